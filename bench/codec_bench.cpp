@@ -1,0 +1,216 @@
+// Wire line codec against the obvious libc alternatives: an order request line built with
+// FieldEncoder or with one snprintf, and a report line decoded with FieldDecoder or with
+// strtok plus atol/strtod.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "wire/field_codec.h"
+
+namespace {
+
+constexpr int kInsertOrderCommand = 1021;
+constexpr int kLineSize = 1024;
+
+struct OrderRequest {
+  long lRequestID;
+  char accountID[13];
+  char exchangeID[8];
+  char instrumentID[64];
+  short buySellType;
+  int openCloseType;
+  int speculator;
+  double insertPrice;
+  long orderAmount;
+  int orderType;
+  char orderProperty;
+  int insertType;
+  long localOrderID;
+  double stopPrice;
+  char customCategory[32];
+};
+
+OrderRequest MakeOrder() {
+  OrderRequest order{};
+  order.lRequestID = 120045;
+  std::strcpy(order.accountID, "000000012345");
+  std::strcpy(order.exchangeID, "SHFE");
+  std::strcpy(order.instrumentID, "rb2410");
+  order.buySellType = 1;
+  order.openCloseType = 1;
+  order.speculator = 0;
+  order.insertPrice = 3650.5;
+  order.orderAmount = 12;
+  order.orderType = 1;
+  order.orderProperty = '0';
+  order.insertType = 1;
+  order.localOrderID = 90000123;
+  order.stopPrice = 0.0;
+  std::strcpy(order.customCategory, "strategy-a");
+  return order;
+}
+
+void BM_EncodeOrderFieldEncoder(benchmark::State& state) {
+  const OrderRequest order = MakeOrder();
+  for (auto _ : state) {
+    FieldEncoder<kLineSize> encoder;
+    encoder.EncodeHead(kInsertOrderCommand);
+    encoder.EncodeField(order.lRequestID);
+    encoder.EncodeField(order.accountID);
+    encoder.EncodeField(order.exchangeID);
+    encoder.EncodeField(order.instrumentID);
+    encoder.EncodeField(order.buySellType);
+    encoder.EncodeField(order.openCloseType);
+    encoder.EncodeField(order.speculator);
+    encoder.EncodeField(order.insertPrice);
+    encoder.EncodeField(order.orderAmount);
+    encoder.EncodeField(order.orderType);
+    encoder.EncodeField(order.orderProperty);
+    encoder.EncodeField(order.insertType);
+    encoder.EncodeField(order.localOrderID);
+    encoder.EncodeField(order.stopPrice);
+    encoder.EncodeField(order.customCategory);
+    encoder.EncodeTail("\r\n");
+    benchmark::DoNotOptimize(encoder.c_str());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_EncodeOrderFieldEncoder);
+
+void BM_EncodeOrderSnprintf(benchmark::State& state) {
+  const OrderRequest order = MakeOrder();
+  char line[kLineSize];
+  for (auto _ : state) {
+    std::snprintf(line, sizeof(line), "%d|%ld|%s|%s|%s|%d|%d|%d|%.4f|%ld|%d|%c|%d|%ld|%.4f|%s\r\n",
+                  kInsertOrderCommand, order.lRequestID, order.accountID, order.exchangeID,
+                  order.instrumentID, order.buySellType, order.openCloseType, order.speculator,
+                  order.insertPrice, order.orderAmount, order.orderType, order.orderProperty,
+                  order.insertType, order.localOrderID, order.stopPrice, order.customCategory);
+    benchmark::DoNotOptimize(line);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_EncodeOrderSnprintf);
+
+struct OrderReport {
+  long lRequestID;
+  char accountID[13];
+  long localOrderID;
+  long qdoOrderID;
+  char OrderSysID[64];
+  char exchangeID[8];
+  char instrumentID[64];
+  short buySellType;
+  int openCloseType;
+  int speculator;
+  double insertPrice;
+  long orderAmount;
+  long matchedAmount;
+  long cancelAmount;
+  short orderStatus;
+  int orderType;
+  char insertTime[13];
+  char cancelTime[13];
+  double frozenMargin;
+  double frozenFee;
+  long sessionID;
+  short companyID;
+  char orderProperty;
+  int insertType;
+  double matchedPrice;
+  char statusMsg[64];
+};
+
+const char kReportLine[] =
+    "1320|120045|000000012345|90000123|7700123|SYS0000456789|SHFE|rb2410|1|1|0|3650.5000|12|"
+    "4|0|2|1|09:30:01|00:00:00|43806.0000|3.6500|77|3|0|1|3650.0000|partly matched";
+
+void BM_DecodeReportFieldDecoder(benchmark::State& state) {
+  const int length = static_cast<int>(std::strlen(kReportLine));
+  for (auto _ : state) {
+    OrderReport report{};
+    FieldDecoder decoder(kReportLine, length);
+    decoder.DecodeEmptyField(1);
+    decoder.DecodeField(report.lRequestID);
+    decoder.DecodeField(report.accountID);
+    decoder.DecodeField(report.localOrderID);
+    decoder.DecodeField(report.qdoOrderID);
+    decoder.DecodeField(report.OrderSysID);
+    decoder.DecodeField(report.exchangeID);
+    decoder.DecodeField(report.instrumentID);
+    decoder.DecodeField(report.buySellType);
+    decoder.DecodeField(report.openCloseType);
+    decoder.DecodeField(report.speculator);
+    decoder.DecodeField(report.insertPrice);
+    decoder.DecodeField(report.orderAmount);
+    decoder.DecodeField(report.matchedAmount);
+    decoder.DecodeField(report.cancelAmount);
+    decoder.DecodeField(report.orderStatus);
+    decoder.DecodeField(report.orderType);
+    decoder.DecodeField(report.insertTime);
+    decoder.DecodeField(report.cancelTime);
+    decoder.DecodeField(report.frozenMargin);
+    decoder.DecodeField(report.frozenFee);
+    decoder.DecodeField(report.sessionID);
+    decoder.DecodeField(report.companyID);
+    decoder.DecodeField(report.orderProperty);
+    decoder.DecodeField(report.insertType);
+    decoder.DecodeField(report.matchedPrice);
+    decoder.DecodeField(report.statusMsg);
+    benchmark::DoNotOptimize(report);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_DecodeReportFieldDecoder);
+
+// strtok needs a writable copy and bounded copies into the text members.
+template <std::size_t N>
+void CopyToken(char (&member)[N], const char* token) {
+  std::strncpy(member, token, N - 1);
+  member[N - 1] = '\0';
+}
+
+const char* Next() { return std::strtok(nullptr, "|"); }
+
+void BM_DecodeReportStrtok(benchmark::State& state) {
+  char line[sizeof(kReportLine)];
+  for (auto _ : state) {
+    OrderReport report{};
+    std::memcpy(line, kReportLine, sizeof(kReportLine));
+    std::strtok(line, "|");
+    report.lRequestID = std::atol(Next());
+    CopyToken(report.accountID, Next());
+    report.localOrderID = std::atol(Next());
+    report.qdoOrderID = std::atol(Next());
+    CopyToken(report.OrderSysID, Next());
+    CopyToken(report.exchangeID, Next());
+    CopyToken(report.instrumentID, Next());
+    report.buySellType = static_cast<short>(std::atoi(Next()));
+    report.openCloseType = std::atoi(Next());
+    report.speculator = std::atoi(Next());
+    report.insertPrice = std::strtod(Next(), nullptr);
+    report.orderAmount = std::atol(Next());
+    report.matchedAmount = std::atol(Next());
+    report.cancelAmount = std::atol(Next());
+    report.orderStatus = static_cast<short>(std::atoi(Next()));
+    report.orderType = std::atoi(Next());
+    CopyToken(report.insertTime, Next());
+    CopyToken(report.cancelTime, Next());
+    report.frozenMargin = std::strtod(Next(), nullptr);
+    report.frozenFee = std::strtod(Next(), nullptr);
+    report.sessionID = std::atol(Next());
+    report.companyID = static_cast<short>(std::atoi(Next()));
+    report.orderProperty = *Next();
+    report.insertType = std::atoi(Next());
+    report.matchedPrice = std::strtod(Next(), nullptr);
+    CopyToken(report.statusMsg, Next());
+    benchmark::DoNotOptimize(report);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_DecodeReportStrtok);
+
+}  // namespace
