@@ -1,0 +1,377 @@
+#ifndef KORVA_TRADER_API_H
+#define KORVA_TRADER_API_H
+
+#include "KORVAApiStruct.h"
+
+// The library hides its symbols by default; the classes below are its binary interface.
+#ifndef KORVA_TRADER_API_EXPORT
+#define KORVA_TRADER_API_EXPORT __attribute__((visibility("default")))
+#endif
+
+namespace KORVASTRADOAPI {
+
+// Callbacks of one API object, all run on its callback thread, one at a time, in the
+// order the lines were queued. A record pointer is valid only during the call; the
+// error pointer is null unless the answer reports an error; endFlag marks the last line
+// of a query answer. The order of the virtual methods is the binary interface that
+// compiled applications use: never reorder, insert or remove one. The bodies are empty
+// so an application overrides only what it needs.
+class KORVA_TRADER_API_EXPORT KORVATraderSpi {
+ public:
+  // slot 0
+  virtual void OnFrontConnected() {}
+  // slot 1
+  virtual void OnFrontDisconnected(int /*nReason*/) {}
+  // slot 2
+  virtual void OnRspUserLogin(KORVAUserLoginInfoRtnField* /*pUserLoginInfoRtn*/,
+                              KORVAErrorRtnField* /*pErrorRtn*/) {}
+  // slot 3
+  virtual void OnRspUserLogout(KORVAUserLogoutInfoRtnField* /*pUserLogoutInfoRtn*/,
+                               KORVAErrorRtnField* /*pErrorRtn*/) {}
+  // slot 4
+  virtual void OnRspInsertOrder(KORVAOrderRspDataRtnField* /*pOrderRspDataRtn*/,
+                                KORVAErrorRtnField* /*pErrorRtn*/) {}
+  // slot 5
+  virtual void OnRspCancelOrder(KORVAOrderRspDataRtnField* /*pOrderRspDataRtn*/,
+                                KORVAErrorRtnField* /*pErrorRtn*/) {}
+  // slot 6
+  virtual void OnRtnErrorMsg(KORVAErrorRtnField* /*pErrorRtn*/) {}
+  // slot 7
+  virtual void OnRtnMatchedInfo(KORVAMatchRtnField* /*pMatchRtn*/) {}
+  // slot 8
+  virtual void OnRtnOrder(KORVAOrderRtnField* /*pOrderRtn*/) {}
+  // slot 9
+  virtual void OnRtnCancelOrder(KORVAOrderCanceledRtnField* /*pOrderCanceledRtn*/) {}
+  // slot 10
+  virtual void OnRspQryOrderInfo(KORVAOrderCommRtnField* /*pOrderCommRtn*/,
+                                 KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  // slot 11
+  virtual void OnRspQryMatchInfo(KORVAMatchedRtnField* /*pMatchedRtn*/,
+                                 KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  // slot 12
+  virtual void OnRspQryPosition(KORVAPositionInfoRtnField* /*pPositionInfoRtn*/,
+                                KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  // slot 13
+  virtual void OnRspCustomerCapital(KORVACapitalInfoRtnField* /*pCapitalInfoRtn*/,
+                                    KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  // slot 14
+  virtual void OnRspQryExchangeInstrument(
+      KORVAExchangeInstrumentRtnField* /*pExchangeInstrumentRtn*/,
+      KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  // slot 15
+  virtual void OnRspArbitrageInstrument(KORVAAbiInstrumentRtnField* /*pAbiInstrumentRtn*/,
+                                        KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  // slot 16
+  virtual void OnRspQrySpecifyInstrument(KORVAInstrumentRtnField* /*pInstrumentRtn*/,
+                                         KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  // slot 17
+  virtual void OnRspQryPositionDetail(KORVAPositionDetailRtnField* /*pPositionDetailRtn*/,
+                                      KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  // slot 18
+  virtual void OnRtnTradingNotice(KORVATradingNoticeInfoField* /*pTradingNoticeInfo*/) {}
+  // slot 19
+  virtual void OnRspResetPassword(KORVAResetPwdRspField* /*pResetPwdRsp*/,
+                                  KORVAErrorRtnField* /*pErrorRtn*/) {}
+  // slot 20
+  virtual void OnRspQryTradeCode(KORVAQryTradeCodeRtnField* /*pQryTradeCodeRtn*/,
+                                 KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  // slot 21
+  virtual void OnRspBillConfirm(KORVABillConfirmRspField* /*pBillConfirmRsp*/,
+                                KORVAErrorRtnField* /*pErrorRtn*/) {}
+  // slot 22
+  virtual void OnRspEquityComputMode(KORVAEquityComputModeRtnField* /*pEquityComputModeRtn*/) {}
+  // slot 23
+  virtual void OnRspQryBill(KORVAQryBillRtnField* /*pQryBillRtn*/,
+                            KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  // slot 24
+  virtual void OnRspConfirmProductInfo(KORVAProductRtnField* /*pProductRtn*/) {}
+  // slot 25
+  virtual void OnRtnTradingDay(KORVATradingDayRtnField* /*pTradingDayRtn*/) {}
+  // slot 26
+  virtual void OnRspQuoteInsertOrder(KORVAQuoteRspField* /*pQuoteRsp*/,
+                                     KORVAErrorRtnField* /*pErrorRtn*/) {}
+  // slot 27
+  virtual void OnRtnQuoteInsertOrder(KORVAQuoteRtnField* /*pQuoteRtn*/) {}
+  // slot 28
+  virtual void OnRspQuoteCancelOrder(KORVAQuoteRspField* /*pQuoteRsp*/,
+                                     KORVAErrorRtnField* /*pErrorRtn*/) {}
+  // slot 29
+  virtual void OnRtnQuoteCancelOrder(KORVAQuoteCanceledRtnField* /*pQuoteCanceledRtn*/) {}
+  // slot 30
+  virtual void OnRtnQuoteMatchedInfo(KORVAQuoteMatchRtnField* /*pQuoteMatchRtn*/) {}
+  // slot 31
+  virtual void OnRspCancelAllOrder(KORVACancelAllOrderRspField* /*pCancelAllOrderRsp*/,
+                                   KORVAErrorRtnField* /*pErrorRtn*/) {}
+  // slot 32
+  virtual void OnRspQryQuoteNotice(KORVAQryQuoteNoticeRtnField* /*pQryQuoteNoticeRtn*/,
+                                   KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  // slot 33
+  virtual void OnRspForQuote(KORVAForQuoteRspField* /*pForQuoteRsp*/,
+                             KORVAErrorRtnField* /*pErrorRtn*/) {}
+  // slot 34
+  virtual void OnRtnForQuote(KORVAForQuoteRtnField* /*pForQuoteRtn*/) {}
+  // slot 35
+  virtual void OnRspQryQuoteOrderInfo(KORVAQuoteOrderRtnField* /*pQuoteOrderRtn*/,
+                                      KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  // slot 36
+  virtual void OnRspQryForQuote(KORVAQryForQuoteRtnField* /*pQryForQuoteRtn*/,
+                                KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  // slot 37
+  virtual void OnRspQryTransferBank(KORVATransferBankRspField* /*pTransferBankRsp*/,
+                                    KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  // slot 38
+  virtual void OnRspQryTransferSerial(KORVATransferSerialRspField* /*pTransferSerialRsp*/,
+                                      KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  // slot 39
+  virtual void OnRspFromBankToFutureByFuture(KORVATransferRspField* /*pTransferRsp*/,
+                                             KORVAErrorRtnField* /*pErrorRtn*/) {}
+  // slot 40
+  virtual void OnRspFromFutureToBankByFuture(KORVATransferRspField* /*pTransferRsp*/,
+                                             KORVAErrorRtnField* /*pErrorRtn*/) {}
+  // slot 41
+  virtual void OnRtnFromBankToFutureByFuture(KORVATransferRtnField* /*pTransferRtn*/,
+                                             KORVAErrorRtnField* /*pErrorRtn*/) {}
+  // slot 42
+  virtual void OnRtnFromFutureToBankByFuture(KORVATransferRtnField* /*pTransferRtn*/,
+                                             KORVAErrorRtnField* /*pErrorRtn*/) {}
+  // slot 43
+  virtual void OnRtnRepealFromFutureToBankByBank(KORVARepealRtnField* /*pRepealRtn*/) {}
+  // slot 44
+  virtual void OnRspQryExchangeStatus(KORVAExchangeStatusRspField* /*pExchangeStatusRsp*/) {}
+  // slot 45
+  virtual void OnRtnExchangeStatus(KORVAExchangeStatusRtnField* /*pExchangeStatusRtn*/) {}
+  // slot 46
+  virtual void OnRspQryMktData(KORVADepthMarketDataField* /*pDepthMarketData*/,
+                               KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  // slot 47
+  virtual void OnRspQryExchangeRate(KORVAExchangeRateField* /*pExchangeRate*/,
+                                    KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  // slot 48
+  virtual void OnRspQryPricesTrigger(KORVAQryPricesTriggerField* /*pQryPricesTrigger*/,
+                                     KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  // slot 49
+  virtual void OnRspExtInsertOrder(KORVAExtOrderRspDataField* /*pExtOrderRspData*/,
+                                   KORVAErrorRtnField* /*pErrorRtn*/) {}
+  // slot 50
+  virtual void OnRspExtCancelOrder(KORVAExtOrderRspDataField* /*pExtOrderRspData*/,
+                                   KORVAErrorRtnField* /*pErrorRtn*/) {}
+  // slot 51
+  virtual void OnRtnPricesTrigger(KORVAPricesTriggerRtnField* /*pPricesTriggerRtn*/) {}
+  // slot 52
+  virtual void OnRtnErrCancelOrder(KORVAOrderCancelErrField* /*pOrderCancelErr*/) {}
+  // slot 53
+  virtual void OnRtnErrQuoteCancel(KORVAQuoteCancelErrField* /*pQuoteCancelErr*/) {}
+  // slot 54
+  virtual void OnRspQryBillConfirm(KORVAQryBillConfirmRspField* /*pQryBillConfirmRsp*/,
+                                   KORVAErrorRtnField* /*pErrorRtn*/) {}
+  // slot 55
+  virtual void OnRspQryTradingNotice(KORVATradingNoticeField* /*pTradingNotice*/,
+                                     KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  // slot 56
+  virtual void OnRspQryArbitrageCombineDetail(
+      KORVAArbitrageCombineDetailRtnField* /*pArbitrageCombineDetailRtn*/,
+      KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  // slot 57
+  virtual void OnRspQryPerformOffset(KORVARspPerformOffsetField* /*pRspPerformOffset*/,
+                                     KORVAErrorRtnField* /*pErrorRtn*/) {}
+  // slot 58
+  virtual void OnRspPerformOffset(KORVARspPerformOffsetField* /*pRspPerformOffset*/,
+                                  KORVAErrorRtnField* /*pErrorRtn*/) {}
+  // slot 59
+  virtual void OnRtnPerformOffset(KORVARtnPerformOffsetField* /*pRtnPerformOffset*/) {}
+  // slot 60
+  virtual void OnRspCancelPerformOffset(KORVARspPerformOffsetField* /*pRspPerformOffset*/,
+                                        KORVAErrorRtnField* /*pErrorRtn*/) {}
+  // slot 61
+  virtual void OnRtnCancelPerformOffset(KORVARtnPerformOffsetField* /*pRtnPerformOffset*/) {}
+  // slot 62
+  virtual void OnRspQryOptOffset(KORVARspOptOffsetField* /*pRspOptOffset*/,
+                                 KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  // slot 63
+  virtual void OnRspOptOffset(KORVARspOptOffsetField* /*pRspOptOffset*/,
+                              KORVAErrorRtnField* /*pErrorRtn*/) {}
+  // slot 64
+  virtual void OnRtnOptOffset(KORVARtnOptOffsetField* /*pRtnOptOffset*/) {}
+  // slot 65
+  virtual void OnRspCancelOptOffset(KORVARspOptOffsetField* /*pRspOptOffset*/,
+                                    KORVAErrorRtnField* /*pErrorRtn*/) {}
+  // slot 66
+  virtual void OnRtnCancelOptOffset(KORVARtnOptOffsetField* /*pRtnOptOffset*/) {}
+  // slot 67
+  virtual void OnRspAutoExecAband(KORVARspAutoExecAbandField* /*pRspAutoExecAband*/,
+                                  KORVAErrorRtnField* /*pErrorRtn*/) {}
+  // slot 68
+  virtual void OnRtnAutoExecAband(KORVARtnAutoExecAbandField* /*pRtnAutoExecAband*/) {}
+  // slot 69
+  virtual void OnRspCancelAutoExecAband(KORVARspAutoExecAbandField* /*pRspAutoExecAband*/,
+                                        KORVAErrorRtnField* /*pErrorRtn*/) {}
+  // slot 70
+  virtual void OnRtnCancelAutoExecAband(KORVARtnAutoExecAbandField* /*pRtnAutoExecAband*/) {}
+  // slot 71
+  virtual void OnRspQryAutoExecAband(KORVARspAutoExecAbandField* /*pRspAutoExecAband*/,
+                                     KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  // slot 72
+  virtual void OnRspQryCombPosition(KORVARspCombPositionField* /*pRspCombPosition*/,
+                                    KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  // slot 73
+  virtual void OnRspQryCombInstrument(KORVARspCombInstrumentField* /*pRspCombInstrument*/,
+                                      KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  // slot 74
+  virtual void OnRspCombPosi(KORVARspCombPosiField* /*pRspCombPosi*/,
+                             KORVAErrorRtnField* /*pErrorRtn*/) {}
+  // slot 75
+  virtual void OnRtnCombPosi(KORVARtnCombPosiField* /*pRtnCombPosi*/) {}
+  // slot 76
+  virtual void OnRspSubmitUserSystemInfo(
+      KORVASubmitUserSystemInfoRspField* /*pSubmitUserSystemInfoRsp*/,
+      KORVAErrorRtnField* /*pErrorRtn*/) {}
+
+ protected:
+  // Not virtual: a virtual destructor would take the first slots ahead of the callbacks.
+  // Protected, so the object is never deleted through this base.
+  ~KORVATraderSpi() {}
+};
+
+// One connection to a front and the requests sent over it. Create it with
+// CreateKORVATraderApi and end it with Release (never from inside a callback). A request
+// method returns 0 when its line was sent, -1 when the session is disconnected or the send
+// failed, and a negative error code when it refused the record locally. As with the
+// callbacks, the order of the virtual methods is fixed for good.
+class KORVA_TRADER_API_EXPORT KORVATraderApi {
+ public:
+  // Builds an API object; with a non-null directory it keeps one flow file per account
+  // there. The object's worker threads start at once.
+  static KORVATraderApi* CreateKORVATraderApi(const char* pszFlowPath);
+
+  // Sets the major and minor numbers and returns the full version text.
+  static const char* GetVersion(int& nMajorVersion, int& nMinorVersion);
+
+  KORVATraderApi() {}
+
+ protected:
+  // slots 0 and 1, so declared ahead of every other virtual method. Protected: Release is
+  // the one way to end the object.
+  virtual ~KORVATraderApi() {}
+
+ public:
+  // slot 2: ends the session and frees the object; it must not be used afterwards.
+  virtual void Release() = 0;
+  // slot 3: connects to the first front of a ';'-separated list of tcp://host:port
+  // entries that passes the check-connect exchange; 0 on success, -1 when none does.
+  virtual int Init(char* pszFrontAddr, KORVATraderSpi* pSpi) = 0;
+  // slot 4: blocks until the worker threads have ended, that is after Release.
+  virtual int Join() = 0;
+  // slot 5: resume mode of the private flow for the next login.
+  virtual void SubscribePrivateTopic(KORVA_TE_RESUME_TYPE nResumeType) = 0;
+  // slot 6: turns on the detailed record log, in the named file when none is open yet.
+  virtual int OpenApiLog(const char* pszLogFileName) = 0;
+  // slot 7
+  virtual int ReqUserLogin(KORVAUserLoginField* pUserLogin) = 0;
+  // slot 8
+  virtual int ReqUserLogout(KORVAUserLogoutField* pUserLogout) = 0;
+  // slot 9
+  virtual int ReqInsertOrder(KORVAInsertOrderField* pInsertOrder) = 0;
+  // slot 10
+  virtual int ReqCancelOrder(KORVACancelOrderField* pCancelOrder) = 0;
+  // slot 11
+  virtual int ReqQryPosition(KORVAPositionField* pPosition) = 0;
+  // slot 12
+  virtual int ReqQryCustomerCapital(KORVACapitalField* pCapital) = 0;
+  // slot 13
+  virtual int ReqQryExchangeInstrument(KORVAExchangeInstrumentField* pExchangeInstrument) = 0;
+  // slot 14
+  virtual int ReqQryArbitrageInstrument(KORVAAbiInstrumentField* pAbiInstrument) = 0;
+  // slot 15
+  virtual int ReqQryOrderInfo(KORVAOrderField* pOrder) = 0;
+  // slot 16
+  virtual int ReqQryMatchInfo(KORVAMatchField* pMatch) = 0;
+  // slot 17
+  virtual int ReqQrySpecifyInstrument(KORVASpecificInstrumentField* pSpecificInstrument) = 0;
+  // slot 18
+  virtual int ReqQryPositionDetail(KORVAPositionDetailField* pPositionDetail) = 0;
+  // slot 19
+  virtual int ReqConfirmProductInfo(KORVAProductField* pProduct) = 0;
+  // slot 20
+  virtual int ReqResetPassword(KORVAResetPwdField* pResetPwd) = 0;
+  // slot 21
+  virtual int ReqBillConfirm(KORVABillConfirmField* pBillConfirm) = 0;
+  // slot 22
+  virtual int ReqQryTradeCode(KORVAQryTradeCodeField* pQryTradeCode) = 0;
+  // slot 23
+  virtual int ReqEquityComputMode() = 0;
+  // slot 24
+  virtual int ReqQryBill(KORVAQryBillField* pQryBill) = 0;
+  // slot 25
+  virtual int ReqTradingDay(KORVATradingDayField* pTradingDay) = 0;
+  // slot 26
+  virtual int ReqQryQuoteNotice(KORVAQryQuoteNoticeField* pQryQuoteNotice) = 0;
+  // slot 27
+  virtual int ReqQuoteInsert(KORVAQuoteInsertField* pQuoteInsert) = 0;
+  // slot 28
+  virtual int ReqQuoteCancel(KORVACancelOrderField* pCancelOrder) = 0;
+  // slot 29
+  virtual int ReqCancelAllOrder(KORVACancelAllOrderField* pCancelAllOrder) = 0;
+  // slot 30
+  virtual int ReqForQuote(KORVAForQuoteField* pForQuote) = 0;
+  // slot 31
+  virtual int ReqQryForQuote(KORVAQryForQuoteField* pQryForQuote) = 0;
+  // slot 32
+  virtual int ReqQryQuoteOrderInfo(KORVAQuoteOrderField* pQuoteOrder) = 0;
+  // slot 33
+  virtual int ReqQryTransferBank(KORVAQryTransferBankField* pQryTransferBank) = 0;
+  // slot 34
+  virtual int ReqQryTransferSerial(KORVAQryTransferSerialField* pQryTransferSerial) = 0;
+  // slot 35
+  virtual int ReqFromBankToFutureByFuture(KORVAReqTransferField* pReqTransfer) = 0;
+  // slot 36
+  virtual int ReqFromFutureToBankByFuture(KORVAReqTransferField* pReqTransfer) = 0;
+  // slot 37
+  virtual int ReqQryExchangeStatus(KORVAQryExchangeStatusField* pQryExchangeStatus) = 0;
+  // slot 38
+  virtual int ReqQryDepthMarketData(KORVAQryDepthMarketDataField* pQryDepthMarketData) = 0;
+  // slot 39
+  virtual int ReqQryExchangeRate(KORVAQryExchangeRateField* pQryExchangeRate) = 0;
+  // slot 40
+  virtual int ReqPricesTrigger(KORVAPricesTriggerField* pPricesTrigger) = 0;
+  // slot 41
+  virtual int ReqQryExtOrder(KORVAQryExtOrderField* pQryExtOrder) = 0;
+  // slot 42
+  virtual int ReqCancelExtOrder(KORVACancelExtOrderField* pCancelExtOrder) = 0;
+  // slot 43
+  virtual int ReqQryBillConfirm(KORVAQryBillConfirmField* pQryBillConfirm) = 0;
+  // slot 44
+  virtual int ReqQryTradingNotice(KORVAQryTradingNoticeField* pQryTradingNotice) = 0;
+  // slot 45
+  virtual int ReqQryArbitrageCombineDetail(
+      KORVAArbitrageCombineDetailField* pArbitrageCombineDetail) = 0;
+  // slot 46
+  virtual int ReqPerformOffset(KORVAPerformOffsetField* pPerformOffset) = 0;
+  // slot 47
+  virtual int ReqCancelPerformOffset(KORVAPerformOffsetField* pPerformOffset) = 0;
+  // slot 48
+  virtual int ReqQryPerformOffset(KORVAQryPerformOffsetField* pQryPerformOffset) = 0;
+  // slot 49
+  virtual int ReqOptOffset(KORVAOptOffsetField* pOptOffset) = 0;
+  // slot 50
+  virtual int ReqCancelOptOffset(KORVAOptOffsetField* pOptOffset) = 0;
+  // slot 51
+  virtual int ReqQryOptOffset(KORVAQryOptOffsetField* pQryOptOffset) = 0;
+  // slot 52
+  virtual int ReqAutoExecAband(KORVAAutoExecAbandField* pAutoExecAband) = 0;
+  // slot 53
+  virtual int ReqCancelAutoExecAband(KORVAAutoExecAbandField* pAutoExecAband) = 0;
+  // slot 54
+  virtual int ReqQryAutoExecAband(KORVAQryAutoExecAbandField* pQryAutoExecAband) = 0;
+  // slot 55
+  virtual int ReqQryCombPosition(KORVAQryCombPositionField* pQryCombPosition) = 0;
+  // slot 56
+  virtual int ReqQryCombInstrument(KORVAQryCombInstrumentField* pQryCombInstrument) = 0;
+  // slot 57
+  virtual int ReqCombPosi(KORVACombPosiField* pCombPosi) = 0;
+  // slot 58
+  virtual int ReqSubmitUserSystemInfo(KORVASubmitUserSystemInfoField* pSubmitUserSystemInfo) = 0;
+};
+
+}  // namespace KORVASTRADOAPI
+
+#endif  // KORVA_TRADER_API_H

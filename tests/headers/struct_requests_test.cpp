@@ -1,0 +1,636 @@
+// Layout of the request records that applications fill: these structures
+// cross the library boundary by pointer, so a changed array size, member
+// order or member type breaks every compiled application silently.
+#include "KORVAApiStruct.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <type_traits>
+
+using namespace KORVASTRADOAPI;
+
+namespace {
+
+struct TextMemberRow
+{
+    const char* record;
+    const char* member;
+    bool isCharArray;
+    std::size_t actualSize;
+    std::size_t expectedSize;
+};
+
+template <typename Member>
+constexpr bool isCharArray()
+{
+    return std::rank<Member>::value == 1 && std::is_same<std::remove_extent_t<Member>, char>::value;
+}
+
+#define TEXT_MEMBER(rec, mem, size) { #rec, #mem, isCharArray<decltype(rec::mem)>(), sizeof(rec::mem), size }
+
+const TextMemberRow kTextMembers[] = {
+    TEXT_MEMBER(KORVAUserLoginField, accountID, 13),
+    TEXT_MEMBER(KORVAUserLoginField, passwd, 41),
+    TEXT_MEMBER(KORVAUserLoginField, appID, 31),
+    TEXT_MEMBER(KORVAUserLoginField, authCode, 33),
+    TEXT_MEMBER(KORVAUserLogoutField, accountID, 13),
+    TEXT_MEMBER(KORVAInsertOrderField, accountID, 13),
+    TEXT_MEMBER(KORVAInsertOrderField, instrumentID, 64),
+    TEXT_MEMBER(KORVAInsertOrderField, customCategory, 32),
+    TEXT_MEMBER(KORVACancelOrderField, accountID, 13),
+    TEXT_MEMBER(KORVACancelOrderField, instrumentID, 64),
+    TEXT_MEMBER(KORVACancelOrderField, exchangeID, 8),
+    TEXT_MEMBER(KORVACancelOrderField, OrderSysID, 64),
+    TEXT_MEMBER(KORVACancelAllOrderField, accountID, 13),
+    TEXT_MEMBER(KORVACancelAllOrderField, exchangeID, 8),
+    TEXT_MEMBER(KORVAQryTransferBankField, accountID, 13),
+    TEXT_MEMBER(KORVAQryTransferBankField, bankID, 8),
+    TEXT_MEMBER(KORVAQryTransferSerialField, accountID, 13),
+    TEXT_MEMBER(KORVAQryTransferSerialField, bankID, 8),
+    TEXT_MEMBER(KORVAQryTransferSerialField, bankAccount, 41),
+    TEXT_MEMBER(KORVAReqTransferField, bankID, 8),
+    TEXT_MEMBER(KORVAReqTransferField, bankAccount, 41),
+    TEXT_MEMBER(KORVAReqTransferField, bankPassword, 41),
+    TEXT_MEMBER(KORVAReqTransferField, accountID, 13),
+    TEXT_MEMBER(KORVAReqTransferField, password, 41),
+    TEXT_MEMBER(KORVAReqTransferField, currency, 4),
+    TEXT_MEMBER(KORVAQuoteInsertField, accountID, 13),
+    TEXT_MEMBER(KORVAQuoteInsertField, instrumentID, 64),
+    TEXT_MEMBER(KORVAQuoteInsertField, quoteID, 33),
+    TEXT_MEMBER(KORVAQuoteInsertField, customCategory, 32),
+    TEXT_MEMBER(KORVAForQuoteField, accountID, 13),
+    TEXT_MEMBER(KORVAForQuoteField, instrumentID, 64),
+    TEXT_MEMBER(KORVAQryQuoteNoticeField, accountID, 13),
+    TEXT_MEMBER(KORVAQryQuoteNoticeField, exchangeID, 8),
+    TEXT_MEMBER(KORVAQryQuoteNoticeField, instrumentID, 64),
+    TEXT_MEMBER(KORVAQuoteOrderField, exchangeID, 8),
+    TEXT_MEMBER(KORVAQuoteOrderField, accountID, 13),
+    TEXT_MEMBER(KORVAQuoteOrderField, instrumentID, 64),
+    TEXT_MEMBER(KORVAQryForQuoteField, accountID, 13),
+    TEXT_MEMBER(KORVAQryForQuoteField, instrumentID, 64),
+    TEXT_MEMBER(KORVAQryForQuoteField, exchangeID, 8),
+    TEXT_MEMBER(KORVAQryExchangeStatusField, exchangeID, 8),
+    TEXT_MEMBER(KORVAQryDepthMarketDataField, instrumentID, 64),
+    TEXT_MEMBER(KORVAQryDepthMarketDataField, exchangeID, 8),
+    TEXT_MEMBER(KORVAQryExchangeRateField, fromCurrencyID, 4),
+    TEXT_MEMBER(KORVAQryExchangeRateField, toCurrencyID, 4),
+    TEXT_MEMBER(KORVAPricesTriggerField, accountID, 13),
+    TEXT_MEMBER(KORVAPricesTriggerField, instrumentID, 64),
+    TEXT_MEMBER(KORVAPricesTriggerField, validate, 13),
+    TEXT_MEMBER(KORVAMatchTriggerField, accountID, 13),
+    TEXT_MEMBER(KORVAMatchTriggerField, instrumentID, 64),
+    TEXT_MEMBER(KORVAMatchTriggerField, trigInstrumentID, 64),
+    TEXT_MEMBER(KORVAProfitLossField, accountID, 13),
+    TEXT_MEMBER(KORVAProfitLossField, instrumentID, 64),
+    TEXT_MEMBER(KORVAProfitLossField, validate, 13),
+    TEXT_MEMBER(KORVAArbitrageField, accountID, 13),
+    TEXT_MEMBER(KORVAArbitrageField, instrumentID, 64),
+    TEXT_MEMBER(KORVAArbitrageField, instrumentID2, 64),
+    TEXT_MEMBER(KORVAArbitrageField, validate, 13),
+    TEXT_MEMBER(KORVAPricesTriggerModifyField, accountID, 13),
+    TEXT_MEMBER(KORVAPricesTriggerModifyField, validate, 13),
+    TEXT_MEMBER(KORVAMatchTriggerModifyField, accountID, 13),
+    TEXT_MEMBER(KORVAMatchTriggerModifyField, trigInstrumentID, 64),
+    TEXT_MEMBER(KORVAProfitLossModifyField, accountID, 13),
+    TEXT_MEMBER(KORVAArbitrageModifyField, accountID, 13),
+    TEXT_MEMBER(KORVAQryExtOrderField, accountID, 13),
+    TEXT_MEMBER(KORVACancelExtOrderField, accountID, 13),
+    TEXT_MEMBER(KORVACapitalField, accountID, 13),
+    TEXT_MEMBER(KORVACapitalField, currencyID, 4),
+    TEXT_MEMBER(KORVAPositionField, accountID, 13),
+    TEXT_MEMBER(KORVAPositionField, instrumentID, 64),
+    TEXT_MEMBER(KORVAPositionDetailField, accountID, 13),
+    TEXT_MEMBER(KORVAPositionDetailField, instrumentID, 64),
+    TEXT_MEMBER(KORVAArbitrageCombineDetailField, accountID, 13),
+    TEXT_MEMBER(KORVAArbitrageCombineDetailField, instrumentID, 64),
+    TEXT_MEMBER(KORVAExchangeInstrumentField, accountID, 13),
+    TEXT_MEMBER(KORVAExchangeInstrumentField, exchangeID, 8),
+    TEXT_MEMBER(KORVAAbiInstrumentField, accountID, 13),
+    TEXT_MEMBER(KORVAAbiInstrumentField, exchangeID, 8),
+    TEXT_MEMBER(KORVASpecificInstrumentField, accountID, 13),
+    TEXT_MEMBER(KORVASpecificInstrumentField, InstrumentID, 64),
+    TEXT_MEMBER(KORVASpecificInstrumentField, exchangeID, 8),
+    TEXT_MEMBER(KORVAOrderField, accountID, 13),
+    TEXT_MEMBER(KORVAOrderField, customCategory, 32),
+    TEXT_MEMBER(KORVAOrderField, instrumentID, 64),
+    TEXT_MEMBER(KORVAMatchField, accountID, 13),
+    TEXT_MEMBER(KORVAMatchField, customCategory, 32),
+    TEXT_MEMBER(KORVAMatchField, instrumentID, 64),
+    TEXT_MEMBER(KORVAQryTradeCodeField, accountID, 13),
+    TEXT_MEMBER(KORVAPerformOffsetField, accountID, 13),
+    TEXT_MEMBER(KORVAPerformOffsetField, exchangeID, 8),
+    TEXT_MEMBER(KORVAQryPerformOffsetField, exchangeID, 8),
+    TEXT_MEMBER(KORVAQryPerformOffsetField, accountID, 13),
+    TEXT_MEMBER(KORVAQryAutoExecAbandField, accountID, 13),
+    TEXT_MEMBER(KORVAQryAutoExecAbandField, exchangeID, 8),
+    TEXT_MEMBER(KORVAQryAutoExecAbandField, instrumentID, 64),
+    TEXT_MEMBER(KORVAAutoExecAbandField, accountID, 13),
+    TEXT_MEMBER(KORVAAutoExecAbandField, exchangeID, 8),
+    TEXT_MEMBER(KORVAAutoExecAbandField, instrumentID, 64),
+    TEXT_MEMBER(KORVAQryOptOffsetField, accountID, 13),
+    TEXT_MEMBER(KORVAQryOptOffsetField, exchangeID, 8),
+    TEXT_MEMBER(KORVAQryOptOffsetField, instrumentID, 64),
+    TEXT_MEMBER(KORVAOptOffsetField, accountID, 13),
+    TEXT_MEMBER(KORVAOptOffsetField, exchangeID, 8),
+    TEXT_MEMBER(KORVAOptOffsetField, instrumentID, 64),
+    TEXT_MEMBER(KORVACombPosiField, exchangeID, 8),
+    TEXT_MEMBER(KORVACombPosiField, accountID, 13),
+    TEXT_MEMBER(KORVACombPosiField, comInstrumentID, 64),
+    TEXT_MEMBER(KORVAQryCombPositionField, exchangeID, 8),
+    TEXT_MEMBER(KORVAQryCombPositionField, accountID, 13),
+    TEXT_MEMBER(KORVAQryCombPositionField, comInstrumentID, 64),
+    TEXT_MEMBER(KORVAQryCombPositionField, instrumentID, 64),
+    TEXT_MEMBER(KORVAQryCombInstrumentField, accountID, 13),
+    TEXT_MEMBER(KORVAQryCombInstrumentField, exchangeID, 8),
+    TEXT_MEMBER(KORVAQryTradingNoticeField, accountID, 13),
+    TEXT_MEMBER(KORVAResetPwdField, accountID, 13),
+    TEXT_MEMBER(KORVAResetPwdField, oldpasswd, 41),
+    TEXT_MEMBER(KORVAResetPwdField, newpasswd, 41),
+    TEXT_MEMBER(KORVABillConfirmField, accountID, 13),
+    TEXT_MEMBER(KORVABillConfirmField, date, 13),
+    TEXT_MEMBER(KORVAQryBillField, accountID, 13),
+    TEXT_MEMBER(KORVAQryBillField, date, 13),
+    TEXT_MEMBER(KORVAQryBillConfirmField, accountID, 13),
+    TEXT_MEMBER(KORVAProductField, productID, 33),
+    TEXT_MEMBER(KORVAProductField, vendorID, 33),
+    TEXT_MEMBER(KORVASubmitUserSystemInfoField, accountID, 13),
+    TEXT_MEMBER(KORVASubmitUserSystemInfoField, appID, 31),
+    TEXT_MEMBER(KORVASubmitUserSystemInfoField, relayAppID, 31),
+    TEXT_MEMBER(KORVASubmitUserSystemInfoField, remoteIP, 40),
+    TEXT_MEMBER(KORVASubmitUserSystemInfoField, loginTime, 20),
+    TEXT_MEMBER(KORVASubmitUserSystemInfoField, systemInfo, 1024),
+};
+
+struct NumberMemberRow
+{
+    const char* record;
+    const char* member;
+    const char* actualType;
+    const char* expectedType;
+};
+
+// Names the plain type behind a numeric field type; padding hides a char that
+// became an int, and a double and a long share size and alignment.
+template <typename Member>
+constexpr const char* plainTypeName()
+{
+    return std::is_same<Member, char>::value     ? "char"
+           : std::is_same<Member, short>::value  ? "short"
+           : std::is_same<Member, int>::value    ? "int"
+           : std::is_same<Member, long>::value   ? "long"
+           : std::is_same<Member, double>::value ? "double"
+                                                 : "other";
+}
+
+#define NUMBER_MEMBER(rec, mem, type) { #rec, #mem, plainTypeName<decltype(rec::mem)>(), #type }
+
+const NumberMemberRow kNumberMembers[] = {
+    NUMBER_MEMBER(KORVAUserLoginField, lRequestID, long),
+    NUMBER_MEMBER(KORVAUserLoginField, companyID, short),
+    NUMBER_MEMBER(KORVAUserLogoutField, lRequestID, long),
+    NUMBER_MEMBER(KORVAUserLogoutField, sessionID, long),
+    NUMBER_MEMBER(KORVAInsertOrderField, localOrderID, long),
+    NUMBER_MEMBER(KORVAInsertOrderField, insertPrice, double),
+    NUMBER_MEMBER(KORVAInsertOrderField, orderAmount, long),
+    NUMBER_MEMBER(KORVAInsertOrderField, buySellType, short),
+    NUMBER_MEMBER(KORVAInsertOrderField, openCloseType, int),
+    NUMBER_MEMBER(KORVAInsertOrderField, speculator, int),
+    NUMBER_MEMBER(KORVAInsertOrderField, insertType, int),
+    NUMBER_MEMBER(KORVAInsertOrderField, orderType, int),
+    NUMBER_MEMBER(KORVAInsertOrderField, orderProperty, char),
+    NUMBER_MEMBER(KORVAInsertOrderField, instrumentType, int),
+    NUMBER_MEMBER(KORVAInsertOrderField, minMatchAmount, long),
+    NUMBER_MEMBER(KORVAInsertOrderField, reservedType2, int),
+    NUMBER_MEMBER(KORVAInsertOrderField, lRequestID, long),
+    NUMBER_MEMBER(KORVAInsertOrderField, profitLossPrice, double),
+    NUMBER_MEMBER(KORVACancelOrderField, qdoOrderID, long),
+    NUMBER_MEMBER(KORVACancelOrderField, localOrderID, long),
+    NUMBER_MEMBER(KORVACancelOrderField, lRequestID, long),
+    NUMBER_MEMBER(KORVACancelOrderField, sessionID, long),
+    NUMBER_MEMBER(KORVACancelOrderField, buySellType, short),
+    NUMBER_MEMBER(KORVACancelAllOrderField, lRequestID, long),
+    NUMBER_MEMBER(KORVAQryTransferBankField, lRequestID, long),
+    NUMBER_MEMBER(KORVAQryTransferSerialField, lRequestID, long),
+    NUMBER_MEMBER(KORVAReqTransferField, tradeAmount, double),
+    NUMBER_MEMBER(KORVAReqTransferField, lRequestID, long),
+    NUMBER_MEMBER(KORVAQuoteInsertField, lRequestID, long),
+    NUMBER_MEMBER(KORVAQuoteInsertField, localOrderID, long),
+    NUMBER_MEMBER(KORVAQuoteInsertField, insertType, int),
+    NUMBER_MEMBER(KORVAQuoteInsertField, instrumentType, int),
+    NUMBER_MEMBER(KORVAQuoteInsertField, bOrderAmount, long),
+    NUMBER_MEMBER(KORVAQuoteInsertField, sOrderAmount, long),
+    NUMBER_MEMBER(KORVAQuoteInsertField, bInsertPrice, double),
+    NUMBER_MEMBER(KORVAQuoteInsertField, sInsertPrice, double),
+    NUMBER_MEMBER(KORVAQuoteInsertField, bOpenCloseType, int),
+    NUMBER_MEMBER(KORVAQuoteInsertField, sOpenCloseType, int),
+    NUMBER_MEMBER(KORVAQuoteInsertField, bSpeculator, int),
+    NUMBER_MEMBER(KORVAQuoteInsertField, sSpeculator, int),
+    NUMBER_MEMBER(KORVAQuoteInsertField, stayTime, int),
+    NUMBER_MEMBER(KORVAForQuoteField, lRequestID, long),
+    NUMBER_MEMBER(KORVAQryQuoteNoticeField, lRequestID, long),
+    NUMBER_MEMBER(KORVAQuoteOrderField, lRequestID, long),
+    NUMBER_MEMBER(KORVAQuoteOrderField, localOrderID, long),
+    NUMBER_MEMBER(KORVAQuoteOrderField, qdoOrderID, long),
+    NUMBER_MEMBER(KORVAQuoteOrderField, orderStatus, short),
+    NUMBER_MEMBER(KORVAQryForQuoteField, lRequestID, long),
+    NUMBER_MEMBER(KORVAQryExchangeStatusField, lRequestID, long),
+    NUMBER_MEMBER(KORVAQryDepthMarketDataField, lRequestID, long),
+    NUMBER_MEMBER(KORVAQryExchangeRateField, lRequestID, long),
+    NUMBER_MEMBER(KORVAPricesTriggerField, localOrderID, long),
+    NUMBER_MEMBER(KORVAPricesTriggerField, insertPrice, double),
+    NUMBER_MEMBER(KORVAPricesTriggerField, orderAmount, long),
+    NUMBER_MEMBER(KORVAPricesTriggerField, speculator, int),
+    NUMBER_MEMBER(KORVAPricesTriggerField, extOrderPriceType, int),
+    NUMBER_MEMBER(KORVAPricesTriggerField, buySellType, short),
+    NUMBER_MEMBER(KORVAPricesTriggerField, openCloseType, int),
+    NUMBER_MEMBER(KORVAPricesTriggerField, lRequestID, long),
+    NUMBER_MEMBER(KORVAPricesTriggerField, compareFlag, int),
+    NUMBER_MEMBER(KORVAPricesTriggerField, comparePrice, double),
+    NUMBER_MEMBER(KORVAPricesTriggerField, priceReference, int),
+    NUMBER_MEMBER(KORVAPricesTriggerField, breakDownTimes, int),
+    NUMBER_MEMBER(KORVAPricesTriggerField, frozenType, int),
+    NUMBER_MEMBER(KORVAPricesTriggerField, instrumentType, int),
+    NUMBER_MEMBER(KORVAPricesTriggerField, limitAmount, long),
+    NUMBER_MEMBER(KORVAPricesTriggerField, qtyCmpFlag, int),
+    NUMBER_MEMBER(KORVAPricesTriggerField, triggerType, int),
+    NUMBER_MEMBER(KORVAPricesTriggerField, breakDownType, int),
+    NUMBER_MEMBER(KORVAMatchTriggerField, lRequestID, long),
+    NUMBER_MEMBER(KORVAMatchTriggerField, localOrderID, long),
+    NUMBER_MEMBER(KORVAMatchTriggerField, insertPrice, double),
+    NUMBER_MEMBER(KORVAMatchTriggerField, orderAmount, long),
+    NUMBER_MEMBER(KORVAMatchTriggerField, speculator, int),
+    NUMBER_MEMBER(KORVAMatchTriggerField, buySellType, short),
+    NUMBER_MEMBER(KORVAMatchTriggerField, openCloseType, int),
+    NUMBER_MEMBER(KORVAMatchTriggerField, trigInsertPrice, double),
+    NUMBER_MEMBER(KORVAMatchTriggerField, trigOrderAmount, long),
+    NUMBER_MEMBER(KORVAMatchTriggerField, trigSpeculator, int),
+    NUMBER_MEMBER(KORVAMatchTriggerField, trigBuySellType, short),
+    NUMBER_MEMBER(KORVAMatchTriggerField, trigOpenCloseType, int),
+    NUMBER_MEMBER(KORVAMatchTriggerField, frozentype, int),
+    NUMBER_MEMBER(KORVAProfitLossField, lRequestID, long),
+    NUMBER_MEMBER(KORVAProfitLossField, localOrderID, long),
+    NUMBER_MEMBER(KORVAProfitLossField, insertPrice, double),
+    NUMBER_MEMBER(KORVAProfitLossField, orderAmount, long),
+    NUMBER_MEMBER(KORVAProfitLossField, speculator, int),
+    NUMBER_MEMBER(KORVAProfitLossField, buySellType, short),
+    NUMBER_MEMBER(KORVAProfitLossField, openCloseType, int),
+    NUMBER_MEMBER(KORVAProfitLossField, comparePriceFall, double),
+    NUMBER_MEMBER(KORVAProfitLossField, insertPriceFall, double),
+    NUMBER_MEMBER(KORVAProfitLossField, addPriceTimesFall, int),
+    NUMBER_MEMBER(KORVAProfitLossField, orderTypeFall, int),
+    NUMBER_MEMBER(KORVAProfitLossField, comparePriceRise, double),
+    NUMBER_MEMBER(KORVAProfitLossField, insertPriceRise, double),
+    NUMBER_MEMBER(KORVAProfitLossField, addPriceTimesRise, int),
+    NUMBER_MEMBER(KORVAProfitLossField, orderTypeRise, int),
+    NUMBER_MEMBER(KORVAArbitrageField, lRequestID, long),
+    NUMBER_MEMBER(KORVAArbitrageField, localOrderID, long),
+    NUMBER_MEMBER(KORVAArbitrageField, insertPrice, double),
+    NUMBER_MEMBER(KORVAArbitrageField, orderAmount, long),
+    NUMBER_MEMBER(KORVAArbitrageField, speculator, int),
+    NUMBER_MEMBER(KORVAArbitrageField, buySellType, short),
+    NUMBER_MEMBER(KORVAArbitrageField, openCloseType, int),
+    NUMBER_MEMBER(KORVAArbitrageField, insertPrice2, double),
+    NUMBER_MEMBER(KORVAArbitrageField, orderAmount2, long),
+    NUMBER_MEMBER(KORVAArbitrageField, speculator2, int),
+    NUMBER_MEMBER(KORVAArbitrageField, buySellType2, short),
+    NUMBER_MEMBER(KORVAArbitrageField, openCloseType2, int),
+    NUMBER_MEMBER(KORVAArbitrageField, priceMargin, double),
+    NUMBER_MEMBER(KORVAArbitrageField, minEntry, int),
+    NUMBER_MEMBER(KORVAArbitrageField, splitContinue, int),
+    NUMBER_MEMBER(KORVAArbitrageField, deviatePrice, double),
+    NUMBER_MEMBER(KORVAArbitrageField, arbitrageType, int),
+    NUMBER_MEMBER(KORVAPricesTriggerModifyField, lRequestID, long),
+    NUMBER_MEMBER(KORVAPricesTriggerModifyField, localOrderID, long),
+    NUMBER_MEMBER(KORVAPricesTriggerModifyField, extQdoOrderID, long),
+    NUMBER_MEMBER(KORVAPricesTriggerModifyField, comparePrice, double),
+    NUMBER_MEMBER(KORVAPricesTriggerModifyField, breakDownTimes, int),
+    NUMBER_MEMBER(KORVAMatchTriggerModifyField, lRequestID, long),
+    NUMBER_MEMBER(KORVAMatchTriggerModifyField, localOrderID, long),
+    NUMBER_MEMBER(KORVAMatchTriggerModifyField, extQdoOrderID, long),
+    NUMBER_MEMBER(KORVAMatchTriggerModifyField, trigInsertPrice, double),
+    NUMBER_MEMBER(KORVAMatchTriggerModifyField, trigOrderAmount, long),
+    NUMBER_MEMBER(KORVAMatchTriggerModifyField, buySellType, short),
+    NUMBER_MEMBER(KORVAMatchTriggerModifyField, openCloseType, int),
+    NUMBER_MEMBER(KORVAProfitLossModifyField, lRequestID, long),
+    NUMBER_MEMBER(KORVAProfitLossModifyField, localOrderID, long),
+    NUMBER_MEMBER(KORVAProfitLossModifyField, extQdoOrderID, long),
+    NUMBER_MEMBER(KORVAProfitLossModifyField, comparePriceFall, double),
+    NUMBER_MEMBER(KORVAProfitLossModifyField, insertPriceFall, double),
+    NUMBER_MEMBER(KORVAProfitLossModifyField, addPriceTimesFall, int),
+    NUMBER_MEMBER(KORVAProfitLossModifyField, comparePriceRise, double),
+    NUMBER_MEMBER(KORVAProfitLossModifyField, insertPriceRise, double),
+    NUMBER_MEMBER(KORVAProfitLossModifyField, addPriceTimesRise, int),
+    NUMBER_MEMBER(KORVAArbitrageModifyField, lRequestID, long),
+    NUMBER_MEMBER(KORVAArbitrageModifyField, localOrderID, long),
+    NUMBER_MEMBER(KORVAArbitrageModifyField, extQdoOrderID, long),
+    NUMBER_MEMBER(KORVAArbitrageModifyField, insertPrice, double),
+    NUMBER_MEMBER(KORVAArbitrageModifyField, insertPrice2, double),
+    NUMBER_MEMBER(KORVAArbitrageModifyField, priceMargin, double),
+    NUMBER_MEMBER(KORVAArbitrageModifyField, minEntry, int),
+    NUMBER_MEMBER(KORVAArbitrageModifyField, splitContinue, int),
+    NUMBER_MEMBER(KORVAArbitrageModifyField, deviatePrice, double),
+    NUMBER_MEMBER(KORVAQryExtOrderField, lRequestID, long),
+    NUMBER_MEMBER(KORVAQryExtOrderField, extQdoOrderID, long),
+    NUMBER_MEMBER(KORVAQryExtOrderField, extOrderType, int),
+    NUMBER_MEMBER(KORVACancelExtOrderField, lRequestID, long),
+    NUMBER_MEMBER(KORVACancelExtOrderField, localOrderID, long),
+    NUMBER_MEMBER(KORVACancelExtOrderField, extQdoOrderID, long),
+    NUMBER_MEMBER(KORVACancelExtOrderField, extOrderType, int),
+    NUMBER_MEMBER(KORVACapitalField, lRequestID, long),
+    NUMBER_MEMBER(KORVAPositionField, lRequestID, long),
+    NUMBER_MEMBER(KORVAPositionField, instrumentType, int),
+    NUMBER_MEMBER(KORVAPositionField, retRealizedPNL, int),
+    NUMBER_MEMBER(KORVAPositionDetailField, lRequestID, long),
+    NUMBER_MEMBER(KORVAPositionDetailField, instrumentType, int),
+    NUMBER_MEMBER(KORVAArbitrageCombineDetailField, lRequestID, long),
+    NUMBER_MEMBER(KORVAArbitrageCombineDetailField, instrumentType, int),
+    NUMBER_MEMBER(KORVAExchangeInstrumentField, lRequestID, long),
+    NUMBER_MEMBER(KORVAExchangeInstrumentField, instrumentType, int),
+    NUMBER_MEMBER(KORVAAbiInstrumentField, lRequestID, long),
+    NUMBER_MEMBER(KORVASpecificInstrumentField, lRequestID, long),
+    NUMBER_MEMBER(KORVASpecificInstrumentField, instrumentType, int),
+    NUMBER_MEMBER(KORVASpecificInstrumentField, speculator, int),
+    NUMBER_MEMBER(KORVAOrderField, lRequestID, long),
+    NUMBER_MEMBER(KORVAOrderField, instrumentType, int),
+    NUMBER_MEMBER(KORVAOrderField, orderStatus, short),
+    NUMBER_MEMBER(KORVAOrderField, orderType, int),
+    NUMBER_MEMBER(KORVAOrderField, qdoOrderID, long),
+    NUMBER_MEMBER(KORVAOrderField, localOrderID, long),
+    NUMBER_MEMBER(KORVAOrderField, sessionID, long),
+    NUMBER_MEMBER(KORVAMatchField, lRequestID, long),
+    NUMBER_MEMBER(KORVAMatchField, instrumentType, int),
+    NUMBER_MEMBER(KORVAMatchField, orderType, int),
+    NUMBER_MEMBER(KORVAMatchField, qdoOrderID, long),
+    NUMBER_MEMBER(KORVAQryTradeCodeField, lRequestID, long),
+    NUMBER_MEMBER(KORVAPerformOffsetField, lRequestID, long),
+    NUMBER_MEMBER(KORVAPerformOffsetField, speculator, int),
+    NUMBER_MEMBER(KORVAPerformOffsetField, ifOffset, int),
+    NUMBER_MEMBER(KORVAQryPerformOffsetField, lRequestID, long),
+    NUMBER_MEMBER(KORVAQryPerformOffsetField, speculator, int),
+    NUMBER_MEMBER(KORVAQryAutoExecAbandField, lRequestID, long),
+    NUMBER_MEMBER(KORVAQryAutoExecAbandField, speculator, int),
+    NUMBER_MEMBER(KORVAAutoExecAbandField, lRequestID, long),
+    NUMBER_MEMBER(KORVAAutoExecAbandField, speculator, int),
+    NUMBER_MEMBER(KORVAQryOptOffsetField, lRequestID, long),
+    NUMBER_MEMBER(KORVAQryOptOffsetField, speculator, int),
+    NUMBER_MEMBER(KORVAOptOffsetField, lRequestID, long),
+    NUMBER_MEMBER(KORVAOptOffsetField, speculator, int),
+    NUMBER_MEMBER(KORVAOptOffsetField, ifOffset, int),
+    NUMBER_MEMBER(KORVACombPosiField, lRequestID, long),
+    NUMBER_MEMBER(KORVACombPosiField, localOrderID, long),
+    NUMBER_MEMBER(KORVACombPosiField, speculator, int),
+    NUMBER_MEMBER(KORVACombPosiField, comSpeculator, int),
+    NUMBER_MEMBER(KORVACombPosiField, comStatus, int),
+    NUMBER_MEMBER(KORVACombPosiField, comAmount, long),
+    NUMBER_MEMBER(KORVAQryCombPositionField, lRequestID, long),
+    NUMBER_MEMBER(KORVAQryCombPositionField, comSpeculator, int),
+    NUMBER_MEMBER(KORVAQryCombInstrumentField, lRequestID, long),
+    NUMBER_MEMBER(KORVAQryTradingNoticeField, lRequestID, long),
+    NUMBER_MEMBER(KORVAResetPwdField, lRequestID, long),
+    NUMBER_MEMBER(KORVABillConfirmField, lRequestID, long),
+    NUMBER_MEMBER(KORVABillConfirmField, confirmFlag, int),
+    NUMBER_MEMBER(KORVAQryBillField, lRequestID, long),
+    NUMBER_MEMBER(KORVAQryBillConfirmField, lRequestID, long),
+    NUMBER_MEMBER(KORVATradingDayField, lRequestID, long),
+    NUMBER_MEMBER(KORVASubmitUserSystemInfoField, lRequestID, long),
+    NUMBER_MEMBER(KORVASubmitUserSystemInfoField, remotePort, int),
+    NUMBER_MEMBER(KORVASubmitUserSystemInfoField, systemInfoLen, int),
+};
+
+struct MemberOffsetRow
+{
+    const char* record;
+    const char* member;
+    std::size_t actualOffset;
+    std::size_t expectedOffset;
+};
+
+#define MEMBER_OFFSET(rec, mem, offset) { #rec, #mem, offsetof(rec, mem), offset }
+
+// First and last member of every record, plus members whose place among
+// their neighbours is easy to get wrong.
+const MemberOffsetRow kMemberOffsets[] = {
+    MEMBER_OFFSET(KORVAUserLoginField, lRequestID, 0),
+    MEMBER_OFFSET(KORVAUserLoginField, authCode, 95),
+    MEMBER_OFFSET(KORVAUserLogoutField, lRequestID, 0),
+    MEMBER_OFFSET(KORVAUserLogoutField, sessionID, 24),
+    MEMBER_OFFSET(KORVAInsertOrderField, accountID, 0),
+    MEMBER_OFFSET(KORVAInsertOrderField, orderProperty, 124),
+    MEMBER_OFFSET(KORVAInsertOrderField, lRequestID, 152),
+    MEMBER_OFFSET(KORVAInsertOrderField, profitLossPrice, 192),
+    MEMBER_OFFSET(KORVACancelOrderField, accountID, 0),
+    MEMBER_OFFSET(KORVACancelOrderField, OrderSysID, 120),
+    MEMBER_OFFSET(KORVACancelOrderField, buySellType, 184),
+    MEMBER_OFFSET(KORVACancelAllOrderField, lRequestID, 0),
+    MEMBER_OFFSET(KORVACancelAllOrderField, exchangeID, 21),
+    MEMBER_OFFSET(KORVAQryTransferBankField, accountID, 0),
+    MEMBER_OFFSET(KORVAQryTransferBankField, lRequestID, 24),
+    MEMBER_OFFSET(KORVAQryTransferSerialField, accountID, 0),
+    MEMBER_OFFSET(KORVAQryTransferSerialField, lRequestID, 64),
+    MEMBER_OFFSET(KORVAReqTransferField, bankID, 0),
+    MEMBER_OFFSET(KORVAReqTransferField, accountID, 90),
+    MEMBER_OFFSET(KORVAReqTransferField, password, 103),
+    MEMBER_OFFSET(KORVAReqTransferField, lRequestID, 160),
+    MEMBER_OFFSET(KORVAQuoteInsertField, accountID, 0),
+    MEMBER_OFFSET(KORVAQuoteInsertField, customCategory, 196),
+    MEMBER_OFFSET(KORVAForQuoteField, lRequestID, 0),
+    MEMBER_OFFSET(KORVAForQuoteField, instrumentID, 21),
+    MEMBER_OFFSET(KORVAQryQuoteNoticeField, accountID, 0),
+    MEMBER_OFFSET(KORVAQryQuoteNoticeField, instrumentID, 32),
+    MEMBER_OFFSET(KORVAQuoteOrderField, lRequestID, 0),
+    MEMBER_OFFSET(KORVAQuoteOrderField, accountID, 16),
+    MEMBER_OFFSET(KORVAQuoteOrderField, orderStatus, 112),
+    MEMBER_OFFSET(KORVAQryForQuoteField, lRequestID, 0),
+    MEMBER_OFFSET(KORVAQryForQuoteField, exchangeID, 85),
+    MEMBER_OFFSET(KORVAQryExchangeStatusField, lRequestID, 0),
+    MEMBER_OFFSET(KORVAQryExchangeStatusField, exchangeID, 8),
+    MEMBER_OFFSET(KORVAQryDepthMarketDataField, lRequestID, 0),
+    MEMBER_OFFSET(KORVAQryDepthMarketDataField, exchangeID, 72),
+    MEMBER_OFFSET(KORVAQryExchangeRateField, lRequestID, 0),
+    MEMBER_OFFSET(KORVAQryExchangeRateField, toCurrencyID, 12),
+    MEMBER_OFFSET(KORVAPricesTriggerField, accountID, 0),
+    MEMBER_OFFSET(KORVAPricesTriggerField, breakDownType, 192),
+    MEMBER_OFFSET(KORVAMatchTriggerField, accountID, 0),
+    MEMBER_OFFSET(KORVAMatchTriggerField, frozentype, 220),
+    MEMBER_OFFSET(KORVAProfitLossField, accountID, 0),
+    MEMBER_OFFSET(KORVAProfitLossField, validate, 176),
+    MEMBER_OFFSET(KORVAArbitrageField, accountID, 0),
+    MEMBER_OFFSET(KORVAArbitrageField, arbitrageType, 264),
+    MEMBER_OFFSET(KORVAPricesTriggerModifyField, accountID, 0),
+    MEMBER_OFFSET(KORVAPricesTriggerModifyField, validate, 52),
+    MEMBER_OFFSET(KORVAMatchTriggerModifyField, accountID, 0),
+    MEMBER_OFFSET(KORVAMatchTriggerModifyField, openCloseType, 124),
+    MEMBER_OFFSET(KORVAProfitLossModifyField, accountID, 0),
+    MEMBER_OFFSET(KORVAProfitLossModifyField, addPriceTimesRise, 80),
+    MEMBER_OFFSET(KORVAArbitrageModifyField, accountID, 0),
+    MEMBER_OFFSET(KORVAArbitrageModifyField, deviatePrice, 72),
+    MEMBER_OFFSET(KORVAQryExtOrderField, accountID, 0),
+    MEMBER_OFFSET(KORVAQryExtOrderField, extOrderType, 32),
+    MEMBER_OFFSET(KORVACancelExtOrderField, accountID, 0),
+    MEMBER_OFFSET(KORVACancelExtOrderField, extOrderType, 40),
+    MEMBER_OFFSET(KORVACapitalField, lRequestID, 0),
+    MEMBER_OFFSET(KORVACapitalField, currencyID, 21),
+    MEMBER_OFFSET(KORVAPositionField, lRequestID, 0),
+    MEMBER_OFFSET(KORVAPositionField, retRealizedPNL, 92),
+    MEMBER_OFFSET(KORVAPositionDetailField, lRequestID, 0),
+    MEMBER_OFFSET(KORVAPositionDetailField, instrumentType, 88),
+    MEMBER_OFFSET(KORVAArbitrageCombineDetailField, lRequestID, 0),
+    MEMBER_OFFSET(KORVAArbitrageCombineDetailField, instrumentType, 88),
+    MEMBER_OFFSET(KORVAExchangeInstrumentField, lRequestID, 0),
+    MEMBER_OFFSET(KORVAExchangeInstrumentField, instrumentType, 32),
+    MEMBER_OFFSET(KORVAAbiInstrumentField, lRequestID, 0),
+    MEMBER_OFFSET(KORVAAbiInstrumentField, exchangeID, 21),
+    MEMBER_OFFSET(KORVASpecificInstrumentField, lRequestID, 0),
+    MEMBER_OFFSET(KORVASpecificInstrumentField, speculator, 100),
+    MEMBER_OFFSET(KORVAOrderField, lRequestID, 0),
+    MEMBER_OFFSET(KORVAOrderField, instrumentID, 96),
+    MEMBER_OFFSET(KORVAMatchField, lRequestID, 0),
+    MEMBER_OFFSET(KORVAMatchField, instrumentID, 72),
+    MEMBER_OFFSET(KORVAQryTradeCodeField, lRequestID, 0),
+    MEMBER_OFFSET(KORVAQryTradeCodeField, accountID, 8),
+    MEMBER_OFFSET(KORVAPerformOffsetField, lRequestID, 0),
+    MEMBER_OFFSET(KORVAPerformOffsetField, ifOffset, 36),
+    MEMBER_OFFSET(KORVAQryPerformOffsetField, lRequestID, 0),
+    MEMBER_OFFSET(KORVAQryPerformOffsetField, accountID, 16),
+    MEMBER_OFFSET(KORVAQryPerformOffsetField, speculator, 32),
+    MEMBER_OFFSET(KORVAQryAutoExecAbandField, lRequestID, 0),
+    MEMBER_OFFSET(KORVAQryAutoExecAbandField, instrumentID, 36),
+    MEMBER_OFFSET(KORVAAutoExecAbandField, lRequestID, 0),
+    MEMBER_OFFSET(KORVAAutoExecAbandField, instrumentID, 36),
+    MEMBER_OFFSET(KORVAQryOptOffsetField, lRequestID, 0),
+    MEMBER_OFFSET(KORVAQryOptOffsetField, instrumentID, 36),
+    MEMBER_OFFSET(KORVAOptOffsetField, lRequestID, 0),
+    MEMBER_OFFSET(KORVAOptOffsetField, ifOffset, 100),
+    MEMBER_OFFSET(KORVACombPosiField, lRequestID, 0),
+    MEMBER_OFFSET(KORVACombPosiField, accountID, 24),
+    MEMBER_OFFSET(KORVACombPosiField, comAmount, 120),
+    MEMBER_OFFSET(KORVAQryCombPositionField, lRequestID, 0),
+    MEMBER_OFFSET(KORVAQryCombPositionField, accountID, 16),
+    MEMBER_OFFSET(KORVAQryCombPositionField, comInstrumentID, 29),
+    MEMBER_OFFSET(KORVAQryCombPositionField, instrumentID, 100),
+    MEMBER_OFFSET(KORVAQryCombInstrumentField, lRequestID, 0),
+    MEMBER_OFFSET(KORVAQryCombInstrumentField, exchangeID, 21),
+    MEMBER_OFFSET(KORVAQryTradingNoticeField, accountID, 0),
+    MEMBER_OFFSET(KORVAQryTradingNoticeField, lRequestID, 16),
+    MEMBER_OFFSET(KORVAResetPwdField, lRequestID, 0),
+    MEMBER_OFFSET(KORVAResetPwdField, newpasswd, 62),
+    MEMBER_OFFSET(KORVABillConfirmField, lRequestID, 0),
+    MEMBER_OFFSET(KORVABillConfirmField, confirmFlag, 36),
+    MEMBER_OFFSET(KORVAQryBillField, lRequestID, 0),
+    MEMBER_OFFSET(KORVAQryBillField, date, 21),
+    MEMBER_OFFSET(KORVAQryBillConfirmField, lRequestID, 0),
+    MEMBER_OFFSET(KORVAQryBillConfirmField, accountID, 8),
+    MEMBER_OFFSET(KORVAProductField, productID, 0),
+    MEMBER_OFFSET(KORVAProductField, vendorID, 33),
+    MEMBER_OFFSET(KORVATradingDayField, lRequestID, 0),
+    MEMBER_OFFSET(KORVASubmitUserSystemInfoField, lRequestID, 0),
+    MEMBER_OFFSET(KORVASubmitUserSystemInfoField, relayAppID, 52),
+    MEMBER_OFFSET(KORVASubmitUserSystemInfoField, systemInfo, 148),
+    MEMBER_OFFSET(KORVASubmitUserSystemInfoField, systemInfoLen, 1172),
+};
+
+struct RecordSizeRow
+{
+    const char* record;
+    std::size_t actualSize;
+    std::size_t expectedSize;
+};
+
+#define RECORD_SIZE(rec, size) { #rec, sizeof(rec), size }
+
+// Whole-record sizes catch a member lost, added or retyped anywhere inside.
+const RecordSizeRow kRecordSizes[] = {
+    RECORD_SIZE(KORVAUserLoginField, 128),
+    RECORD_SIZE(KORVAUserLogoutField, 32),
+    RECORD_SIZE(KORVAInsertOrderField, 200),
+    RECORD_SIZE(KORVACancelOrderField, 192),
+    RECORD_SIZE(KORVACancelAllOrderField, 32),
+    RECORD_SIZE(KORVAQryTransferBankField, 32),
+    RECORD_SIZE(KORVAQryTransferSerialField, 72),
+    RECORD_SIZE(KORVAReqTransferField, 168),
+    RECORD_SIZE(KORVAQuoteInsertField, 232),
+    RECORD_SIZE(KORVAForQuoteField, 88),
+    RECORD_SIZE(KORVAQryQuoteNoticeField, 96),
+    RECORD_SIZE(KORVAQuoteOrderField, 120),
+    RECORD_SIZE(KORVAQryForQuoteField, 96),
+    RECORD_SIZE(KORVAQryExchangeStatusField, 16),
+    RECORD_SIZE(KORVAQryDepthMarketDataField, 80),
+    RECORD_SIZE(KORVAQryExchangeRateField, 16),
+    RECORD_SIZE(KORVAPricesTriggerField, 200),
+    RECORD_SIZE(KORVAMatchTriggerField, 224),
+    RECORD_SIZE(KORVAProfitLossField, 192),
+    RECORD_SIZE(KORVAArbitrageField, 272),
+    RECORD_SIZE(KORVAPricesTriggerModifyField, 72),
+    RECORD_SIZE(KORVAMatchTriggerModifyField, 128),
+    RECORD_SIZE(KORVAProfitLossModifyField, 88),
+    RECORD_SIZE(KORVAArbitrageModifyField, 80),
+    RECORD_SIZE(KORVAQryExtOrderField, 40),
+    RECORD_SIZE(KORVACancelExtOrderField, 48),
+    RECORD_SIZE(KORVACapitalField, 32),
+    RECORD_SIZE(KORVAPositionField, 96),
+    RECORD_SIZE(KORVAPositionDetailField, 96),
+    RECORD_SIZE(KORVAArbitrageCombineDetailField, 96),
+    RECORD_SIZE(KORVAExchangeInstrumentField, 40),
+    RECORD_SIZE(KORVAAbiInstrumentField, 32),
+    RECORD_SIZE(KORVASpecificInstrumentField, 104),
+    RECORD_SIZE(KORVAOrderField, 160),
+    RECORD_SIZE(KORVAMatchField, 136),
+    RECORD_SIZE(KORVAQryTradeCodeField, 24),
+    RECORD_SIZE(KORVAPerformOffsetField, 40),
+    RECORD_SIZE(KORVAQryPerformOffsetField, 40),
+    RECORD_SIZE(KORVAQryAutoExecAbandField, 104),
+    RECORD_SIZE(KORVAAutoExecAbandField, 104),
+    RECORD_SIZE(KORVAQryOptOffsetField, 104),
+    RECORD_SIZE(KORVAOptOffsetField, 104),
+    RECORD_SIZE(KORVACombPosiField, 128),
+    RECORD_SIZE(KORVAQryCombPositionField, 168),
+    RECORD_SIZE(KORVAQryCombInstrumentField, 32),
+    RECORD_SIZE(KORVAQryTradingNoticeField, 24),
+    RECORD_SIZE(KORVAResetPwdField, 104),
+    RECORD_SIZE(KORVABillConfirmField, 40),
+    RECORD_SIZE(KORVAQryBillField, 40),
+    RECORD_SIZE(KORVAQryBillConfirmField, 24),
+    RECORD_SIZE(KORVAProductField, 66),
+    RECORD_SIZE(KORVATradingDayField, 8),
+    RECORD_SIZE(KORVASubmitUserSystemInfoField, 1176),
+};
+
+TEST(RequestRecordLayout, TextMembersAreCharArraysOfTheirFixedSize)
+{
+    for (const TextMemberRow& row : kTextMembers) {
+        EXPECT_TRUE(row.isCharArray) << row.record << "::" << row.member;
+        EXPECT_EQ(row.expectedSize, row.actualSize) << row.record << "::" << row.member;
+    }
+}
+
+TEST(RequestRecordLayout, NumericMembersHaveTheirPlainType)
+{
+    for (const NumberMemberRow& row : kNumberMembers) {
+        EXPECT_STREQ(row.expectedType, row.actualType) << row.record << "::" << row.member;
+    }
+}
+
+TEST(RequestRecordLayout, MembersSitAtTheirNaturallyAlignedOffsets)
+{
+    for (const MemberOffsetRow& row : kMemberOffsets) {
+        EXPECT_EQ(row.expectedOffset, row.actualOffset) << row.record << "::" << row.member;
+    }
+}
+
+TEST(RequestRecordLayout, RecordsHaveTheirFixedSize)
+{
+    for (const RecordSizeRow& row : kRecordSizes) {
+        EXPECT_EQ(row.expectedSize, row.actualSize) << row.record;
+    }
+}
+
+TEST(RequestRecordLayout, RecordsArePlainData)
+{
+    EXPECT_TRUE(std::is_trivial<KORVAInsertOrderField>::value);
+    EXPECT_TRUE(std::is_standard_layout<KORVAInsertOrderField>::value);
+    EXPECT_TRUE(std::is_trivial<KORVASubmitUserSystemInfoField>::value);
+    EXPECT_TRUE(std::is_standard_layout<KORVASubmitUserSystemInfoField>::value);
+}
+
+}  // namespace
