@@ -1,0 +1,29 @@
+#include "cipher/session_key.h"
+
+#include <openssl/crypto.h>
+
+#include <cstring>
+
+#include "cipher/encrypt_opt.h"
+
+void CSessionKey::set(const char* keyField) {
+  const std::string padded = CEncryptOpt::MykeyDisposs(keyField, kKeyLength);
+  Buffer key = {};
+  std::memcpy(key, padded.data(), padded.size() < kCapacity ? padded.size() : kCapacity);
+  CEncryptOpt::init();
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::memcpy(m_key, key, sizeof(m_key));
+  }
+  OPENSSL_cleanse(key, sizeof(key));
+}
+
+void CSessionKey::copyTo(Buffer& key) const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  std::memcpy(key, m_key, sizeof(m_key));
+}
+
+void CSessionKey::clear() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  OPENSSL_cleanse(m_key, sizeof(m_key));
+}

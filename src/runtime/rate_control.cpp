@@ -1,0 +1,52 @@
+#include "runtime/rate_control.h"
+
+#include <chrono>
+
+#include "runtime/log.h"
+
+namespace KORVAAPI {
+
+namespace {
+constexpr int kRefusalLogLevel = 8;
+}
+
+std::int64_t CRateControl::monotonicMicros() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+CRateControl::Limits CRateControl::limits() const {
+  Limits current;
+  current.queryNum = m_query.configNum.load(std::memory_order_relaxed);
+  current.orderNum = m_order.configNum.load(std::memory_order_relaxed);
+  current.queryTimeUs = static_cast<long>(m_query.configTime.load(std::memory_order_relaxed));
+  current.orderTimeUs = static_cast<long>(m_order.configTime.load(std::memory_order_relaxed));
+  return current;
+}
+
+void CRateControl::setLimits(const Limits& limits) {
+  m_query.configNum.store(limits.queryNum, std::memory_order_relaxed);
+  m_order.configNum.store(limits.orderNum, std::memory_order_relaxed);
+  m_query.configTime.store(limits.queryTimeUs, std::memory_order_relaxed);
+  m_order.configTime.store(limits.orderTimeUs, std::memory_order_relaxed);
+}
+
+bool CRateControl::admit(Window& window, const char* refusalFormat) {
+  const std::int64_t length = window.configTime.load(std::memory_order_relaxed);
+  if (length == 0) return true;
+  const std::uint32_t count = window.count.fetch_add(1) + 1;
+  const std::int64_t now = m_clock();
+  const std::int64_t end = window.end.load(std::memory_order_relaxed);
+  if (end > now) {
+    const auto allowed = static_cast<std::uint32_t>(window.configNum.load(std::memory_order_relaxed));
+    if (allowed >= count) return true;
+    LOG(kRefusalLogLevel, refusalFormat, static_cast<long>(now), static_cast<long>(end), static_cast<long>(count),
+        static_cast<long>(allowed));
+    return false;
+  }
+  window.count.store(1);
+  window.end.store(now + length, std::memory_order_relaxed);
+  return true;
+}
+
+}  // namespace KORVAAPI

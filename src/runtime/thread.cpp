@@ -1,0 +1,62 @@
+#include "runtime/thread.h"
+
+#include <apr_signal.h>
+#include <apr_time.h>
+#include <pthread.h>
+
+#include <csignal>
+
+namespace KORVAAPI {
+
+namespace {
+
+// Gives the new thread a moment to start before the caller goes on.
+constexpr apr_interval_time_t kStartPauseUs = 1;
+
+}  // namespace
+
+unsigned long GetCurThrID() { return static_cast<unsigned long>(pthread_self()); }
+
+int Thread::start(apr_pool_t* mp) {
+    apr_signal(SIGPIPE, SIG_IGN);
+    apr_threadattr_t* attr = nullptr;
+    apr_status_t rv = apr_threadattr_create(&attr, mp);
+    if (rv == APR_SUCCESS) {
+        rv = apr_thread_create(&thr_, attr, thread_entry, this, mp);
+    }
+    if (rv != APR_SUCCESS) {
+        thr_ = nullptr;
+        return rv;
+    }
+    apr_sleep(kStartPauseUs);
+    return 0;
+}
+
+void* APR_THREAD_FUNC Thread::thread_entry(apr_thread_t* thread, void* data) {
+    if (data == nullptr) {
+        return nullptr;
+    }
+    Thread* self = static_cast<Thread*>(data);
+    self->thrID_.store(static_cast<std::uint32_t>(GetCurThrID()), std::memory_order_release);
+    if (self->cbFunc_ != nullptr) {
+        self->cbFunc_(self->cbData_);
+        self->cbFunc_ = nullptr;
+        self->cbData_ = nullptr;
+    } else {
+        self->run();
+    }
+    apr_thread_exit(thread, APR_SUCCESS);
+    return nullptr;
+}
+
+int Thread::join() {
+    if (thr_ == nullptr) {
+        return -1;
+    }
+    apr_status_t exitStatus = APR_SUCCESS;
+    const apr_status_t rv = apr_thread_join(&exitStatus, thr_);
+    thr_ = nullptr;
+    return rv;
+}
+
+}  // namespace KORVAAPI

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "KORVATraderApi.h"
+#include "common/korva_export.h"
+
+class CSessionHandle;
+
+// The API object behind KORVATraderApi: one session (m_sh) and the request methods.
+// Overrides keep the public slots 0 to 58; the seven conditional-order methods after them
+// are reached only through this class and take slots 59 to 65 in declaration order, so
+// their order is fixed as well.
+class KORVA_EXPORT CKORVATraderApiEx : public KORVASTRADOAPI::KORVATraderApi {
+ public:
+  ~CKORVATraderApiEx() override;
+
+  void Release() override;
+  int Init(char* pszFrontAddr, KORVASTRADOAPI::KORVATraderSpi* pSpi) override;
+  int Join() override;
+  void SubscribePrivateTopic(KORVASTRADOAPI::KORVA_TE_RESUME_TYPE nResumeType) override;
+  int OpenApiLog(const char* pszLogFileName) override;
+  int ReqUserLogin(KORVASTRADOAPI::KORVAUserLoginField* pUserLogin) override;
+  int ReqUserLogout(KORVASTRADOAPI::KORVAUserLogoutField* pUserLogout) override;
+  int ReqInsertOrder(KORVASTRADOAPI::KORVAInsertOrderField* pInsertOrder) override;
+  int ReqCancelOrder(KORVASTRADOAPI::KORVACancelOrderField* pCancelOrder) override;
+  int ReqQryPosition(KORVASTRADOAPI::KORVAPositionField* pPosition) override;
+  int ReqQryCustomerCapital(KORVASTRADOAPI::KORVACapitalField* pCapital) override;
+  int ReqQryExchangeInstrument(
+      KORVASTRADOAPI::KORVAExchangeInstrumentField* pExchangeInstrument) override;
+  int ReqQryArbitrageInstrument(KORVASTRADOAPI::KORVAAbiInstrumentField* pAbiInstrument) override;
+  int ReqQryOrderInfo(KORVASTRADOAPI::KORVAOrderField* pOrder) override;
+  int ReqQryMatchInfo(KORVASTRADOAPI::KORVAMatchField* pMatch) override;
+  int ReqQrySpecifyInstrument(
+      KORVASTRADOAPI::KORVASpecificInstrumentField* pSpecificInstrument) override;
+  int ReqQryPositionDetail(KORVASTRADOAPI::KORVAPositionDetailField* pPositionDetail) override;
+  int ReqConfirmProductInfo(KORVASTRADOAPI::KORVAProductField* pProduct) override;
+  int ReqResetPassword(KORVASTRADOAPI::KORVAResetPwdField* pResetPwd) override;
+  int ReqBillConfirm(KORVASTRADOAPI::KORVABillConfirmField* pBillConfirm) override;
+  int ReqQryTradeCode(KORVASTRADOAPI::KORVAQryTradeCodeField* pQryTradeCode) override;
+  int ReqEquityComputMode() override;
+  int ReqQryBill(KORVASTRADOAPI::KORVAQryBillField* pQryBill) override;
+  int ReqTradingDay(KORVASTRADOAPI::KORVATradingDayField* pTradingDay) override;
+  int ReqQryQuoteNotice(KORVASTRADOAPI::KORVAQryQuoteNoticeField* pQryQuoteNotice) override;
+  int ReqQuoteInsert(KORVASTRADOAPI::KORVAQuoteInsertField* pQuoteInsert) override;
+  int ReqQuoteCancel(KORVASTRADOAPI::KORVACancelOrderField* pCancelOrder) override;
+  int ReqCancelAllOrder(KORVASTRADOAPI::KORVACancelAllOrderField* pCancelAllOrder) override;
+  int ReqForQuote(KORVASTRADOAPI::KORVAForQuoteField* pForQuote) override;
+  int ReqQryForQuote(KORVASTRADOAPI::KORVAQryForQuoteField* pQryForQuote) override;
+  int ReqQryQuoteOrderInfo(KORVASTRADOAPI::KORVAQuoteOrderField* pQuoteOrder) override;
+  int ReqQryTransferBank(KORVASTRADOAPI::KORVAQryTransferBankField* pQryTransferBank) override;
+  int ReqQryTransferSerial(
+      KORVASTRADOAPI::KORVAQryTransferSerialField* pQryTransferSerial) override;
+  int ReqFromBankToFutureByFuture(KORVASTRADOAPI::KORVAReqTransferField* pReqTransfer) override;
+  int ReqFromFutureToBankByFuture(KORVASTRADOAPI::KORVAReqTransferField* pReqTransfer) override;
+  int ReqQryExchangeStatus(
+      KORVASTRADOAPI::KORVAQryExchangeStatusField* pQryExchangeStatus) override;
+  int ReqQryDepthMarketData(
+      KORVASTRADOAPI::KORVAQryDepthMarketDataField* pQryDepthMarketData) override;
+  int ReqQryExchangeRate(KORVASTRADOAPI::KORVAQryExchangeRateField* pQryExchangeRate) override;
+  int ReqPricesTrigger(KORVASTRADOAPI::KORVAPricesTriggerField* pPricesTrigger) override;
+  int ReqQryExtOrder(KORVASTRADOAPI::KORVAQryExtOrderField* pQryExtOrder) override;
+  int ReqCancelExtOrder(KORVASTRADOAPI::KORVACancelExtOrderField* pCancelExtOrder) override;
+  int ReqQryBillConfirm(KORVASTRADOAPI::KORVAQryBillConfirmField* pQryBillConfirm) override;
+  int ReqQryTradingNotice(KORVASTRADOAPI::KORVAQryTradingNoticeField* pQryTradingNotice) override;
+  int ReqQryArbitrageCombineDetail(
+      KORVASTRADOAPI::KORVAArbitrageCombineDetailField* pArbitrageCombineDetail) override;
+  int ReqPerformOffset(KORVASTRADOAPI::KORVAPerformOffsetField* pPerformOffset) override;
+  int ReqCancelPerformOffset(KORVASTRADOAPI::KORVAPerformOffsetField* pPerformOffset) override;
+  int ReqQryPerformOffset(KORVASTRADOAPI::KORVAQryPerformOffsetField* pQryPerformOffset) override;
+  int ReqOptOffset(KORVASTRADOAPI::KORVAOptOffsetField* pOptOffset) override;
+  int ReqCancelOptOffset(KORVASTRADOAPI::KORVAOptOffsetField* pOptOffset) override;
+  int ReqQryOptOffset(KORVASTRADOAPI::KORVAQryOptOffsetField* pQryOptOffset) override;
+  int ReqAutoExecAband(KORVASTRADOAPI::KORVAAutoExecAbandField* pAutoExecAband) override;
+  int ReqCancelAutoExecAband(KORVASTRADOAPI::KORVAAutoExecAbandField* pAutoExecAband) override;
+  int ReqQryAutoExecAband(KORVASTRADOAPI::KORVAQryAutoExecAbandField* pQryAutoExecAband) override;
+  int ReqQryCombPosition(KORVASTRADOAPI::KORVAQryCombPositionField* pQryCombPosition) override;
+  int ReqQryCombInstrument(
+      KORVASTRADOAPI::KORVAQryCombInstrumentField* pQryCombInstrument) override;
+  int ReqCombPosi(KORVASTRADOAPI::KORVACombPosiField* pCombPosi) override;
+  int ReqSubmitUserSystemInfo(
+      KORVASTRADOAPI::KORVASubmitUserSystemInfoField* pSubmitUserSystemInfo) override;
+
+  virtual int ReqPricesTriggerModify(
+      KORVASTRADOAPI::KORVAPricesTriggerModifyField* pPricesTriggerModify);
+  virtual int ReqMatchTrigger(KORVASTRADOAPI::KORVAMatchTriggerField* pMatchTrigger);
+  virtual int ReqMatchTriggerModify(
+      KORVASTRADOAPI::KORVAMatchTriggerModifyField* pMatchTriggerModify);
+  virtual int ReqProfitLoss(KORVASTRADOAPI::KORVAProfitLossField* pProfitLoss);
+  virtual int ReqProfitLossModify(KORVASTRADOAPI::KORVAProfitLossModifyField* pProfitLossModify);
+  virtual int ReqArbitrage(KORVASTRADOAPI::KORVAArbitrageField* pArbitrage);
+  virtual int ReqArbitrageModify(KORVASTRADOAPI::KORVAArbitrageModifyField* pArbitrageModify);
+
+  // Created by the factory, owned and deleted by this object.
+  CSessionHandle* m_sh = nullptr;
+};

@@ -1,0 +1,53 @@
+#include "session/callback_task.h"
+
+#include "runtime/thread.h"
+
+namespace {
+
+unsigned threadId() { return static_cast<unsigned>(KORVAAPI::GetCurThrID()); }
+
+bool isDisconnectLine(const char* line, int len) {
+  static constexpr char kPrefix[] = "1008|";
+  static constexpr int kPrefixLen = sizeof kPrefix - 1;
+  return len >= kPrefixLen && std::memcmp(line, kPrefix, kPrefixLen) == 0;
+}
+
+}  // namespace
+
+void CCallBackTask::run(void*) {
+  m_sh->m_cbThrId.store(KORVAAPI::GetCurThrID());
+  m_sh->TD_LOG(5, "CCallBackTask: running [%u].", threadId());
+  while (!m_sh->isQuit()) {
+    data_node* node = m_sh->popData();
+    if (node == nullptr) {
+      m_sh->m_dataSem->await(kDataWaitUs);
+      continue;
+    }
+    deliver(node);
+  }
+  m_sh->TD_LOG(5, "CCallBackTask: exit [%u].", threadId());
+}
+
+void CCallBackTask::deliver(data_node* node) {
+  if (node->isSingleCmd) {
+    deliverSingleLine(node);
+  } else {
+    m_framer.feed(
+        node->buff, node->buf_len, [this](const char* line, int len) { runIn(line, len); },
+        [this](std::size_t len) { m_sh->TD_LOG(6, "dropped a received line of %zu characters", len); });
+  }
+  m_sh->releaseDataObject(node);
+}
+
+// A locally made line stands alone: it neither joins nor disturbs an unfinished
+// received line, except that a lost connection ends that line for good.
+void CCallBackTask::deliverSingleLine(data_node* node) {
+  m_sh->TD_LOG(6, "SingleCmd[%p]: %d,%s", static_cast<void*>(node), static_cast<int>(node->buf_len), node->buff);
+  static constexpr std::size_t kLineEndLen = 2;
+  std::size_t len = node->buf_len;
+  if (len >= kLineEndLen && node->buff[len - 2] == '\r' && node->buff[len - 1] == '\n') len -= kLineEndLen;
+  node->buff[len] = '\0';
+  const int lineLen = static_cast<int>(len);
+  if (isDisconnectLine(node->buff, lineLen)) m_framer.reset();
+  runIn(node->buff, lineLen);
+}

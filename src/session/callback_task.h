@@ -1,0 +1,22 @@
+#pragma once
+
+#include "session/line_framer.h"
+#include "session/recv_task.h"
+
+// The callback thread: the one consumer of the data queue and the one thread that
+// calls the application, line by line, in queue order.
+class CCallBackTask : public CRecvTask {
+ public:
+  explicit CCallBackTask(CSessionHandle* sh) : CRecvTask(sh) {}
+
+  void run(void* arg) override;
+  // Delivers the lines of one node and gives the node back (public for tests).
+  void deliver(data_node* node);
+
+ private:
+  static constexpr long kDataWaitUs = 15000;
+
+  void deliverSingleLine(data_node* node);
+
+  LineFramer m_framer;
+};

@@ -1,0 +1,259 @@
+#include "session/connection.h"
+
+#include <apr_poll.h>
+#include <apr_strings.h>
+#include <apr_time.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "KORVATraderApi.h"
+#include "common/api_lan.h"
+#include "runtime/log.h"
+#include "runtime/net_helpers.h"
+#include "runtime/thread.h"
+#include "session/callback_task.h"
+#include "session/monitor_task.h"
+#include "session/recv_task.h"
+#include "wire/byte_array.h"
+
+namespace {
+
+constexpr std::size_t kMaxEntryLength = 256;
+constexpr std::size_t kProtocolSlashes = 2;  // the "//" of protocol://
+constexpr apr_int32_t kReceiveBufferBytes = 4194304;
+constexpr apr_interval_time_t kConnectTimeoutUs = 3000000;
+constexpr apr_interval_time_t kConnectCheckUs = 5000000;
+constexpr long kCheckConnectWaitUs = 5000000;
+constexpr apr_interval_time_t kCloseGraceUs = 500;
+constexpr apr_uint32_t kPollsetSize = 512;
+constexpr int kCheckConnectCmd = 1002;
+constexpr int kProtocolMajor = 1;
+constexpr int kProtocolMinor = 1;
+constexpr int kProtocolPatch = 10;
+constexpr int kCheckConnectReserved = 0;
+constexpr apr_status_t kEofStatus = 70014;
+constexpr int kSigpipePlaceConnect = 104;
+constexpr int kSigpipePlaceInit = 1041;
+
+unsigned threadId() { return static_cast<unsigned>(KORVAAPI::GetCurThrID()); }
+
+apr_pollfd_t pollEntry(CSessionHandle* sh, apr_socket_t* sock, apr_int16_t events) {
+  apr_pollfd_t entry{};
+  entry.p = sh->m_mp;
+  entry.desc_type = APR_POLL_SOCKET;
+  entry.reqevents = events;
+  entry.desc.s = sock;
+  return entry;
+}
+
+// The front list cut into its ';'-separated entries; the text after the last ';' is
+// an entry too, even when empty.
+std::vector<BYTEARRAYEx<kMaxEntryLength>> splitFrontList(const char* list) {
+  std::vector<BYTEARRAYEx<kMaxEntryLength>> entries;
+  const std::size_t total = strnlen(list, CSessionHandle::kAddrListSize - 1);
+  std::size_t begin = 0;
+  for (std::size_t i = 0; i <= total; ++i) {
+    if (i < total && list[i] != ';') continue;
+    const std::size_t len = std::min(i - begin, kMaxEntryLength);
+    entries.emplace_back();
+    entries.back().assign(list + begin, len);
+    begin = i + 1;
+  }
+  return entries;
+}
+
+apr_status_t configureSocket(apr_socket_t* sock) {
+  apr_socket_opt_set(sock, APR_SO_RCVBUF, kReceiveBufferBytes);
+  const apr_status_t rv = apr_socket_opt_set(sock, APR_TCP_NODELAY, 1);
+  if (rv != APR_SUCCESS) {
+    KORVAAPI::apr_err_print(0, sock, rv, "NODELAY");
+    return rv;
+  }
+  apr_socket_opt_set(sock, APR_SO_KEEPALIVE, 1);
+  apr_socket_timeout_set(sock, kConnectTimeoutUs);
+  apr_socket_opt_set(sock, APR_SO_NONBLOCK, 1);
+  return APR_SUCCESS;
+}
+
+// Waits until the new socket is writable and proves it with a zero-byte write, then
+// moves it to the poll set for reading.
+apr_status_t confirmConnection(CSessionHandle* sh, apr_socket_t* sock) {
+  apr_pollfd_t writable = pollEntry(sh, sock, APR_POLLOUT);
+  apr_int32_t count = 0;
+  const apr_pollfd_t* ready = nullptr;
+  apr_status_t rv = apr_pollset_poll(sh->m_poller, kConnectCheckUs, &count, &ready);
+  if (rv == APR_SUCCESS && count > 0) {
+    apr_size_t none = 0;
+    rv = apr_socket_send(sock, "", &none);
+    if (rv == APR_SUCCESS) {
+      apr_socket_timeout_set(sock, 0);
+      apr_pollset_remove(sh->m_poller, &writable);
+      apr_pollfd_t readable = pollEntry(sh, sock, APR_POLLIN);
+      apr_pollset_add(sh->m_poller, &readable);
+      return APR_SUCCESS;
+    }
+    ignore_sigpipe_and_log(kSigpipePlaceConnect);
+    char text[256];
+    LOG(5, "#td connect fail: rv=%d, eof=%d, err=%s", rv, kEofStatus, apr_strerror(rv, text, sizeof text));
+  }
+  apr_pollset_remove(sh->m_poller, &writable);
+  return rv == APR_SUCCESS ? APR_EGENERAL : rv;
+}
+
+int sendCheckConnect(CSessionHandle* sh, apr_socket_t* sock) {
+  char line[128];
+  const int len = std::snprintf(line, sizeof line, "%d|%d.%d.%d|%d|%s|%d|%d\r\n", kCheckConnectCmd, kProtocolMajor,
+                                kProtocolMinor, kProtocolPatch, g_api_lan, "cpp",
+                                static_cast<int>(sh->m_sessionID.load()), kCheckConnectReserved);
+  apr_size_t sent = static_cast<apr_size_t>(len);
+  if (apr_socket_send(sock, line, &sent) != APR_SUCCESS || sent != static_cast<apr_size_t>(len)) return -1;
+  const char* fromSecondField = std::strchr(line, '|');
+  sh->TD_LOG(5, "CheckConnect[%u]: send data: %d %s", threadId(), len, fromSecondField + 1);
+  return 0;
+}
+
+// Sends the check-connect line and waits for the callback thread's verdict.
+bool CheckConnect(CSessionHandle* sh, apr_socket_t* sock) {
+  sh->m_checkConnectArrived.store(false);
+  if (sendCheckConnect(sh, sock) != 0) {
+    ignore_sigpipe_and_log(kSigpipePlaceInit);
+    return false;
+  }
+  if (!sh->waitForCheckConnect(kCheckConnectWaitUs)) {
+    sh->TD_LOG(5, "CheckConnect[%u]: timeout", threadId());
+    ignore_sigpipe_and_log(kSigpipePlaceInit);
+    return false;
+  }
+  if (sh->m_enValidAPI.load() != CSessionHandle::VALID_API_VERSION) {
+    ignore_sigpipe_and_log(kSigpipePlaceInit);
+    return false;
+  }
+  sh->m_connectStatus.store(EN_CONNECT);
+  return true;
+}
+
+void startTasks(CSessionHandle* sh, KORVASTRADOAPI::KORVATraderSpi* pSpi) {
+  KORVASTRADOAPI::KORVATraderSpi* previous = sh->m_pSpi.exchange(pSpi);
+  sh->m_taskMng->post_job(new CRecvTask(sh));
+  if (previous == nullptr) {
+    sh->m_taskMng->post_job(new CCallBackTask(sh));
+    sh->m_taskMng->post_job(new CMonitorTask(sh));
+  }
+}
+
+// Tries one entry; true when its front accepted the check-connect exchange.
+bool tryEntry(CSessionHandle* sh, const char* entry, const char* list, KORVASTRADOAPI::KORVATraderSpi* pSpi,
+              bool& connected) {
+  std::string protocol, host;
+  unsigned short port = 0;
+  getAddress(entry, protocol, host, port);
+  if (protocol != "tcp" || host.empty() || port == 0) return false;
+  apr_socket_t* old = sh->m_connector.load();
+  if (old != nullptr) CloseSocket(sh, old);
+  apr_socket_t* sock = nullptr;
+  if (NonblockConnect(sh, sock, sh->m_mp, host.c_str(), port) != APR_SUCCESS) {
+    ignore_sigpipe_and_log(kSigpipePlaceInit);
+    return false;
+  }
+  sh->m_connector.store(sock);
+  char local[32] = {};
+  int localPort = 0;
+  KORVAAPI::get_local_ip(sock, local, sizeof local, &localPort);
+  sh->TD_LOG(5, "Init: [%u] td connect success: %p %s:%d, local=%s:%d", threadId(), static_cast<void*>(sock),
+             host.c_str(), port, local, localPort);
+  if (list != sh->m_addrStr) {
+    std::strncpy(sh->m_addrStr, list, CSessionHandle::kAddrListSize - 1);
+  }
+  startTasks(sh, pSpi);
+  connected = true;
+  if (sh->m_connectStatus.load() == EN_CONNECT) {
+    sh->TD_LOG(5, "CheckConnect: m_connectStatus is EN_CONNECT, thrid=[%u]", threadId());
+    return true;
+  }
+  return CheckConnect(sh, sock);
+}
+
+}  // namespace
+
+void getAddress(std::string str, std::string& protocol, std::string& addr, unsigned short& port) {
+  if (str.empty()) return;
+  const std::size_t colon = str.find(':');
+  if (colon == std::string::npos || str.size() - colon - 1 < kProtocolSlashes) return;
+  protocol = str.substr(0, colon);
+  const std::string rest = str.substr(colon + 1 + kProtocolSlashes);
+  const std::size_t portColon = rest.find(':');
+  if (portColon == std::string::npos) return;
+  addr = rest.substr(0, portColon);
+  port = static_cast<unsigned short>(std::atoi(rest.c_str() + portColon + 1));
+}
+
+apr_status_t NonblockConnect(CSessionHandle* sh, apr_socket_t*& connector, apr_pool_t* mp, const char* ip,
+                             unsigned short port) {
+  apr_sockaddr_t* address = nullptr;
+  apr_status_t rv = apr_sockaddr_info_get(&address, ip, APR_INET, port, 0, mp);
+  if (rv != APR_SUCCESS) {
+    KORVAAPI::apr_err_print(0, nullptr, rv, "sockaddr_info");
+    return rv;
+  }
+  apr_socket_t* sock = nullptr;
+  rv = apr_socket_create(&sock, address->family, SOCK_STREAM, APR_PROTO_TCP, mp);
+  if (rv != APR_SUCCESS) {
+    KORVAAPI::apr_err_print(0, nullptr, rv, "socket_create");
+    return rv;
+  }
+  rv = configureSocket(sock);
+  if (rv == APR_SUCCESS && sh->m_poller == nullptr) rv = apr_pollset_create(&sh->m_poller, kPollsetSize, mp, 0);
+  if (rv != APR_SUCCESS) {
+    apr_socket_close(sock);
+    return rv;
+  }
+  rv = apr_socket_connect(sock, address);
+  if (rv == ECONNREFUSED) {
+    char text[256];
+    LOG(5, "#td: connection refused: rv=%d,err=%s", rv, apr_strerror(rv, text, sizeof text));
+    apr_socket_close(sock);
+    return -1;
+  }
+  apr_pollfd_t writable = pollEntry(sh, sock, APR_POLLOUT);
+  if (apr_pollset_add(sh->m_poller, &writable) != APR_SUCCESS) {
+    LOG(5, "apr_pollset_add fail: fd=%p", static_cast<void*>(sock));
+    apr_socket_close(sock);
+    return -1;
+  }
+  if (confirmConnection(sh, sock) != APR_SUCCESS) {
+    apr_socket_close(sock);
+    return -1;
+  }
+  connector = sock;
+  return APR_SUCCESS;
+}
+
+int CloseSocket(CSessionHandle* sh, apr_socket_t* sock) {
+  if (sh == nullptr) return -1;
+  apr_pollfd_t readable = pollEntry(sh, sock, APR_POLLIN);
+  if (sh->m_poller != nullptr) apr_pollset_remove(sh->m_poller, &readable);
+  apr_socket_close(sock);
+  if (sh->m_connector.load() == sock) sh->m_connector.store(nullptr);
+  apr_sleep(kCloseGraceUs);
+  return 0;
+}
+
+int ConnectSession(CSessionHandle* sh, const char* pszFrontAddr, KORVASTRADOAPI::KORVATraderSpi* pSpi) {
+  const char* list = pszFrontAddr == nullptr ? "" : pszFrontAddr;
+  sh->TD_LOG(4, "TradeInit: front=%s, spi=%ld, thrid=%u", list, reinterpret_cast<long>(pSpi), threadId());
+  const auto entries = splitFrontList(list);
+  KORVAAPI::MutexLockGuard guard(sh->m_locker);
+  if (sh->isQuit()) return -1;
+  if (apr_socket_t* current = sh->m_connector.load()) {
+    if (sh->m_enValidAPI.load() == CSessionHandle::VALID_API_VERSION && sh->m_connectStatus.load() == EN_CONNECT)
+      return 0;
+    CloseSocket(sh, current);
+  }
+  for (const auto& entry : entries) {
+    bool connected = false;
+    if (tryEntry(sh, entry.c_str(), list, pSpi, connected)) return 0;
+  }
+  return -1;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <apr_network_io.h>
+
+#include <string>
+
+#include "session/session_handle.h"
+
+// One entry of the front list, "protocol://host:port".
+void getAddress(std::string str, std::string& protocol, std::string& addr, unsigned short& port);
+
+// Opens and checks one TCP connection; 0 with the socket in `connector`, else a status.
+apr_status_t NonblockConnect(CSessionHandle* sh, apr_socket_t*& connector, apr_pool_t* mp, const char* ip,
+                             unsigned short port);
+
+// Takes the socket out of the poll set and closes it; -1 without a session.
+int CloseSocket(CSessionHandle* sh, apr_socket_t* sock);
+
+// Connects the session to the first front of the list that accepts the check-connect
+// exchange (holding the session mutex throughout); 0 on success, -1 otherwise.
+int ConnectSession(CSessionHandle* sh, const char* pszFrontAddr, KORVASTRADOAPI::KORVATraderSpi* pSpi);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <apr_network_io.h>
+
+#include "runtime/thread_pool.h"
+#include "session/session_handle.h"
+
+// Keeps the connection alive: sends a heartbeat after three quiet waits and, once a
+// heartbeat cannot be sent, reconnects every few seconds through Init.
+class CMonitorTask : public KORVAAPI::CAbstractTask {
+ public:
+  static constexpr long kConnectedWaitUs = 10000000;
+  static constexpr long kReconnectWaitUs = 3000000;
+  static constexpr int kQuietWaitsPerHeartbeat = 3;
+
+  explicit CMonitorTask(CSessionHandle* sh) : m_sh(sh) {}
+
+  void run(void* arg) override;
+  int HeartBeat(apr_socket_t* s, const char* buf, unsigned long len);
+
+ private:
+  void reconnect(long& waitUs, bool& reportedLoss);
+
+  CSessionHandle* m_sh;
+};

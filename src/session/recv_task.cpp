@@ -1,0 +1,146 @@
+#include "session/recv_task.h"
+
+#include <apr_poll.h>
+#include <apr_time.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "KORVATraderApi.h"
+#include "runtime/log.h"
+#include "runtime/thread.h"
+#include "wire/field_codec.h"
+
+namespace {
+
+constexpr apr_interval_time_t kPollTimeoutUs = 500000;
+constexpr apr_interval_time_t kPoolEmptyRetryUs = 5000;
+constexpr int kPoolEmptyRetries = 99;
+constexpr unsigned kBackPressureDepth = 10000;
+constexpr apr_interval_time_t kBackPressurePauseUs = 15000;
+constexpr int kSigpipePlaceRecv = 105;
+constexpr int kNoReason = -1;
+
+unsigned threadId() { return static_cast<unsigned>(KORVAAPI::GetCurThrID()); }
+
+// The decimal command id at the start of a line; 0 when there is none.
+int commandId(const char* buf, int len) {
+  static constexpr int kMaxIdDigits = 9;
+  int id = 0;
+  for (int i = 0; i < len && i < kMaxIdDigits && buf[i] >= '0' && buf[i] <= '9'; ++i) id = id * 10 + (buf[i] - '0');
+  return id;
+}
+
+}  // namespace
+
+CRecvTask::Handler CRecvTask::findHandler(int id) {
+  const CommandHandler* end = kCommandHandlers + kCommandHandlerCount;
+  const CommandHandler* row =
+      std::lower_bound(kCommandHandlers, end, id, [](const CommandHandler& h, int want) { return h.id < want; });
+  return row != end && row->id == id ? row->handler : nullptr;
+}
+
+void CRecvTask::runIn(const char* buf, int len) {
+  mspi_ = m_sh->m_pSpi.load();
+  if (mspi_ == nullptr) return;
+  const Handler handler = findHandler(commandId(buf, len));
+  if (handler != nullptr) (this->*handler)(buf, len);
+}
+
+void CRecvTask::run(void*) {
+  if (m_sh->m_poller == nullptr || m_sh->m_connector == nullptr) {
+    m_sh->TD_LOG(6, "ERROR: socket is null [%p][%p]!\n", static_cast<void*>(m_sh->m_poller),
+                 static_cast<void*>(m_sh->m_connector));
+    return;
+  }
+  m_sh->TD_LOG(5, "CRecvTask: running [%u]", threadId());
+  data_node* kept = nullptr;
+  while (!m_sh->isQuit()) {
+    apr_int32_t count = 0;
+    const apr_pollfd_t* ready = nullptr;
+    if (apr_pollset_poll(m_sh->m_poller, kPollTimeoutUs, &count, &ready) != APR_SUCCESS || count <= 0) continue;
+    apr_socket_t* sock = ready[0].desc.s;
+    data_node* node = takeNode(kept);
+    kept = nullptr;
+    apr_size_t got = data_node::kReadSize;
+    const apr_status_t rv = apr_socket_recv(sock, node->buff, &got);
+    if (rv == APR_SUCCESS && got > 0) {
+      node->buf_len = got;
+      node->isSingleCmd = false;
+      m_sh->push(node);
+      if (m_sh->m_queue.size() > kBackPressureDepth) apr_sleep(kBackPressurePauseUs);
+    } else if (APR_STATUS_IS_EAGAIN(rv)) {
+      kept = node;
+    } else {
+      reportLostConnection(sock, node, rv, got);
+      break;
+    }
+  }
+  if (kept != nullptr) m_sh->releaseDataObject(kept);
+  m_sh->TD_LOG(6, "CRecvTask: exit [%d][%u]", m_sh->isQuit() ? 1 : 0, threadId());
+}
+
+// An empty node for the next read: the one kept from a read that got nothing, one of
+// the pool, or, when the pool stays empty for about half a second, one of the heap.
+data_node* CRecvTask::takeNode(data_node* kept) {
+  if (kept != nullptr) {
+    kept->resetData();
+    return kept;
+  }
+  for (int waited = 0;; ++waited) {
+    if (data_node* node = m_sh->getDataObject()) return node;
+    if (waited == kPoolEmptyRetries || m_sh->isQuit()) break;
+    apr_sleep(kPoolEmptyRetryUs);
+  }
+  return new data_node(EN_FROM_NEW);
+}
+
+// The one place that declares a connection lost: the callback thread learns it from
+// the local disconnect line, queued behind everything this connection delivered.
+void CRecvTask::reportLostConnection(apr_socket_t* sock, data_node* node, apr_status_t rv, apr_size_t got) {
+  m_sh->TD_LOG(5, "CRecvTask: error recv rv=%d, data=%d, %.*s", rv, static_cast<int>(got), static_cast<int>(got), node->buff);
+  ignore_sigpipe_and_log(kSigpipePlaceRecv);
+  {
+    KORVAAPI::MutexLockGuard guard(m_sh->m_locker);
+    apr_pollfd_t entry{};
+    entry.p = m_sh->m_mp;
+    entry.desc_type = APR_POLL_SOCKET;
+    entry.reqevents = APR_POLLIN;
+    entry.desc.s = sock;
+    apr_pollset_remove(m_sh->m_poller, &entry);
+  }
+  if (!m_sh->isQuit()) {
+    m_sh->m_connectStatus.store(EN_DISCONNECT);
+    node->resetData();
+    const int len = std::snprintf(node->buff, sizeof node->buff, "%d|%d\r\n", kDisconnectCmd, kDisconnectReason);
+    node->buf_len = static_cast<std::size_t>(len);
+    node->isSingleCmd = true;
+    m_sh->push(node);
+  } else {
+    m_sh->releaseDataObject(node);
+  }
+  m_sh->m_nLogined.store(0);
+}
+
+void CRecvTask::RtnHeartBeat(const char*, int) { m_sh->m_semHeartBeat->notify(); }
+
+void CRecvTask::RtnFrontDisconnInfo(const char*, int) { m_sh->m_sessionID.store(CSessionHandle::kStartSessionID); }
+
+void CRecvTask::RtnDisFrontConnected(const char* cmd_buf, int buf_len) {
+  FieldDecoder decoder(cmd_buf, buf_len);
+  int reason = kNoReason;
+  decoder.DecodeEmptyField(1);
+  decoder.DecodeField(reason);
+  mspi_->OnFrontDisconnected(reason);
+  if (m_sh->m_connectStatus.load() == EN_DISCONNECT) m_sh->m_semHeartBeat->notify();
+  if (m_sh->m_log.level() > 2) {
+    char block[128];
+    std::snprintf(block, sizeof block, "\r\n##### OnFrontDisconnected \r\nnReason=[%d]\r\n #####\r\n", reason);
+    m_sh->TD_LOG2(4, block);
+  }
+}
+
+void CRecvTask::RtnExtOrderInfo(const char*, int) {}
+void CRecvTask::RspQryMatchTrigger(const char*, int) {}
+void CRecvTask::RspQryProfitLoss(const char*, int) {}
+void CRecvTask::RspQryArbitrage(const char*, int) {}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "runtime/thread_pool.h"
+#include "session/session_handle.h"
+
+namespace KORVASTRADOAPI {
+class KORVATraderSpi;
+}
+
+// The receive loop of one connection, and the dispatcher of received lines to their
+// handlers (the dispatcher runs on the callback thread only).
+class CRecvTask : public KORVAAPI::CAbstractTask {
+ public:
+  using Handler = void (CRecvTask::*)(const char* cmd_buf, int buf_len);
+  struct CommandHandler {
+    int id;
+    Handler handler;
+  };
+
+  static constexpr int kDisconnectCmd = 1008;
+  static constexpr int kDisconnectReason = 4097;
+
+  explicit CRecvTask(CSessionHandle* sh) : m_sh(sh) {}
+
+  void run(void* arg) override;
+  // Hands one complete line (without its "\r\n") to the handler of its command id.
+  void runIn(const char* buf, int len);
+
+  // Session lines.
+  void RtnHeartBeat(const char* cmd_buf, int buf_len);
+  void RtnCheckConnect(const char* cmd_buf, int buf_len);
+  void RtnDisFrontConnected(const char* cmd_buf, int buf_len);
+  void RtnFrontDisconnInfo(const char* cmd_buf, int buf_len);
+  void RtnErrorMsg(const char* cmd_buf, int buf_len);
+  // Lines the application gets no callback for.
+  void RtnExtOrderInfo(const char* cmd_buf, int buf_len);
+  void RspQryMatchTrigger(const char* cmd_buf, int buf_len);
+  void RspQryProfitLoss(const char* cmd_buf, int buf_len);
+  void RspQryArbitrage(const char* cmd_buf, int buf_len);
+
+ protected:
+  CSessionHandle* m_sh;
+  KORVASTRADOAPI::KORVATraderSpi* mspi_ = nullptr;
+
+ private:
+  static Handler findHandler(int id);
+  data_node* takeNode(data_node* kept);
+  bool readInto(apr_socket_t* sock, data_node* node);
+  void reportLostConnection(apr_socket_t* sock, data_node* node, apr_status_t rv, apr_size_t got);
+};
+
+// The command-id table of every line the library handles, ascending by id.
+extern const CRecvTask::CommandHandler kCommandHandlers[];
+extern const int kCommandHandlerCount;

@@ -1,0 +1,208 @@
+#include "session/session_handle.h"
+
+#include <apr_time.h>
+
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <new>
+
+#include "errors/apr_init.h"
+#include "runtime/log.h"
+#include "runtime/thread.h"
+
+namespace {
+
+constexpr apr_interval_time_t kFullQueueRetryUs = 5000;
+constexpr apr_interval_time_t kPartialSendRetryUs = 500;
+constexpr int kSessionLogLineSize = 4096;
+constexpr int kSigpipePlaceSend = 103;
+constexpr char kLineEnd[] = "\r\n";
+
+}  // namespace
+
+CSessionHandle::CSessionHandle() {
+  korva_apr_retain();
+  if (apr_pool_create(&m_mp, nullptr) != APR_SUCCESS) {
+    std::printf("%s\n", "apr_pool_create failed");
+    m_mp = nullptr;
+  }
+  std::memset(m_addrStr, 0, sizeof m_addrStr);
+  m_semHeartBeat = new KORVAAPI::CCondition(m_mp);
+  m_semCheckConnect = new KORVAAPI::CCondition(m_mp);
+  m_dataSem = new KORVAAPI::CCondition(m_mp);
+  m_taskMng = new KORVAAPI::ThreadPool("");
+  m_taskMng->start_thread_pool(kWorkerCount);
+  fillNodePool();
+}
+
+void CSessionHandle::fillNodePool() {
+  m_pTdDataAdrr = new data_node[kNodeBlockSize];
+  for (std::size_t i = 0; i < kNodeBlockSize; ++i) {
+    m_pTdDataAdrr[i].fromType = EN_FROM_POOL;
+    if (!m_tdObjectPool.push(&m_pTdDataAdrr[i])) break;  // the ring holds kNodePoolSlots - 1
+  }
+}
+
+CSessionHandle::~CSessionHandle() {
+  TD_LOG(6, "Release TraderApi");
+  m_pSpi.store(nullptr);
+  stopWorkers();
+  drainDataQueue();
+  if (m_connector != nullptr) apr_socket_close(m_connector);
+  if (m_poller != nullptr) apr_pollset_destroy(m_poller);
+  delete m_semHeartBeat;
+  delete m_semCheckConnect;
+  delete m_dataSem;
+  m_semHeartBeat = m_semCheckConnect = m_dataSem = nullptr;
+  m_connector = nullptr;
+  delete[] m_pTdDataAdrr;
+  if (m_mp != nullptr) apr_pool_destroy(m_mp);
+  m_mp = nullptr;
+  if (m_log.isOpen()) {
+    TD_LOG(6, "================TraderApi Log End===================\n");
+    m_log.close();
+  }
+  korva_apr_release();
+}
+
+// Ends the session on the wire and joins the receive, callback and monitor threads.
+void CSessionHandle::stopWorkers() {
+  static constexpr int kSessionEndCmd = 1009;
+  static constexpr apr_interval_time_t kSessionEndGraceUs = 15000;
+  m_taskMng->set_quit();
+  if (m_connector != nullptr) {
+    char line[64];
+    const int len = std::snprintf(line, sizeof line, "%d|%ld||\r\n", kSessionEndCmd, m_sessionID.load());
+    send_order(this, line, static_cast<std::size_t>(len));
+    apr_sleep(kSessionEndGraceUs);
+  }
+  {
+    KORVAAPI::MutexLockGuard guard(m_locker);
+    m_connectStatus.store(EN_DISCONNECT);
+    if (m_connector != nullptr) apr_socket_shutdown(m_connector, APR_SHUTDOWN_READWRITE);
+  }
+  m_semHeartBeat->notify();
+  m_taskMng->stop_thread_pool();
+  m_taskMng->join();
+  delete m_taskMng;
+  m_taskMng = nullptr;
+  m_workersDone->signal();
+}
+
+// Waits in short slices: a signal given between the look at the mark and the wait
+// costs at most one slice, never the whole time-out.
+bool CSessionHandle::waitForCheckConnect(long us) {
+  static constexpr long kSliceUs = 1000;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(us);
+  while (!m_checkConnectArrived.load() && std::chrono::steady_clock::now() < deadline) {
+    m_semCheckConnect->await(kSliceUs);
+  }
+  return m_checkConnectArrived.load();
+}
+
+void CSessionHandle::signalCheckConnect() {
+  m_checkConnectArrived.store(true);
+  m_semCheckConnect->notify();
+}
+
+// Nodes that nobody will deliver any more go back to their origin.
+void CSessionHandle::drainDataQueue() {
+  data_node* node = nullptr;
+  while (m_queue.pop(node)) releaseDataObject(node);
+}
+
+data_node* CSessionHandle::getNewDataObj() {
+  auto* node = new data_node(EN_FROM_NEW);
+  node->isSingleCmd = true;
+  return node;
+}
+
+data_node* CSessionHandle::getDataObject() {
+  data_node* node = nullptr;
+  return m_tdObjectPool.pop(node) ? node : nullptr;
+}
+
+void CSessionHandle::releaseDataObject(data_node* node) {
+  if (node->fromType == EN_FROM_NEW) {
+    delete node;
+    return;
+  }
+  node->resetData();
+  m_tdObjectPool.push(node);  // a full ring leaves the node in the block, which owns it
+}
+
+data_node* CSessionHandle::popData() {
+  data_node* node = nullptr;
+  return m_queue.pop(node) ? node : nullptr;
+}
+
+bool CSessionHandle::onCallbackThread() const {
+  const unsigned long cbThread = m_cbThrId.load();
+  return cbThread != 0 && cbThread == KORVAAPI::GetCurThrID();
+}
+
+int CSessionHandle::push(data_node* pitem) {
+  bool reported = false;
+  while (!m_queue.push(pitem)) {
+    if (!reported) {
+      TD_LOG(6, "push pitem [%u][%p] failed since the data queue is full",
+             static_cast<unsigned>(KORVAAPI::GetCurThrID()), static_cast<void*>(pitem));
+      reported = true;
+    }
+    if (isQuit()) {
+      releaseDataObject(pitem);
+      break;
+    }
+    if (onCallbackThread()) {
+      TD_LOG(8, "push pitem [%u][%p] to a full queue, but push thread is same as spi thread",
+             static_cast<unsigned>(KORVAAPI::GetCurThrID()), static_cast<void*>(pitem));
+      releaseDataObject(pitem);
+      break;
+    }
+    apr_sleep(kFullQueueRetryUs);
+  }
+  m_dataSem->notify();
+  return 0;
+}
+
+int CSessionHandle::pushLine(const char* line, std::size_t len) {
+  static constexpr std::size_t kLineEndLen = sizeof kLineEnd - 1;
+  if (len >= kLineEndLen && std::memcmp(line + len - kLineEndLen, kLineEnd, kLineEndLen) == 0) len -= kLineEndLen;
+  if (len + kLineEndLen > data_node::kReadSize) return -1;
+  data_node* node = getNewDataObj();
+  std::memcpy(node->buff, line, len);
+  std::memcpy(node->buff + len, kLineEnd, kLineEndLen);
+  node->buf_len = len + kLineEndLen;
+  return push(node);
+}
+
+void CSessionHandle::TD_LOG(int level, const char* fmt, ...) {
+  if (!m_log.wouldWrite(level)) return;
+  char text[kSessionLogLineSize];
+  va_list args;
+  va_start(args, fmt);
+  std::vsnprintf(text, sizeof text, fmt, args);
+  va_end(args);
+  m_log.write(level, "%s", text);
+}
+
+int send_order(CSessionHandle* sh, const char* buff, std::size_t len) {
+  KORVAAPI::MutexLockGuard guard(sh->m_locker);
+  if (sh->m_connectStatus.load() == EN_DISCONNECT) return -1;
+  std::size_t sent = 0;
+  while (sent < len) {
+    apr_size_t chunk = len - sent;
+    const apr_status_t rv = apr_socket_send(sh->m_connector, buff + sent, &chunk);
+    sent += chunk;
+    if (sent == len) return 0;
+    const bool retry = rv == APR_SUCCESS || APR_STATUS_IS_EAGAIN(rv);
+    if (!retry || sh->isQuit()) {
+      if (!retry) ignore_sigpipe_and_log(kSigpipePlaceSend);
+      sh->TD_LOG(6, "Send[%d]: %d %.*s", -1, static_cast<int>(len), static_cast<int>(len), buff);
+      return -1;
+    }
+    apr_sleep(kPartialSendRetryUs);
+  }
+  return 0;
+}

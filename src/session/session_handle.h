@@ -1,0 +1,135 @@
+#pragma once
+
+#include <apr_network_io.h>
+#include <apr_poll.h>
+#include <apr_pools.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstring>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+#include "cipher/session_key.h"
+#include "runtime/lock.h"
+#include "runtime/lock_free_queue.h"
+#include "runtime/thread_pool.h"
+#include "session/data_node.h"
+#include "session/rate_rule.h"
+#include "session/session_log.h"
+
+namespace KORVASTRADOAPI {
+class KORVATraderApi;
+class KORVATraderSpi;
+}  // namespace KORVASTRADOAPI
+
+enum SOCK_STATE { EN_CONNECT = 0, EN_DISCONNECT = 1 };
+
+// Set once the session's workers have ended; shared, so that a thread blocked in Join
+// may outlive the session that Release frees meanwhile.
+class WorkersDone {
+ public:
+  void signal() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    done_ = true;
+    cond_.notify_all();
+  }
+  void wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    cond_.wait(lock, [this] { return done_; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable cond_;
+  bool done_ = false;
+};
+
+// The state that the threads of one API object share: connection, callback object,
+// queues, log and the worker pool.
+class CSessionHandle {
+ public:
+  enum EN_VALID_API { VALID_API_VERSION = 0, INVALID_API_VERSION = 1, INVALID_FRONT_VER = 2, CONN_INVALID_MODULE = 3 };
+
+  static constexpr std::size_t kAddrListSize = 4096;
+  static constexpr unsigned kDataQueueSlots = 16384;
+  static constexpr unsigned kNodePoolSlots = 1024;
+  static constexpr std::size_t kNodeBlockSize = 2048;
+  static constexpr std::size_t kWorkerCount = 3;
+  static constexpr long kStartSessionID = -1;
+  static constexpr int kStartMinQryGapMs = 985;
+  static constexpr int kStartResumeType = 2;
+
+  using DataQueue = LOCK_FREE::ArrayLockFreeQueue<data_node*>;
+
+  CSessionHandle();
+  ~CSessionHandle();
+  CSessionHandle(const CSessionHandle&) = delete;
+  CSessionHandle& operator=(const CSessionHandle&) = delete;
+
+  // A heap node for one locally made line.
+  static data_node* getNewDataObj();
+  // Queues a node for the callback thread, waiting while the queue is full unless
+  // waiting could never end (on the callback thread itself, or while quitting).
+  int push(data_node* pitem);
+  // Queues one locally made line (with or without its "\r\n").
+  int pushLine(const char* line, std::size_t len);
+
+  // A pool node for a received chunk, or null while the pool is empty.
+  data_node* getDataObject();
+  // Gives a node back to where it came from: the pool, or the heap.
+  void releaseDataObject(data_node* node);
+  data_node* popData();
+
+  std::shared_ptr<WorkersDone> workersDone() const { return m_workersDone; }
+
+  // The check-connect answer's arrival, seen by Init even when it came before the wait.
+  bool waitForCheckConnect(long us);
+  void signalCheckConnect();
+
+  bool isQuit() const { return m_taskMng != nullptr && m_taskMng->is_quit(); }
+  bool onCallbackThread() const;
+
+  void TD_LOG(int level, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+  void TD_LOG2(int level, const char* text) { m_log.writeText(level, text); }
+
+  char m_addrStr[kAddrListSize];
+  CSessionKey m_key;
+  std::atomic<KORVASTRADOAPI::KORVATraderSpi*> m_pSpi{nullptr};
+  KORVASTRADOAPI::KORVATraderApi* m_pApi = nullptr;
+  std::atomic<EN_VALID_API> m_enValidAPI{VALID_API_VERSION};
+  std::atomic<int> m_connFrontVer{0};
+  std::atomic<int> m_connFrontSubVer{0};
+  std::atomic<SOCK_STATE> m_connectStatus{EN_DISCONNECT};
+  std::atomic<long> m_sessionID{kStartSessionID};
+  std::atomic<unsigned> m_nLogined{0};
+  std::atomic<unsigned long> m_cbThrId{0};
+  std::atomic<int> m_minQryGapTime{kStartMinQryGapMs};
+  apr_pool_t* m_mp = nullptr;
+  KORVAAPI::ThreadPool* m_taskMng = nullptr;
+  std::atomic<apr_socket_t*> m_connector{nullptr};
+  KORVAAPI::CCondition* m_semHeartBeat = nullptr;
+  CRateRule m_rateRule;
+  KORVAAPI::CCondition* m_semCheckConnect = nullptr;
+  KORVAAPI::MutexLock m_locker;
+  apr_pollset_t* m_poller = nullptr;
+  SessionLog m_log;
+  std::atomic<int> m_nResumeType{kStartResumeType};
+  DataQueue m_queue{kDataQueueSlots};
+  data_node* m_pTdDataAdrr = nullptr;
+  DataQueue m_tdObjectPool{kNodePoolSlots};
+  KORVAAPI::CCondition* m_dataSem = nullptr;
+  std::atomic<bool> m_checkConnectArrived{false};
+
+ private:
+  void fillNodePool();
+  void stopWorkers();
+  void drainDataQueue();
+
+  std::shared_ptr<WorkersDone> m_workersDone = std::make_shared<WorkersDone>();
+};
+
+// Writes one request line to the front under the session mutex; 0 when all of it was
+// written, -1 when disconnected or the send failed.
+int send_order(CSessionHandle* sh, const char* buff, std::size_t len);

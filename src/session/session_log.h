@@ -1,0 +1,35 @@
+#pragma once
+
+#include <atomic>
+#include <cstdio>
+
+// The session log: a file of the API object, written from every thread of it. A line
+// is written only when its level is greater than the configured level (both unsigned).
+class SessionLog {
+ public:
+  SessionLog() = default;
+  SessionLog(const SessionLog&) = delete;
+  SessionLog& operator=(const SessionLog&) = delete;
+  ~SessionLog() { close(); }
+
+  // Opens `path` for appending; false when it cannot be opened or a file is open already.
+  bool open(const char* path);
+  void close();
+  bool isOpen() const { return fp_.load(std::memory_order_acquire) != nullptr; }
+
+  unsigned level() const { return level_.load(std::memory_order_relaxed); }
+  void setLevel(unsigned level) { level_.store(level, std::memory_order_relaxed); }
+  bool wouldWrite(int level) const { return static_cast<unsigned>(level) > this->level() && isOpen(); }
+
+  // One formatted line behind the time stamp, ended with "\r\n".
+  void write(int level, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+  // The time stamp, then `text` unchanged (multi-line blocks carry their own line ends).
+  void writeText(int level, const char* text);
+
+ private:
+  static constexpr int kLineBufferSize = 4096;
+  static int formatStamp(char* out, int size);
+
+  std::atomic<FILE*> fp_{nullptr};
+  std::atomic<unsigned> level_{0};
+};

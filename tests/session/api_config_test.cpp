@@ -1,0 +1,136 @@
+// Configuration file, daily log, OpenApiLog, SubscribePrivateTopic and GetVersion,
+// each run in a scratch working directory of its own.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "KORVATraderApi.h"
+#include "session/api_ex.h"
+#include "session/session_handle.h"
+
+using KORVASTRADOAPI::KORVATraderApi;
+
+namespace {
+
+class ApiConfig : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/korva_config_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+  }
+  void TearDown() override {
+    ASSERT_EQ(chdir(previous_), 0);
+    std::system(("rm -rf " + dir_).c_str());
+  }
+
+  static void writeConfig(const std::string& text) { std::ofstream("korva_api.conf") << text; }
+  static unsigned levelOf(KORVATraderApi* api) { return session(api)->m_log.level(); }
+  static CSessionHandle* session(KORVATraderApi* api) { return static_cast<CKORVATraderApiEx*>(api)->m_sh; }
+  static std::string dailyLogName() {
+    const std::time_t now = std::time(nullptr);
+    char name[64];
+    std::strftime(name, sizeof name, "trade_api_v1_%Y%m%d.log", std::localtime(&now));
+    return name;
+  }
+  static std::string readFile(const std::string& name) {
+    std::ostringstream text;
+    text << std::ifstream(name).rdbuf();
+    return text.str();
+  }
+
+  std::string dir_;
+  char previous_[4096] = {};
+};
+
+TEST_F(ApiConfig, LogLevelLines) {
+  struct Case {
+    const char* config;
+    unsigned level;
+  };
+  const Case cases[] = {
+      {"", 0},
+      {"LogLevel= 3\n", 3},
+      {"#loglevel=5\n", 0},
+      {"loglevel=1\nsome other line\nLOGLEVEL=4\n", 4},
+      {"x loglevel=2 y\n", 2},
+      {"loglevel=-1\n", 4294967295u},
+  };
+  for (const Case& c : cases) {
+    writeConfig(c.config);
+    KORVATraderApi* api = KORVATraderApi::CreateKORVATraderApi(nullptr);
+    EXPECT_EQ(levelOf(api), c.level) << c.config;
+    EXPECT_EQ(session(api)->m_log.isOpen(), c.level != 0) << c.config;
+    api->Release();
+  }
+}
+
+TEST_F(ApiConfig, WithoutConfigNoDailyLogUntilOpenApiLog) {
+  KORVATraderApi* api = KORVATraderApi::CreateKORVATraderApi(nullptr);
+  EXPECT_FALSE(std::ifstream(dailyLogName()).good());
+  EXPECT_EQ(api->OpenApiLog(""), -1);
+  EXPECT_EQ(api->OpenApiLog("mine.log"), 0);
+  EXPECT_EQ(levelOf(api), 3u);
+  api->Release();
+  const std::string text = readFile("mine.log");
+  EXPECT_NE(text.find("trade api v1.16.16.10 log created at ["), std::string::npos);
+  EXPECT_NE(text.find("Release TraderApi"), std::string::npos);
+}
+
+TEST_F(ApiConfig, OpenApiLogKeepsTheDailyFile) {
+  struct Case {
+    const char* config;
+    const char* name;
+    int result;
+    unsigned levelAfter;
+  };
+  const Case cases[] = {
+      {"loglevel=3\n", "other.log", 0, 3},
+      {"loglevel=3\n", "", -1, 2},
+      {"loglevel=1\n", "other.log", 0, 3},
+  };
+  for (const Case& c : cases) {
+    writeConfig(c.config);
+    KORVATraderApi* api = KORVATraderApi::CreateKORVATraderApi(nullptr);
+    EXPECT_EQ(api->OpenApiLog(c.name), c.result) << c.config << c.name;
+    EXPECT_EQ(levelOf(api), c.levelAfter);
+    api->Release();
+    EXPECT_FALSE(std::ifstream("other.log").good());
+  }
+  EXPECT_NE(readFile(dailyLogName()).find("trade api log created at ["), std::string::npos);
+}
+
+TEST_F(ApiConfig, ResumeModeAndVersion) {
+  KORVATraderApi* api = KORVATraderApi::CreateKORVATraderApi(nullptr);
+  EXPECT_EQ(session(api)->m_nResumeType.load(), 2);
+  for (int mode : {0, 1, 2, 7, -1}) {
+    api->SubscribePrivateTopic(static_cast<KORVASTRADOAPI::KORVA_TE_RESUME_TYPE>(mode));
+    EXPECT_EQ(session(api)->m_nResumeType.load(), mode >= 0 && mode <= 2 ? mode : 2);
+  }
+  api->Release();
+  int major = 0;
+  int minor = 0;
+  EXPECT_STREQ(KORVATraderApi::GetVersion(major, minor), "v1.16.16.10");
+  EXPECT_EQ(major, 1);
+  EXPECT_EQ(minor, 10);
+}
+
+TEST_F(ApiConfig, FreshSessionStartsAsSpecifiedAndRepeatsCleanly) {
+  for (int round = 0; round < 20; ++round) {
+    KORVATraderApi* api = KORVATraderApi::CreateKORVATraderApi(nullptr);
+    CSessionHandle* sh = session(api);
+    EXPECT_EQ(sh->m_sessionID.load(), -1);
+    EXPECT_EQ(sh->m_minQryGapTime.load(), 985);
+    EXPECT_EQ(sh->m_tdObjectPool.size(), 1023u);
+    EXPECT_EQ(sh->m_connectStatus.load(), EN_DISCONNECT);
+    api->Release();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+// The session against the simulated front: connect, deliver in order under a flood,
+// lose the connection, release at awkward moments.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "KORVATraderApi.h"
+#include "session/api_ex.h"
+#include "session/session_handle.h"
+#include "sim/sim_front.h"
+#include "support/recording_spi.h"
+
+using namespace std::chrono_literals;
+using KORVASTRADOAPI::KORVAErrorRtnField;
+using KORVASTRADOAPI::KORVATraderApi;
+using korva_sim::CheckConnectAnswer;
+using korva_sim::SimFront;
+using korva_test::RecordedCall;
+using korva_test::RecordingSpi;
+
+namespace {
+
+struct ApiDeleter {
+  void operator()(KORVATraderApi* api) const { api->Release(); }
+};
+using ApiPtr = std::unique_ptr<KORVATraderApi, ApiDeleter>;
+
+class SessionFlow : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(front.start()); }
+
+  ApiPtr connect() {
+    ApiPtr api(KORVATraderApi::CreateKORVATraderApi(nullptr));
+    std::string address = front.frontAddress();
+    EXPECT_EQ(api->Init(&address[0], &spi), 0);
+    EXPECT_TRUE(spi.waitFor("OnFrontConnected", 1, 5s));
+    return api;
+  }
+
+  // An error report carrying `n` as its request id.
+  static std::string errorReport(long n) {
+    return "1028|" + std::to_string(n) + "|7|000000000001|-11|5|-00000001|too fast|cu2401|err";
+  }
+
+  std::vector<long> reportedRequestIds() const {
+    std::vector<long> ids;
+    for (const RecordedCall& call : spi.calls("OnRtnErrorMsg")) {
+      KORVAErrorRtnField error{};
+      std::memcpy(&error, call.recordBytes.data(), sizeof error);
+      ids.push_back(error.requestID);
+    }
+    return ids;
+  }
+
+  SimFront front;
+  RecordingSpi spi;
+};
+
+TEST_F(SessionFlow, InitSendsTheCheckConnectLineAndReportsTheConnection) {
+  ApiPtr api = connect();
+  auto line = front.waitForLine("1002|", 1s);
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->text, "1002|1.1.10|1|cpp|-1|0");
+}
+
+TEST_F(SessionFlow, AcceptedAnswerSetsKeyGapAndRateLimits) {
+  CheckConnectAnswer answer;
+  answer.key = "abc";
+  answer.queryCount = 5;
+  answer.queryWindowUs = 1000000;
+  answer.minQryGapMs = "";
+  front.setCheckConnectAnswer(answer);
+  ApiPtr api = connect();
+  CSessionHandle* session = static_cast<CKORVATraderApiEx*>(api.get())->m_sh;
+  CSessionKey::Buffer key;
+  session->m_key.copyTo(key);
+  EXPECT_STREQ(key, "0000000000000abc");
+  EXPECT_EQ(session->m_minQryGapTime.load(), 985);
+  EXPECT_EQ(session->m_rateRule.limits().queryNum, 5);
+  EXPECT_EQ(session->m_rateRule.limits().queryTimeUs, 1000000);
+}
+
+TEST_F(SessionFlow, TooNewFrontRequirementAndBadFrontVersionAreRejected) {
+  struct Case {
+    int minApiVersion;
+    const char* frontVersion;
+    int error;
+    const char* messageEnd;
+  };
+  for (const Case& c : {Case{2, "1", -14, " v2"}, Case{1, "", -15, "version"}, Case{1, "0", -15, "version"}}) {
+    RecordingSpi rejected;
+    CheckConnectAnswer answer;
+    answer.minApiVersion = c.minApiVersion;
+    answer.frontVersion = c.frontVersion;
+    front.setCheckConnectAnswer(answer);
+    ApiPtr api(KORVATraderApi::CreateKORVATraderApi(nullptr));
+    std::string address = front.frontAddress();
+    EXPECT_EQ(api->Init(&address[0], &rejected), -1);
+    ASSERT_TRUE(rejected.waitFor("OnRtnErrorMsg", 1, 1s));
+    auto error = rejected.record<KORVAErrorRtnField>("OnRtnErrorMsg");
+    EXPECT_EQ(error->nErrorID, c.error);
+    const std::string message = error->errorMsg;
+    EXPECT_NE(message.find(c.messageEnd), std::string::npos) << message;
+  }
+}
+
+TEST_F(SessionFlow, RejectedModuleGivesAnErrorAndInitFails) {
+  CheckConnectAnswer answer;
+  answer.module = "FRONT_MD";
+  front.setCheckConnectAnswer(answer);
+  ApiPtr api(KORVATraderApi::CreateKORVATraderApi(nullptr));
+  std::string address = front.frontAddress();
+  EXPECT_EQ(api->Init(&address[0], &spi), -1);
+  ASSERT_TRUE(spi.waitFor("OnRtnErrorMsg", 1, 1s));
+  EXPECT_EQ(spi.record<KORVAErrorRtnField>("OnRtnErrorMsg")->nErrorID, -16);
+  EXPECT_EQ(spi.count("OnFrontConnected"), 0u);
+}
+
+TEST_F(SessionFlow, EntriesOfOtherProtocolsAndDeadPortsAreSkipped) {
+  SimFront dead;
+  ASSERT_TRUE(dead.start());
+  const std::string deadAddress = dead.frontAddress();
+  dead.stop();
+  ApiPtr api(KORVATraderApi::CreateKORVATraderApi(nullptr));
+  std::string list = "udp://127.0.0.1:" + std::to_string(front.port()) + ";" + deadAddress + ";" + front.frontAddress();
+  EXPECT_EQ(api->Init(&list[0], &spi), 0);
+  EXPECT_EQ(front.connectionCount(), 1u);
+}
+
+TEST_F(SessionFlow, FloodBeyondTheQueueWithABlockedCallbackLosesAndReordersNothing) {
+  ApiPtr api = connect();
+  constexpr long kLines = 40000;  // well past the 16383 nodes the data queue holds
+  spi.hold();
+  std::string batch;
+  for (long n = 0; n < kLines; ++n) batch += errorReport(n) + "\r\n";
+  ASSERT_TRUE(front.sendRaw({batch}));
+  ASSERT_TRUE(spi.waitForHeld(1, 5s));
+  std::this_thread::sleep_for(200ms);
+  spi.release();
+  ASSERT_TRUE(spi.waitFor("OnRtnErrorMsg", kLines, 30s));
+  const std::vector<long> ids = reportedRequestIds();
+  ASSERT_EQ(ids.size(), static_cast<std::size_t>(kLines));
+  for (long n = 0; n < kLines; ++n) ASSERT_EQ(ids[static_cast<std::size_t>(n)], n);
+}
+
+TEST_F(SessionFlow, LinesSplitAnywhereArriveWhole) {
+  ApiPtr api = connect();
+  const std::string stream = errorReport(1) + "\r\n" + errorReport(2) + "\r\n";
+  std::vector<std::string> pieces;
+  for (std::size_t at = 0; at < stream.size(); at += 3) pieces.push_back(stream.substr(at, 3));
+  ASSERT_TRUE(front.sendRaw(pieces, 200us));
+  ASSERT_TRUE(spi.waitFor("OnRtnErrorMsg", 2, 5s));
+  EXPECT_EQ(reportedRequestIds(), (std::vector<long>{1, 2}));
+  auto error = spi.record<KORVAErrorRtnField>("OnRtnErrorMsg", 1);
+  EXPECT_STREQ(error->instrumentID, "cu2401");
+  EXPECT_EQ(error->qdoOrderID, -1);
+}
+
+TEST_F(SessionFlow, FrontClosingMidLineGivesTheDisconnectAndACleanNextConnection) {
+  ApiPtr api = connect();
+  ASSERT_TRUE(front.sendRaw({errorReport(1) + "\r\n", "1028|999|half a li"}));
+  ASSERT_TRUE(spi.waitFor("OnRtnErrorMsg", 1, 5s));
+  std::this_thread::sleep_for(50ms);
+  front.closeConnection();
+  ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, 5s));
+  EXPECT_EQ(spi.call("OnFrontDisconnected")->reason, 4097);
+  // The monitor reconnects on its own; the first line of the new connection is whole.
+  ASSERT_TRUE(spi.waitFor("OnFrontConnected", 2, 10s));
+  ASSERT_TRUE(front.send(errorReport(2)));
+  ASSERT_TRUE(spi.waitFor("OnRtnErrorMsg", 2, 5s));
+  EXPECT_EQ(reportedRequestIds(), (std::vector<long>{1, 2}));
+}
+
+TEST_F(SessionFlow, ReleaseDuringAFloodEndsCleanly) {
+  for (int round = 0; round < 5; ++round) {
+    RecordingSpi floodSpi;
+    ApiPtr api(KORVATraderApi::CreateKORVATraderApi(nullptr));
+    std::string address = front.frontAddress();
+    ASSERT_EQ(api->Init(&address[0], &floodSpi), 0);
+    ASSERT_TRUE(front.startFlood(errorReport(round), 1000000));
+    ASSERT_TRUE(floodSpi.waitFor("OnRtnErrorMsg", 100, 5s));
+    api.reset();
+    front.stopFlood();
+    ASSERT_TRUE(front.waitForDisconnect(5s));
+  }
+}
+
+TEST_F(SessionFlow, JoinReturnsOnceAnotherThreadReleases) {
+  ApiPtr api = connect();
+  std::thread joiner([raw = api.get()] { EXPECT_EQ(raw->Join(), 0); });
+  std::this_thread::sleep_for(50ms);
+  api.reset();
+  joiner.join();
+}
+
+TEST_F(SessionFlow, SessionEndNoticeResetsNothingVisibleAndDropsUnknownIds) {
+  ApiPtr api = connect();
+  ASSERT_TRUE(front.send("1009|5||"));
+  ASSERT_TRUE(front.send("1042|x"));
+  ASSERT_TRUE(front.send("7777|x"));
+  ASSERT_TRUE(front.send(errorReport(3)));
+  ASSERT_TRUE(spi.waitFor("OnRtnErrorMsg", 1, 5s));
+  EXPECT_EQ(spi.totalCount(), 2u);  // OnFrontConnected and the one error report
+}
+
+}  // namespace
