@@ -1,0 +1,87 @@
+// Lines per second from the simulated front to the application's callbacks, beside a
+// plain single-threaded reader that only splits the same stream into lines.
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "KORVATraderApi.h"
+#include "sim/sim_front.h"
+
+namespace {
+
+constexpr std::size_t kLinesPerRun = 200000;
+const std::string kReportLine =
+    "1028|123456789|7|000000000001|-11|5|-00000001|Query frequency is too fast, this query operation is "
+    "failed|cu2401|err";
+
+class CountingSpi : public KORVASTRADOAPI::KORVATraderSpi {
+ public:
+  void OnFrontConnected() override { connected = true; }
+  void OnRtnErrorMsg(KORVASTRADOAPI::KORVAErrorRtnField*) override { delivered.fetch_add(1); }
+  std::atomic<bool> connected{false};
+  std::atomic<std::size_t> delivered{0};
+};
+
+void waitUntil(const std::atomic<std::size_t>& counter, std::size_t target) {
+  while (counter.load() < target) std::this_thread::yield();
+}
+
+void BM_LibraryDelivery(benchmark::State& state) {
+  korva_sim::SimFront front;
+  front.start();
+  CountingSpi spi;
+  KORVASTRADOAPI::KORVATraderApi* api = KORVASTRADOAPI::KORVATraderApi::CreateKORVATraderApi(nullptr);
+  std::string address = front.frontAddress();
+  api->Init(&address[0], &spi);
+  std::size_t target = 0;
+  for (auto _ : state) {
+    target += kLinesPerRun;
+    front.startFlood(kReportLine, kLinesPerRun);
+    waitUntil(spi.delivered, target);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(target));
+  api->Release();
+}
+BENCHMARK(BM_LibraryDelivery)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Reads the socket and counts "\r\n"-terminated lines: the floor for any client.
+void BM_PlainReader(benchmark::State& state) {
+  korva_sim::SimFront front;
+  front.setSilent(true);
+  front.start();
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in peer{};
+  peer.sin_family = AF_INET;
+  peer.sin_port = htons(front.port());
+  peer.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  connect(fd, reinterpret_cast<sockaddr*>(&peer), sizeof peer);
+  front.waitForConnection(std::chrono::seconds(5));
+  char buffer[2029];
+  bool lastWasCr = false;
+  std::size_t total = 0;
+  for (auto _ : state) {
+    front.startFlood(kReportLine, kLinesPerRun);
+    std::size_t lines = 0;
+    while (lines < kLinesPerRun) {
+      const ssize_t got = read(fd, buffer, sizeof buffer);
+      if (got <= 0) break;
+      for (ssize_t i = 0; i < got; ++i) {
+        if (buffer[i] == '\n' && lastWasCr) ++lines;
+        lastWasCr = buffer[i] == '\r';
+      }
+    }
+    total += lines;
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(total));
+  close(fd);
+}
+BENCHMARK(BM_PlainReader)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
