@@ -33,6 +33,17 @@ void waitUntil(const std::atomic<std::size_t>& counter, std::size_t target) {
   while (counter.load() < target) std::this_thread::yield();
 }
 
+int connectPlain(korva_sim::SimFront& front) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in peer{};
+  peer.sin_family = AF_INET;
+  peer.sin_port = htons(front.port());
+  peer.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  connect(fd, reinterpret_cast<sockaddr*>(&peer), sizeof peer);
+  front.waitForConnection(std::chrono::seconds(5));
+  return fd;
+}
+
 void BM_LibraryDelivery(benchmark::State& state) {
   korva_sim::SimFront front;
   front.start();
@@ -56,13 +67,7 @@ void BM_PlainReader(benchmark::State& state) {
   korva_sim::SimFront front;
   front.setSilent(true);
   front.start();
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in peer{};
-  peer.sin_family = AF_INET;
-  peer.sin_port = htons(front.port());
-  peer.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  connect(fd, reinterpret_cast<sockaddr*>(&peer), sizeof peer);
-  front.waitForConnection(std::chrono::seconds(5));
+  const int fd = connectPlain(front);
   char buffer[2029];
   bool lastWasCr = false;
   std::size_t total = 0;
@@ -83,5 +88,42 @@ void BM_PlainReader(benchmark::State& state) {
   close(fd);
 }
 BENCHMARK(BM_PlainReader)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One line at a time: from the front's write to the application's callback.
+void BM_LibraryLineLatency(benchmark::State& state) {
+  korva_sim::SimFront front;
+  front.start();
+  CountingSpi spi;
+  KORVASTRADOAPI::KORVATraderApi* api = KORVASTRADOAPI::KORVATraderApi::CreateKORVATraderApi(nullptr);
+  std::string address = front.frontAddress();
+  api->Init(&address[0], &spi);
+  std::size_t target = 0;
+  for (auto _ : state) {
+    front.send(kReportLine);
+    waitUntil(spi.delivered, ++target);
+  }
+  api->Release();
+}
+BENCHMARK(BM_LibraryLineLatency)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The same, read by a plain blocking reader of the socket.
+void BM_PlainReaderLineLatency(benchmark::State& state) {
+  korva_sim::SimFront front;
+  front.setSilent(true);
+  front.start();
+  const int fd = connectPlain(front);
+  char buffer[2029];
+  for (auto _ : state) {
+    front.send(kReportLine);
+    std::size_t got = 0;
+    while (got < kReportLine.size() + 2) {
+      const ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+  }
+  close(fd);
+}
+BENCHMARK(BM_PlainReaderLineLatency)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

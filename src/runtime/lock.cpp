@@ -92,6 +92,8 @@ void CCondition::destroy() {
     m_bCreated = 0;
 }
 
+timespec CCondition::deadlineAfter(long us) { return monotonicDeadline(us); }
+
 int CCondition::await(long us) {
     const timespec deadline = monotonicDeadline(us);
     pthread_mutex_lock(&m_mutex);

@@ -64,6 +64,9 @@ public:
     // that a notify_locked given after the caller's last look cannot be missed.
     template <typename Ready>
     int wait_unless(Ready ready);
+    // As wait_unless, for at most `us` microseconds: 0 when ready or woken, else ETIMEDOUT.
+    template <typename Ready>
+    int await_unless(long us, Ready ready);
 
     // Neither takes the mutex.
     void notify();
@@ -74,6 +77,8 @@ public:
     pthread_mutex_t* get_mutex() { return &m_mutex; }
 
 private:
+    static timespec deadlineAfter(long us);
+
     pthread_cond_t m_cond;
     pthread_mutex_t m_mutex;
     int m_bCreated = 0;
@@ -83,6 +88,15 @@ template <typename Ready>
 int CCondition::wait_unless(Ready ready) {
     pthread_mutex_lock(&m_mutex);
     const int rc = ready() ? 0 : pthread_cond_wait(&m_cond, &m_mutex);
+    pthread_mutex_unlock(&m_mutex);
+    return rc;
+}
+
+template <typename Ready>
+int CCondition::await_unless(long us, Ready ready) {
+    const timespec deadline = deadlineAfter(us);
+    pthread_mutex_lock(&m_mutex);
+    const int rc = ready() ? 0 : pthread_cond_timedwait(&m_cond, &m_mutex, &deadline);
     pthread_mutex_unlock(&m_mutex);
     return rc;
 }

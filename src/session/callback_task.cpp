@@ -20,7 +20,9 @@ void CCallBackTask::run(void*) {
   while (!m_sh->isQuit()) {
     data_node* node = m_sh->popData();
     if (node == nullptr) {
-      m_sh->m_dataSem->await(kDataWaitUs);
+      // The queue is looked at under the condition's mutex, which push signals under:
+      // a node queued meanwhile is never left waiting for the time-out.
+      m_sh->m_dataSem->await_unless(kDataWaitUs, [this] { return m_sh->m_queue.size() > 0; });
       continue;
     }
     deliver(node);

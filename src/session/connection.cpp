@@ -232,10 +232,13 @@ apr_status_t NonblockConnect(CSessionHandle* sh, apr_socket_t*& connector, apr_p
 
 int CloseSocket(CSessionHandle* sh, apr_socket_t* sock) {
   if (sh == nullptr) return -1;
-  apr_pollfd_t readable = pollEntry(sh, sock, APR_POLLIN);
-  if (sh->m_poller != nullptr) apr_pollset_remove(sh->m_poller, &readable);
-  apr_socket_close(sock);
-  if (sh->m_connector.load() == sock) sh->m_connector.store(nullptr);
+  {
+    std::lock_guard<std::mutex> reading(sh->m_readLock);
+    apr_pollfd_t readable = pollEntry(sh, sock, APR_POLLIN);
+    if (sh->m_poller != nullptr) apr_pollset_remove(sh->m_poller, &readable);
+    apr_socket_close(sock);
+    if (sh->m_connector.load() == sock) sh->m_connector.store(nullptr);
+  }
   apr_sleep(kCloseGraceUs);
   return 0;
 }

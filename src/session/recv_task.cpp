@@ -63,7 +63,15 @@ void CRecvTask::run(void*) {
     data_node* node = takeNode(kept);
     kept = nullptr;
     apr_size_t got = data_node::kReadSize;
-    const apr_status_t rv = apr_socket_recv(sock, node->buff, &got);
+    apr_status_t rv;
+    {
+      std::lock_guard<std::mutex> reading(m_sh->m_readLock);
+      if (sock != m_sh->m_connector.load()) {  // closed by Init since the poll
+        kept = node;
+        continue;
+      }
+      rv = apr_socket_recv(sock, node->buff, &got);
+    }
     if (rv == APR_SUCCESS && got > 0) {
       node->buf_len = got;
       node->isSingleCmd = false;

@@ -2,7 +2,6 @@
 
 #include <apr_time.h>
 
-#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <new>
@@ -90,20 +89,14 @@ void CSessionHandle::stopWorkers() {
   m_workersDone->signal();
 }
 
-// Waits in short slices: a signal given between the look at the mark and the wait
-// costs at most one slice, never the whole time-out.
 bool CSessionHandle::waitForCheckConnect(long us) {
-  static constexpr long kSliceUs = 1000;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(us);
-  while (!m_checkConnectArrived.load() && std::chrono::steady_clock::now() < deadline) {
-    m_semCheckConnect->await(kSliceUs);
-  }
+  m_semCheckConnect->await_unless(us, [this] { return m_checkConnectArrived.load(); });
   return m_checkConnectArrived.load();
 }
 
 void CSessionHandle::signalCheckConnect() {
   m_checkConnectArrived.store(true);
-  m_semCheckConnect->notify();
+  m_semCheckConnect->notify_locked();
 }
 
 // Nodes that nobody will deliver any more go back to their origin.
@@ -162,7 +155,7 @@ int CSessionHandle::push(data_node* pitem) {
     }
     apr_sleep(kFullQueueRetryUs);
   }
-  m_dataSem->notify();
+  m_dataSem->notify_locked();
   return 0;
 }
 

@@ -113,6 +113,9 @@ class CSessionHandle {
   CRateRule m_rateRule;
   KORVAAPI::CCondition* m_semCheckConnect = nullptr;
   KORVAAPI::MutexLock m_locker;
+  // Held by the receive thread around each read and by whoever closes a socket, so that
+  // a socket is never read after it was closed (its descriptor may already be reused).
+  std::mutex m_readLock;
   apr_pollset_t* m_poller = nullptr;
   SessionLog m_log;
   std::atomic<int> m_nResumeType{kStartResumeType};

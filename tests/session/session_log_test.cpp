@@ -1,0 +1,80 @@
+#include "session/session_log.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string tempPath() {
+  char pattern[] = "/tmp/korva_session_log_XXXXXX";
+  const int fd = mkstemp(pattern);
+  close(fd);
+  return pattern;
+}
+
+TEST(SessionLog, LevelRuleAndCut) {
+  const std::string path = tempPath();
+  SessionLog log;
+  ASSERT_TRUE(log.open(path.c_str()));
+  EXPECT_FALSE(log.open(path.c_str()));  // never replaces an open file
+  log.setLevel(5);
+  log.write(5, "equal level");
+  log.write(6, "higher level");
+  log.write(9, "%s", std::string(5000, 'x').c_str());
+  log.close();
+  std::ifstream in(path);
+  std::string first, second;
+  std::getline(in, first);
+  std::getline(in, second);
+  EXPECT_TRUE(std::regex_match(first, std::regex(R"(\d\d:\d\d:\d\d\.\d{6} higher level\r)")));
+  EXPECT_EQ(second.size(), 4096u - 2u);  // stamp and text cut so that "\r\n" fits the 4096 bytes
+  EXPECT_EQ(second.back(), '\r');
+  std::remove(path.c_str());
+}
+
+TEST(SessionLog, LinesFromManyThreadsNeverMix) {
+  const std::string path = tempPath();
+  SessionLog log;
+  ASSERT_TRUE(log.open(path.c_str()));
+  constexpr int kThreads = 8;
+  constexpr int kLines = 2000;
+  std::vector<std::thread> writers;
+  for (int t = 0; t < kThreads; ++t) {
+    writers.emplace_back([&log, t] {
+      const std::string padding(100 + 37 * t, 'a' + static_cast<char>(t));
+      for (int i = 0; i < kLines; ++i) {
+        if (i % 2 == 0) {
+          log.write(4, "t%d n%d %s", t, i, padding.c_str());
+        } else {
+          log.writeText(4, ("t" + std::to_string(t) + " n" + std::to_string(i) + " " + padding + "\r\n").c_str());
+        }
+      }
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+  log.close();
+  std::ifstream in(path);
+  std::vector<int> next(kThreads, 0);
+  const std::regex shape(R"(\d\d:\d\d:\d\d\.\d{6} t(\d) n(\d+) ([a-h]+)\r)");
+  std::string line;
+  int total = 0;
+  while (std::getline(in, line)) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(line, m, shape)) << line.substr(0, 80);
+    const int t = std::stoi(m[1]);
+    EXPECT_EQ(std::stoi(m[2]), next[static_cast<std::size_t>(t)]++);
+    EXPECT_EQ(m[3].length(), static_cast<std::size_t>(100 + 37 * t));
+    ++total;
+  }
+  EXPECT_EQ(total, kThreads * kLines);
+  std::remove(path.c_str());
+}
+
+}  // namespace
