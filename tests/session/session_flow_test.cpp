@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -176,7 +177,7 @@ TEST_F(SessionFlow, FrontClosingMidLineGivesTheDisconnectAndACleanNextConnection
 }
 
 TEST_F(SessionFlow, ReleaseDuringAFloodEndsCleanly) {
-  for (int round = 0; round < 5; ++round) {
+  for (int round = 0; round < 20; ++round) {
     RecordingSpi floodSpi;
     ApiPtr api(KORVATraderApi::CreateKORVATraderApi(nullptr));
     std::string address = front.frontAddress();
@@ -189,12 +190,50 @@ TEST_F(SessionFlow, ReleaseDuringAFloodEndsCleanly) {
   }
 }
 
+std::size_t entriesIn(const char* dir) {
+  std::size_t count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    (void)entry;
+    ++count;
+  }
+  return count;
+}
+
+TEST_F(SessionFlow, ConnectAndReleaseRepeatedlyLeavesNoThreadOrDescriptor) {
+  { ApiPtr warmUp = connect(); }
+  const std::size_t threads = entriesIn("/proc/self/task");
+  const std::size_t descriptors = entriesIn("/proc/self/fd");
+  for (int round = 0; round < 10; ++round) {
+    ApiPtr api = connect();
+  }
+  EXPECT_EQ(entriesIn("/proc/self/task"), threads);
+  EXPECT_EQ(entriesIn("/proc/self/fd"), descriptors);
+}
+
 TEST_F(SessionFlow, JoinReturnsOnceAnotherThreadReleases) {
   ApiPtr api = connect();
   std::thread joiner([raw = api.get()] { EXPECT_EQ(raw->Join(), 0); });
   std::this_thread::sleep_for(50ms);
   api.reset();
   joiner.join();
+}
+
+TEST_F(SessionFlow, LocalLinesArriveExactAndLeaveAPendingLineAlone) {
+  ApiPtr api = connect();
+  CSessionHandle* session = static_cast<CKORVATraderApiEx*>(api.get())->m_sh;
+  const std::string received = errorReport(1);
+  ASSERT_TRUE(front.sendRaw({received.substr(0, 20)}));
+  std::this_thread::sleep_for(100ms);  // the first half of a line now waits in the carry
+  const std::string withEnd = "1028|2|7|000000000001|-31|5|-00000001|Not login|IF2401|err\r\n";
+  const std::string withoutEnd = "1028|3|7|000000000001|-31|5|-00000001|Not login|IF2402|err";
+  session->pushLine(withEnd.data(), withEnd.size());
+  session->pushLine(withoutEnd.data(), withoutEnd.size());
+  ASSERT_TRUE(front.sendRaw({received.substr(20) + "\r\n"}));
+  ASSERT_TRUE(spi.waitFor("OnRtnErrorMsg", 3, 5s));
+  EXPECT_EQ(reportedRequestIds(), (std::vector<long>{2, 3, 1}));
+  EXPECT_STREQ(spi.record<KORVAErrorRtnField>("OnRtnErrorMsg", 0)->instrumentID, "IF2401");
+  EXPECT_STREQ(spi.record<KORVAErrorRtnField>("OnRtnErrorMsg", 1)->instrumentID, "IF2402");
+  EXPECT_STREQ(spi.record<KORVAErrorRtnField>("OnRtnErrorMsg", 2)->instrumentID, "cu2401");
 }
 
 TEST_F(SessionFlow, SessionEndNoticeResetsNothingVisibleAndDropsUnknownIds) {
