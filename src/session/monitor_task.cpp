@@ -17,12 +17,12 @@ constexpr int kSigpipePlaceHeartBeat = 107;
 void CMonitorTask::run(void*) {
   m_sh->TD_LOG(5, "CMonitorTask: [%u] running %p.", static_cast<unsigned>(KORVAAPI::GetCurThrID()),
                static_cast<void*>(m_sh->m_connector));
-  long waitUs = kConnectedWaitUs;
+  long waitUs = connectedWaitUs();
   int countdown = kQuietWaitsPerHeartbeat;
   bool reportedLoss = false;
   while (!m_sh->isQuit()) {
     if (m_sh->m_semHeartBeat->await(waitUs) != ETIMEDOUT) {
-      if (m_sh->m_connectStatus.load() == EN_DISCONNECT) waitUs = kReconnectWaitUs;
+      if (m_sh->m_connectStatus.load() == EN_DISCONNECT) waitUs = reconnectWaitUs();
       continue;
     }
     if (m_sh->isQuit()) break;
@@ -40,12 +40,12 @@ void CMonitorTask::reconnect(long& waitUs, bool& reportedLoss) {
     m_sh->TD_LOG(5, "CMonitorTask: send heart beat failed and ready to reconnect");
     reportedLoss = true;
   }
-  waitUs = kReconnectWaitUs;
+  waitUs = reconnectWaitUs();
   if (m_sh->m_pApi->Init(m_sh->m_addrStr, m_sh->m_pSpi.load()) == 0) {
-    waitUs = kConnectedWaitUs;
+    waitUs = connectedWaitUs();
     reportedLoss = false;
   }
-  if (m_sh->m_connectStatus.load() == EN_DISCONNECT) waitUs = kReconnectWaitUs;
+  if (m_sh->m_connectStatus.load() == EN_DISCONNECT) waitUs = reconnectWaitUs();
 }
 
 int CMonitorTask::HeartBeat(apr_socket_t* s, const char* buf, unsigned long len) {

@@ -9,8 +9,6 @@
 // heartbeat cannot be sent, reconnects every few seconds through Init.
 class CMonitorTask : public KORVAAPI::CAbstractTask {
  public:
-  static constexpr long kConnectedWaitUs = 10000000;
-  static constexpr long kReconnectWaitUs = 3000000;
   static constexpr int kQuietWaitsPerHeartbeat = 3;
 
   explicit CMonitorTask(CSessionHandle* sh) : m_sh(sh) {}
@@ -20,6 +18,8 @@ class CMonitorTask : public KORVAAPI::CAbstractTask {
 
  private:
   void reconnect(long& waitUs, bool& reportedLoss);
+  long connectedWaitUs() const { return m_sh->m_monitorTiming.connectedWaitUs; }
+  long reconnectWaitUs() const { return m_sh->m_monitorTiming.reconnectWaitUs; }
 
   CSessionHandle* m_sh;
 };

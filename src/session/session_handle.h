@@ -24,7 +24,15 @@ class KORVATraderApi;
 class KORVATraderSpi;
 }  // namespace KORVASTRADOAPI
 
+class KORVATopicMaster;
+
 enum SOCK_STATE { EN_CONNECT = 0, EN_DISCONNECT = 1 };
+
+// How long the monitor waits between its looks at the connection; tests shorten them.
+struct MonitorTiming {
+  long connectedWaitUs = 10000000;  // three quiet waits, then a heartbeat
+  long reconnectWaitUs = 3000000;   // the reconnect cadence
+};
 
 // Set once the session's workers have ended; shared, so that a thread blocked in Join
 // may outlive the session that Release frees meanwhile.
@@ -94,6 +102,10 @@ class CSessionHandle {
   void TD_LOG(int level, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
   void TD_LOG2(int level, const char* text) { m_log.writeText(level, text); }
 
+  // Stores a report's private-topic number for the account; numbers of 0 or less, and
+  // every number while the session keeps no flow files, are ignored.
+  void WtTopicID(const char* accountID, long topicId);
+
   char m_addrStr[kAddrListSize];
   CSessionKey m_key;
   std::atomic<KORVASTRADOAPI::KORVATraderSpi*> m_pSpi{nullptr};
@@ -124,6 +136,9 @@ class CSessionHandle {
   DataQueue m_tdObjectPool{kNodePoolSlots};
   KORVAAPI::CCondition* m_dataSem = nullptr;
   std::atomic<bool> m_checkConnectArrived{false};
+  MonitorTiming m_monitorTiming;  // read by the monitor, set before the first Init
+  // Flow files of the private topic; null unless the factory got a flow directory.
+  KORVATopicMaster* m_topicMaster = nullptr;
 
  private:
   void fillNodePool();
