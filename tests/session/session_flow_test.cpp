@@ -212,8 +212,10 @@ TEST_F(SessionFlow, ConnectAndReleaseRepeatedlyLeavesNoThreadOrDescriptor) {
 
 TEST_F(SessionFlow, JoinReturnsOnceAnotherThreadReleases) {
   ApiPtr api = connect();
+  std::shared_ptr<WorkersDone> done = static_cast<CKORVATraderApiEx*>(api.get())->m_sh->workersDone();
   std::thread joiner([raw = api.get()] { EXPECT_EQ(raw->Join(), 0); });
-  std::this_thread::sleep_for(50ms);
+  // The session, this test and the blocked Join each hold the flag.
+  while (done.use_count() < 3) std::this_thread::sleep_for(1ms);
   api.reset();
   joiner.join();
 }

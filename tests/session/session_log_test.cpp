@@ -4,13 +4,25 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
+
+constexpr std::size_t kStampLength = 16;  // "HH:MM:SS.uuuuuu "
+
+bool hasStamp(const std::string& line) {
+  static const char kShape[] = "99:99:99.999999 ";
+  if (line.size() < kStampLength) return false;
+  for (std::size_t i = 0; i < kStampLength; ++i) {
+    const bool digit = line[i] >= '0' && line[i] <= '9';
+    if (kShape[i] == '9' ? !digit : line[i] != kShape[i]) return false;
+  }
+  return true;
+}
 
 std::string tempPath() {
   char pattern[] = "/tmp/korva_session_log_XXXXXX";
@@ -33,7 +45,8 @@ TEST(SessionLog, LevelRuleAndCut) {
   std::string first, second;
   std::getline(in, first);
   std::getline(in, second);
-  EXPECT_TRUE(std::regex_match(first, std::regex(R"(\d\d:\d\d:\d\d\.\d{6} higher level\r)")));
+  EXPECT_TRUE(hasStamp(first));
+  EXPECT_EQ(first.substr(kStampLength), "higher level\r");
   EXPECT_EQ(second.size(), 4096u - 2u);  // stamp and text cut so that "\r\n" fits the 4096 bytes
   EXPECT_EQ(second.back(), '\r');
   std::remove(path.c_str());
@@ -62,15 +75,17 @@ TEST(SessionLog, LinesFromManyThreadsNeverMix) {
   log.close();
   std::ifstream in(path);
   std::vector<int> next(kThreads, 0);
-  const std::regex shape(R"(\d\d:\d\d:\d\d\.\d{6} t(\d) n(\d+) ([a-h]+)\r)");
   std::string line;
   int total = 0;
   while (std::getline(in, line)) {
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(line, m, shape)) << line.substr(0, 80);
-    const int t = std::stoi(m[1]);
-    EXPECT_EQ(std::stoi(m[2]), next[static_cast<std::size_t>(t)]++);
-    EXPECT_EQ(m[3].length(), static_cast<std::size_t>(100 + 37 * t));
+    ASSERT_TRUE(hasStamp(line) && line.back() == '\r') << line.substr(0, 80);
+    int t = -1;
+    int n = -1;
+    ASSERT_EQ(std::sscanf(line.c_str() + kStampLength, "t%d n%d ", &t, &n), 2) << line.substr(0, 80);
+    ASSERT_TRUE(t >= 0 && t < kThreads);
+    EXPECT_EQ(n, next[static_cast<std::size_t>(t)]++);
+    const std::string padding(static_cast<std::size_t>(100 + 37 * t), static_cast<char>('a' + t));
+    EXPECT_EQ(line.substr(kStampLength), "t" + std::to_string(t) + " n" + std::to_string(n) + " " + padding + "\r");
     ++total;
   }
   EXPECT_EQ(total, kThreads * kLines);
