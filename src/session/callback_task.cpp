@@ -31,6 +31,7 @@ void CCallBackTask::run(void*) {
 }
 
 void CCallBackTask::deliver(data_node* node) {
+  m_lineConnection = node->connection;
   if (node->isSingleCmd) {
     deliverSingleLine(node);
   } else {

@@ -66,6 +66,8 @@ Verdict judge(const FrontTerms& terms, int frontVersion) {
 }  // namespace
 
 void CRecvTask::RtnCheckConnect(const char* cmd_buf, int buf_len) {
+  // An answer from a connection Init has given up must not pass for the current one's.
+  if (m_lineConnection != m_sh->m_connection.load()) return;
   FieldDecoder decoder(cmd_buf, buf_len);
   BString256 module;
   BString256 key;

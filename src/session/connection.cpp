@@ -25,7 +25,6 @@ constexpr std::size_t kProtocolSlashes = 2;  // the "//" of protocol://
 constexpr apr_int32_t kReceiveBufferBytes = 4194304;
 constexpr apr_interval_time_t kConnectTimeoutUs = 3000000;
 constexpr apr_interval_time_t kConnectCheckUs = 5000000;
-constexpr long kCheckConnectWaitUs = 5000000;
 constexpr apr_interval_time_t kCloseGraceUs = 500;
 constexpr apr_uint32_t kPollsetSize = 512;
 constexpr int kCheckConnectCmd = 1002;
@@ -77,29 +76,31 @@ apr_status_t configureSocket(apr_socket_t* sock) {
   return APR_SUCCESS;
 }
 
-// Waits until the new socket is writable and proves it with a zero-byte write, then
-// moves it to the poll set for reading.
+// Waits until the new socket is writable and proves it with a zero-byte write. The wait
+// polls this socket alone: the session's poll set belongs to the receive thread.
 apr_status_t confirmConnection(CSessionHandle* sh, apr_socket_t* sock) {
   apr_pollfd_t writable = pollEntry(sh, sock, APR_POLLOUT);
   apr_int32_t count = 0;
-  const apr_pollfd_t* ready = nullptr;
-  apr_status_t rv = apr_pollset_poll(sh->m_poller, kConnectCheckUs, &count, &ready);
-  if (rv == APR_SUCCESS && count > 0) {
-    apr_size_t none = 0;
-    rv = apr_socket_send(sock, "", &none);
-    if (rv == APR_SUCCESS) {
-      apr_socket_timeout_set(sock, 0);
-      apr_pollset_remove(sh->m_poller, &writable);
-      apr_pollfd_t readable = pollEntry(sh, sock, APR_POLLIN);
-      apr_pollset_add(sh->m_poller, &readable);
-      return APR_SUCCESS;
-    }
+  apr_status_t rv = apr_poll(&writable, 1, &count, kConnectCheckUs);
+  if (rv != APR_SUCCESS || count <= 0) return rv == APR_SUCCESS ? APR_TIMEUP : rv;
+  apr_size_t none = 0;
+  rv = apr_socket_send(sock, "", &none);
+  if (rv != APR_SUCCESS) {
     ignore_sigpipe_and_log(kSigpipePlaceConnect);
     char text[256];
     LOG(5, "#td connect fail: rv=%d, eof=%d, err=%s", rv, kEofStatus, apr_strerror(rv, text, sizeof text));
+    return rv;
   }
-  apr_pollset_remove(sh->m_poller, &writable);
-  return rv == APR_SUCCESS ? APR_EGENERAL : rv;
+  apr_socket_timeout_set(sock, 0);
+  return APR_SUCCESS;
+}
+
+// Hands the checked socket to the receive thread's poll set.
+apr_status_t watchForReading(CSessionHandle* sh, apr_socket_t* sock) {
+  apr_pollfd_t readable = pollEntry(sh, sock, APR_POLLIN);
+  const apr_status_t rv = apr_pollset_add(sh->m_poller, &readable);
+  if (rv != APR_SUCCESS) LOG(5, "apr_pollset_add fail: fd=%p", static_cast<void*>(sock));
+  return rv;
 }
 
 int sendCheckConnect(CSessionHandle* sh, apr_socket_t* sock) {
@@ -121,7 +122,7 @@ bool CheckConnect(CSessionHandle* sh, apr_socket_t* sock) {
     ignore_sigpipe_and_log(kSigpipePlaceInit);
     return false;
   }
-  if (!sh->waitForCheckConnect(kCheckConnectWaitUs)) {
+  if (!sh->waitForCheckConnect(sh->m_timing.checkConnectWaitUs)) {
     sh->TD_LOG(5, "CheckConnect[%u]: timeout", threadId());
     ignore_sigpipe_and_log(kSigpipePlaceInit);
     return false;
@@ -135,9 +136,10 @@ bool CheckConnect(CSessionHandle* sh, apr_socket_t* sock) {
 }
 
 void startTasks(CSessionHandle* sh, KORVASTRADOAPI::KORVATraderSpi* pSpi) {
-  KORVASTRADOAPI::KORVATraderSpi* previous = sh->m_pSpi.exchange(pSpi);
+  sh->m_pSpi.store(pSpi);
   sh->m_taskMng->post_job(new CRecvTask(sh));
-  if (previous == nullptr) {
+  if (!sh->m_tasksStarted) {
+    sh->m_tasksStarted = true;
     sh->m_taskMng->post_job(new CCallBackTask(sh));
     sh->m_taskMng->post_job(new CMonitorTask(sh));
   }
@@ -157,7 +159,11 @@ bool tryEntry(CSessionHandle* sh, const char* entry, const char* list, KORVASTRA
     ignore_sigpipe_and_log(kSigpipePlaceInit);
     return false;
   }
-  sh->m_connector.store(sock);
+  {
+    std::lock_guard<std::mutex> reading(sh->m_readLock);
+    sh->m_connection.fetch_add(1);
+    sh->m_connector.store(sock);
+  }
   char local[32] = {};
   int localPort = 0;
   KORVAAPI::get_local_ip(sock, local, sizeof local, &localPort);
@@ -204,7 +210,7 @@ apr_status_t NonblockConnect(CSessionHandle* sh, apr_socket_t*& connector, apr_p
     return rv;
   }
   rv = configureSocket(sock);
-  if (rv == APR_SUCCESS && sh->m_poller == nullptr) rv = apr_pollset_create(&sh->m_poller, kPollsetSize, mp, 0);
+  if (rv == APR_SUCCESS && sh->m_poller == nullptr) rv = apr_pollset_create(&sh->m_poller, kPollsetSize, mp, APR_POLLSET_THREADSAFE);
   if (rv != APR_SUCCESS) {
     apr_socket_close(sock);
     return rv;
@@ -216,13 +222,7 @@ apr_status_t NonblockConnect(CSessionHandle* sh, apr_socket_t*& connector, apr_p
     apr_socket_close(sock);
     return -1;
   }
-  apr_pollfd_t writable = pollEntry(sh, sock, APR_POLLOUT);
-  if (apr_pollset_add(sh->m_poller, &writable) != APR_SUCCESS) {
-    LOG(5, "apr_pollset_add fail: fd=%p", static_cast<void*>(sock));
-    apr_socket_close(sock);
-    return -1;
-  }
-  if (confirmConnection(sh, sock) != APR_SUCCESS) {
+  if (confirmConnection(sh, sock) != APR_SUCCESS || watchForReading(sh, sock) != APR_SUCCESS) {
     apr_socket_close(sock);
     return -1;
   }

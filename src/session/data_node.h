@@ -14,8 +14,9 @@ struct data_node {
   std::size_t buf_len;
   DATA_FROM_TYPE fromType;
   bool isSingleCmd;  // exactly one complete, locally made line
+  unsigned short connection;  // which connection of the session a received chunk came from
 
-  explicit data_node(DATA_FROM_TYPE from = EN_FROM_NEW) : fromType(from) { resetData(); }
+  explicit data_node(DATA_FROM_TYPE from = EN_FROM_NEW) : fromType(from), connection(0) { resetData(); }
 
   void resetData() {
     std::memset(buff, 0, sizeof buff);

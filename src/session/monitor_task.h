@@ -18,8 +18,8 @@ class CMonitorTask : public KORVAAPI::CAbstractTask {
 
  private:
   void reconnect(long& waitUs, bool& reportedLoss);
-  long connectedWaitUs() const { return m_sh->m_monitorTiming.connectedWaitUs; }
-  long reconnectWaitUs() const { return m_sh->m_monitorTiming.reconnectWaitUs; }
+  long connectedWaitUs() const { return m_sh->m_timing.connectedWaitUs; }
+  long reconnectWaitUs() const { return m_sh->m_timing.reconnectWaitUs; }
 
   CSessionHandle* m_sh;
 };

@@ -71,6 +71,7 @@ void CRecvTask::run(void*) {
         continue;
       }
       rv = apr_socket_recv(sock, node->buff, &got);
+      node->connection = m_sh->m_connection.load();
     }
     if (rv == APR_SUCCESS && got > 0) {
       node->buf_len = got;

@@ -41,6 +41,7 @@ class CRecvTask : public KORVAAPI::CAbstractTask {
  protected:
   CSessionHandle* m_sh;
   KORVASTRADOAPI::KORVATraderSpi* mspi_ = nullptr;
+  unsigned short m_lineConnection = 0;  // the connection the current line was read from
 
  private:
   static Handler findHandler(int id);

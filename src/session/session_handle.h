@@ -28,10 +28,11 @@ class KORVATopicMaster;
 
 enum SOCK_STATE { EN_CONNECT = 0, EN_DISCONNECT = 1 };
 
-// How long the monitor waits between its looks at the connection; tests shorten them.
-struct MonitorTiming {
-  long connectedWaitUs = 10000000;  // three quiet waits, then a heartbeat
-  long reconnectWaitUs = 3000000;   // the reconnect cadence
+// The session's waits; tests shorten them.
+struct SessionTiming {
+  long connectedWaitUs = 10000000;    // the monitor: three quiet waits, then a heartbeat
+  long reconnectWaitUs = 3000000;     // the monitor's reconnect cadence
+  long checkConnectWaitUs = 5000000;  // Init's wait for a front's check-connect answer
 };
 
 // Set once the session's workers have ended; shared, so that a thread blocked in Join
@@ -136,7 +137,11 @@ class CSessionHandle {
   DataQueue m_tdObjectPool{kNodePoolSlots};
   KORVAAPI::CCondition* m_dataSem = nullptr;
   std::atomic<bool> m_checkConnectArrived{false};
-  MonitorTiming m_monitorTiming;  // read by the monitor, set before the first Init
+  // Numbers each connection, so that an answer read from an abandoned one is recognised.
+  std::atomic<unsigned short> m_connection{0};
+  // The callback and monitor tasks run once per session, whatever callback object Init got.
+  bool m_tasksStarted = false;
+  SessionTiming m_timing;  // set before the first Init
   // Flow files of the private topic; null unless the factory got a flow directory.
   KORVATopicMaster* m_topicMaster = nullptr;
 

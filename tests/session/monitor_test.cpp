@@ -23,6 +23,7 @@ namespace {
 
 constexpr long kConnectedWaitUs = 60000;
 constexpr long kReconnectWaitUs = 40000;
+constexpr long kCheckConnectWaitUs = 150000;
 
 struct ApiDeleter {
   void operator()(KORVATraderApi* api) const { api->Release(); }
@@ -35,9 +36,10 @@ class Monitor : public ::testing::Test {
 
   ApiPtr create() {
     ApiPtr api(KORVATraderApi::CreateKORVATraderApi(nullptr));
-    MonitorTiming& timing = static_cast<CKORVATraderApiEx*>(api.get())->m_sh->m_monitorTiming;
+    SessionTiming& timing = static_cast<CKORVATraderApiEx*>(api.get())->m_sh->m_timing;
     timing.connectedWaitUs = kConnectedWaitUs;
     timing.reconnectWaitUs = kReconnectWaitUs;
+    timing.checkConnectWaitUs = kCheckConnectWaitUs;
     return api;
   }
 
@@ -62,7 +64,8 @@ TEST_F(Monitor, QuietSessionSendsAHeartbeatAfterThreeWaits) {
   const auto sent = front.waitForLine("1000", 2s);
   ASSERT_TRUE(sent);
   const auto checkConnect = front.waitForLine("1002|", 0s);
-  EXPECT_GE(sent->at - checkConnect->at, std::chrono::microseconds(3 * kConnectedWaitUs));
+  // The monitor starts waiting just before the check-connect line goes out.
+  EXPECT_GE(sent->at - checkConnect->at, std::chrono::microseconds(5 * kConnectedWaitUs / 2));
 }
 
 TEST_F(Monitor, FrontHeartbeatsKeepTheLibraryQuiet) {
@@ -102,6 +105,39 @@ TEST_F(Monitor, NoHeartbeatAndNoReconnectAfterAVersionRejection) {
   std::this_thread::sleep_for(std::chrono::microseconds(10 * kReconnectWaitUs));
   EXPECT_EQ(front.connectionCount(), 1u);
   EXPECT_EQ(heartbeatsSent(), 0u);
+}
+
+TEST_F(Monitor, LateAnswerOfAnAbandonedFrontDoesNotCheckTheNextOne) {
+  ApiPtr api = create();
+  ASSERT_EQ(init(api.get()), 0);
+  // Hold the callback thread, so that the first front's answer waits in the queue until
+  // Init has given that front up and turned to the second.
+  spi.hold();
+  ASSERT_TRUE(front.send("1028|1|7|000000000001|-11|0|-00000001|busy|cu2401|err"));
+  ASSERT_TRUE(spi.waitForHeld(1, 2s));
+  front.closeConnection();
+  SimFront answersLate;
+  SimFront neverAnswers;
+  ASSERT_TRUE(answersLate.start());
+  ASSERT_TRUE(neverAnswers.start());
+  neverAnswers.disableCheckConnectAnswer();
+  std::thread releaser([&] {
+    neverAnswers.waitForLine("1002|", 2s);  // Init now waits for the second front
+    spi.release();
+  });
+  std::string list = answersLate.frontAddress() + ";" + neverAnswers.frontAddress();
+  EXPECT_EQ(api->Init(&list[0], &spi), -1);
+  releaser.join();
+}
+
+TEST_F(Monitor, InitWithoutCallbackObjectStartsTheTasksOnce) {
+  ApiPtr api = create();
+  std::string address = front.frontAddress();
+  // Without a callback object every line is dropped, the check-connect answer included.
+  for (int attempt = 0; attempt < 3; ++attempt) EXPECT_EQ(api->Init(&address[0], nullptr), -1);
+  KORVAAPI::ThreadPool* pool = static_cast<CKORVATraderApiEx*>(api.get())->m_sh->m_taskMng;
+  // receive, callback and monitor tasks, plus receive tasks waiting their turn
+  EXPECT_LE(pool->getQueNumber(), 5);
 }
 
 }  // namespace
