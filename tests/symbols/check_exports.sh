@@ -13,7 +13,8 @@ if [ -n "$unexpected" ]; then
 fi
 while IFS= read -r want; do
   case "$want" in ''|'#'*) continue ;; esac
-  if ! printf '%s\n' "$exports" | grep -qxF -- "$want"; then
+  # A here-string, not a pipe: grep -q stops early, and pipefail would count the writer's SIGPIPE.
+  if ! grep -qxF -- "$want" <<< "$exports"; then
     echo "missing export: $want"; status=1
   fi
 done < "$required"
