@@ -140,4 +140,45 @@ TEST_F(Monitor, InitWithoutCallbackObjectStartsTheTasksOnce) {
   EXPECT_LE(pool->getQueNumber(), 5);
 }
 
+TEST_F(Monitor, AddressListFirstAnsweringFrontWins) {
+  SimFront second;
+  ASSERT_TRUE(second.start());
+  ApiPtr api = create();
+  std::string list = "tcp://127.0.0.1;" + front.frontAddress() + ";" + second.frontAddress();
+  EXPECT_EQ(api->Init(&list[0], &spi), 0);
+  EXPECT_EQ(front.connectionCount(), 1u);
+  EXPECT_EQ(second.connectionCount(), 0u);
+}
+
+TEST_F(Monitor, NoFrontAnsweringGivesMinusOne) {
+  front.disableCheckConnectAnswer();
+  SimFront second;
+  ASSERT_TRUE(second.start());
+  second.disableCheckConnectAnswer();
+  ApiPtr api = create();
+  std::string list = front.frontAddress() + ";" + second.frontAddress();
+  EXPECT_EQ(api->Init(&list[0], &spi), -1);
+  EXPECT_EQ(front.connectionCount(), 1u);
+  EXPECT_EQ(second.connectionCount(), 1u);
+  EXPECT_EQ(spi.count("OnFrontConnected"), 0u);
+}
+
+TEST_F(Monitor, ReconnectAttemptsFollowTheCadence) {
+  ApiPtr api = create();
+  ASSERT_EQ(init(api.get()), 0);
+  front.disableCheckConnectAnswer();  // later attempts connect but are never accepted
+  front.closeConnection();
+  ASSERT_TRUE(front.waitForConnection(2s, 4));
+  std::vector<korva_sim::CapturedLine> attempts;
+  for (const korva_sim::CapturedLine& line : front.capturedLines()) {
+    if (line.text.rfind("1002|", 0) == 0) attempts.push_back(line);
+  }
+  ASSERT_GE(attempts.size(), 3u);
+  for (std::size_t i = 2; i < attempts.size(); ++i) {
+    // each failed attempt waits out the answer, then the reconnect wait
+    EXPECT_GE(attempts[i].at - attempts[i - 1].at,
+              std::chrono::microseconds(kCheckConnectWaitUs + kReconnectWaitUs));
+  }
+}
+
 }  // namespace
