@@ -21,7 +21,9 @@ void CMonitorTask::run(void*) {
   int countdown = kQuietWaitsPerHeartbeat;
   bool reportedLoss = false;
   while (!m_sh->isQuit()) {
-    if (m_sh->m_semHeartBeat->await(waitUs) != ETIMEDOUT) {
+    // The quit flag is looked at under the condition's mutex, which teardown signals
+    // under: a Release never waits out a whole wait.
+    if (m_sh->m_semHeartBeat->await_unless(waitUs, [this] { return m_sh->isQuit(); }) != ETIMEDOUT) {
       if (m_sh->m_connectStatus.load() == EN_DISCONNECT) waitUs = reconnectWaitUs();
       continue;
     }

@@ -81,7 +81,7 @@ void CSessionHandle::stopWorkers() {
     m_connectStatus.store(EN_DISCONNECT);
     if (m_connector != nullptr) apr_socket_shutdown(m_connector, APR_SHUTDOWN_READWRITE);
   }
-  m_semHeartBeat->notify();
+  m_semHeartBeat->notify_locked();
   m_taskMng->stop_thread_pool();
   m_taskMng->join();
   delete m_taskMng;

@@ -132,12 +132,15 @@ TEST_F(Monitor, LateAnswerOfAnAbandonedFrontDoesNotCheckTheNextOne) {
 
 TEST_F(Monitor, InitWithoutCallbackObjectStartsTheTasksOnce) {
   ApiPtr api = create();
+  // Keep the monitor from reconnecting on its own meanwhile: only these Init calls post.
+  SessionTiming& timing = static_cast<CKORVATraderApiEx*>(api.get())->m_sh->m_timing;
+  timing.connectedWaitUs = timing.reconnectWaitUs = 60000000;
   std::string address = front.frontAddress();
   // Without a callback object every line is dropped, the check-connect answer included.
   for (int attempt = 0; attempt < 3; ++attempt) EXPECT_EQ(api->Init(&address[0], nullptr), -1);
   KORVAAPI::ThreadPool* pool = static_cast<CKORVATraderApiEx*>(api.get())->m_sh->m_taskMng;
-  // receive, callback and monitor tasks, plus receive tasks waiting their turn
-  EXPECT_LE(pool->getQueNumber(), 5);
+  // one callback and one monitor task, and the three attempts' receive tasks
+  EXPECT_EQ(pool->getQueNumber(), 5);
 }
 
 TEST_F(Monitor, AddressListFirstAnsweringFrontWins) {
