@@ -11,9 +11,21 @@ namespace {
 
 constexpr int kSystemMessageSize = 256;
 
+// Probed bytes may be anything; the report and the login line that carry this text are
+// structured by '@', '|' and line breaks, so those and other control bytes become '?'.
+void escapeStructureBytes(char* text) {
+  static constexpr unsigned char kFirstPrintable = 0x20;
+  static constexpr unsigned char kDelete = 0x7F;
+  for (; *text != '\0'; ++text) {
+    const auto c = static_cast<unsigned char>(*text);
+    if (c < kFirstPrintable || c == kDelete || c == '@' || c == '|') *text = '?';
+  }
+}
+
 void writeError(const char* format, const char* function, int number, const char* text, bool cut) {
   const std::size_t limit = cut ? MAX_ERROR_LEN : sizeof(g_errMsg);
   std::snprintf(g_errMsg, limit, format, function, number, text);
+  escapeStructureBytes(g_errMsg);
 }
 
 }  // namespace

@@ -452,7 +452,8 @@ TEST_F(ProbeTest, KernelSerialFromIdentityOrInquiry) {
       {"inquiry", inquiryControl("Virtual disk    "), 0, "Virtual disk", ""},
       {"inquiry empty", inquiryControl(""), -1, "", "get_hdsn_by_luck:[-1][can't read hdsn from kernel]"},
       {"inquiry status", inquiryControl("x", 2, sense), -1, "",
-       ("get_hdsn_by_luck:[-1][" + sense + "]").substr(0, MAX_ERROR_LEN - 1)},
+       // raw sense bytes never reach g_errMsg as '@', '|' or control bytes
+       ("get_hdsn_by_luck:[-1][p????" + std::string(60, 'S') + "]").substr(0, MAX_ERROR_LEN - 1)},
       {"inquiry ioctl", inquiryControl("x", 0, "", EIO), -1, "", "get_hdsn_by_luck:[5][Input/output error]"},
   };
   for (const KernelSerialCase& c : cases) {

@@ -125,6 +125,20 @@ struct HostCase {
   std::string host;
 };
 
+TEST(RealCommands, RunWithAFixedPathAndLocale) {
+  const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  setenv("PATH", "/nonexistent", 1);
+  setenv("LC_ALL", "de_DE.UTF-8", 1);
+  std::FILE* output = CProbeSystem::real().openCommand("echo \"$PATH|$LC_ALL|$LANG\"");
+  ASSERT_NE(output, nullptr);
+  char line[256] = {};
+  ASSERT_NE(std::fgets(line, sizeof line, output), nullptr);
+  CProbeSystem::real().closeCommand(output);
+  setenv("PATH", path.c_str(), 1);
+  unsetenv("LC_ALL");
+  EXPECT_STREQ(line, "/usr/sbin:/usr/bin:/sbin:/bin|C|\n");
+}
+
 TEST(RealHostName, ProbeInAUtsNamespaceOfItsOwn) {
   const std::vector<HostCase> cases = {
       {"abcdefghijk", "C.UTF-8", "0", "abcdefghi"},
