@@ -32,6 +32,7 @@ char* const kFixedEnvironment[] = {kFixedPath, kFixedLocale, nullptr};
 char kShell[] = "/bin/sh";
 char kShellName[] = "sh";
 char kShellCommandFlag[] = "-c";
+constexpr char kNullDevice[] = "/dev/null";
 
 std::mutex g_commandsLock;
 std::map<std::FILE*, pid_t> g_commands;  // running commands by their output stream
@@ -44,6 +45,8 @@ std::FILE* CProbeSystem::openCommand(const char* command) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+  // Only the output is read; a probe's complaints must not land on the application's stderr.
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, kNullDevice, O_WRONLY, 0);
   std::string text = command;
   char* const argv[] = {kShellName, kShellCommandFlag, &text[0], nullptr};
   pid_t child = -1;

@@ -201,10 +201,17 @@ std::size_t entriesIn(const char* dir) {
 
 TEST_F(SessionFlow, ConnectAndReleaseRepeatedlyLeavesNoThreadOrDescriptor) {
   { ApiPtr warmUp = connect(); }
+  ASSERT_TRUE(front.waitForDisconnect(2s));
   const std::size_t threads = entriesIn("/proc/self/task");
   const std::size_t descriptors = entriesIn("/proc/self/fd");
   for (int round = 0; round < 10; ++round) {
     ApiPtr api = connect();
+  }
+  // The front notices each close on a thread of its own: give it a moment to settle.
+  ASSERT_TRUE(front.waitForDisconnect(2s));
+  for (int wait = 0; wait < 100 && (entriesIn("/proc/self/task") != threads || entriesIn("/proc/self/fd") != descriptors);
+       ++wait) {
+    std::this_thread::sleep_for(10ms);
   }
   EXPECT_EQ(entriesIn("/proc/self/task"), threads);
   EXPECT_EQ(entriesIn("/proc/self/fd"), descriptors);
