@@ -1,11 +1,16 @@
-// The demo client: starts a simulated front on 127.0.0.1, connects to it through the
-// English library and prints every callback it receives.
+// The demo client: starts a simulated front on 127.0.0.1, then connects, logs in, logs
+// out and releases through the English library, printing every callback it receives.
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "KORVATraderApi.h"
+#include "sim/login_desk.h"
 #include "sim/sim_front.h"
 
 using namespace KORVASTRADOAPI;
@@ -13,22 +18,89 @@ using namespace std::chrono_literals;
 
 namespace {
 
+constexpr auto kAnswerTimeout = 5s;
+
+// Prints each callback as it arrives and lets the main thread wait for one.
 class PrintingSpi : public KORVATraderSpi {
  public:
-  void OnFrontConnected() override { std::printf("<- OnFrontConnected\n"); }
-  void OnFrontDisconnected(int nReason) override { std::printf("<- OnFrontDisconnected reason=%d\n", nReason); }
-  void OnRtnErrorMsg(KORVAErrorRtnField* error) override {
-    std::printf("<- OnRtnErrorMsg request=%ld account=%s error=%d \"%s\" instrument=%s\n", error->requestID,
-                error->accountID, error->nErrorID, error->errorMsg, error->instrumentID);
+  void OnFrontConnected() override {
+    std::printf("<- OnFrontConnected\n");
+    arrived("OnFrontConnected");
   }
+  void OnFrontDisconnected(int nReason) override {
+    std::printf("<- OnFrontDisconnected reason=%d\n", nReason);
+    arrived("OnFrontDisconnected");
+  }
+  void OnRspUserLogin(KORVAUserLoginInfoRtnField* login, KORVAErrorRtnField* error) override {
+    if (error != nullptr) {
+      std::printf("<- OnRspUserLogin request=%ld account=%s failed: error=%d \"%s\"\n", login->lRequestID,
+                  login->accountID, error->nErrorID, error->errorMsg);
+    } else {
+      std::printf("<- OnRspUserLogin request=%ld account=%s session=%ld first local order=%ld trading day=%s\n",
+                  login->lRequestID, login->accountID, login->sessionID, login->initLocalOrderID, login->tradingDay);
+      std::lock_guard<std::mutex> lock(mutex_);
+      sessionID_ = login->sessionID;
+    }
+    arrived("OnRspUserLogin");
+  }
+  void OnRspUserLogout(KORVAUserLogoutInfoRtnField* logout, KORVAErrorRtnField* error) override {
+    if (error != nullptr) {
+      std::printf("<- OnRspUserLogout request=%ld account=%s failed: error=%d \"%s\"\n", logout->lRequestID,
+                  logout->accountID, error->nErrorID, error->errorMsg);
+    } else {
+      std::printf("<- OnRspUserLogout request=%ld account=%s logged out\n", logout->lRequestID, logout->accountID);
+    }
+    arrived("OnRspUserLogout");
+  }
+  void OnRtnErrorMsg(KORVAErrorRtnField* error) override {
+    std::printf("<- OnRtnErrorMsg request=%ld account=%s error=%d \"%s\"\n", error->requestID, error->accountID,
+                error->nErrorID, error->errorMsg);
+    arrived("OnRtnErrorMsg");
+  }
+
+  long sessionID() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return sessionID_;
+  }
+
+  bool waitFor(const char* name) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return arrived_.wait_for(lock, kAnswerTimeout, [&] { return counts_[name] > 0; });
+  }
+
+ private:
+  void arrived(const char* name) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++counts_[name];
+    arrived_.notify_all();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::map<std::string, int> counts_;
+  long sessionID_ = -1;
 };
 
 void step(const char* what) { std::printf("\n-- %s\n", what); }
+
+void showLoginSeenByFront(const korva_sim::LoginDesk& desk) {
+  const std::vector<korva_sim::LoginSeen> logins = desk.logins();
+  if (logins.empty()) return;
+  const korva_sim::LoginSeen& seen = logins.back();
+  std::printf("   front opened the sealed fields: account=%s password of %zu characters, app id=%s, local ip=%s,"
+              " mac=%s, topic start=%ld\n",
+              seen.account.c_str(), seen.password.size(), seen.appId.c_str(), seen.localIp.c_str(), seen.mac.c_str(),
+              seen.topicId);
+  std::printf("   terminal report: collector result %d, record of %zu fields%s%s\n", seen.sysInfoResult,
+              seen.terminalRecord.size(), seen.problem.empty() ? "" : ", problem: ", seen.problem.c_str());
+}
 
 }  // namespace
 
 int main() {
   korva_sim::SimFront front;
+  korva_sim::LoginDesk desk;
+  desk.attach(front);
   if (!front.start()) {
     std::fprintf(stderr, "cannot start the simulated front on 127.0.0.1\n");
     return 1;
@@ -44,20 +116,35 @@ int main() {
   std::string address = front.frontAddress();
 
   step("Init: connect and run the check-connect exchange");
-  const int rc = api->Init(&address[0], &spi);
-  std::printf("   Init returned %d\n", rc);
-  if (auto line = front.waitForLine("1002|", 1s)) std::printf("   front received: %s\n", line->text.c_str());
+  const int connected = api->Init(&address[0], &spi);
+  std::printf("   Init returned %d\n", connected);
+  bool ok = connected == 0 && spi.waitFor("OnFrontConnected");
 
-  step("the front reports an error for request 42");
-  front.send("1028|42|7|000000000001|-11|0|-00000001|Query frequency is too fast|cu2401|err");
-  std::this_thread::sleep_for(100ms);
+  step("ReqUserLogin: the password, addresses and auth code travel sealed with the session key");
+  KORVAUserLoginField login{};
+  login.lRequestID = 1;
+  std::strcpy(login.accountID, "12345");
+  std::strcpy(login.passwd, "demo-password");
+  login.companyID = 1;
+  std::strcpy(login.appID, "korva_demo");
+  std::strcpy(login.authCode, "demo-auth-code");
+  const int loginSent = api->ReqUserLogin(&login);
+  std::printf("   ReqUserLogin returned %d (account filled to %s)\n", loginSent, login.accountID);
+  ok = ok && loginSent == 0 && spi.waitFor("OnRspUserLogin");
+  showLoginSeenByFront(desk);
 
-  step("the front closes the connection; the library reconnects on its own");
-  front.closeConnection();
-  std::this_thread::sleep_for(4s);
+  step("ReqUserLogout");
+  KORVAUserLogoutField logout{};
+  logout.lRequestID = 2;
+  std::strcpy(logout.accountID, "12345");
+  logout.sessionID = spi.sessionID();
+  const int logoutSent = api->ReqUserLogout(&logout);
+  std::printf("   ReqUserLogout returned %d\n", logoutSent);
+  ok = ok && logoutSent == 0 && spi.waitFor("OnRspUserLogout");
 
   step("Release");
   api->Release();
   front.stop();
-  return rc == 0 ? 0 : 1;
+  std::printf("\n%s\n", ok ? "demo finished" : "demo failed");
+  return ok ? 0 : 1;
 }

@@ -7,10 +7,6 @@
 #define KORVA_PENDING_REQUEST(method, record) \
   int CKORVATraderApiEx::method(KORVASTRADOAPI::record*) { return -1; }
 
-KORVA_PENDING_REQUEST(ReqUserLogin, KORVAUserLoginField)
-KORVA_PENDING_REQUEST(ReqUserLogout, KORVAUserLogoutField)
-KORVA_PENDING_REQUEST(ReqInsertOrder, KORVAInsertOrderField)
-KORVA_PENDING_REQUEST(ReqCancelOrder, KORVACancelOrderField)
 KORVA_PENDING_REQUEST(ReqQryPosition, KORVAPositionField)
 KORVA_PENDING_REQUEST(ReqQryCustomerCapital, KORVACapitalField)
 KORVA_PENDING_REQUEST(ReqQryExchangeInstrument, KORVAExchangeInstrumentField)
@@ -29,7 +25,6 @@ KORVA_PENDING_REQUEST(ReqTradingDay, KORVATradingDayField)
 KORVA_PENDING_REQUEST(ReqQryQuoteNotice, KORVAQryQuoteNoticeField)
 KORVA_PENDING_REQUEST(ReqQuoteInsert, KORVAQuoteInsertField)
 KORVA_PENDING_REQUEST(ReqQuoteCancel, KORVACancelOrderField)
-KORVA_PENDING_REQUEST(ReqCancelAllOrder, KORVACancelAllOrderField)
 KORVA_PENDING_REQUEST(ReqForQuote, KORVAForQuoteField)
 KORVA_PENDING_REQUEST(ReqQryForQuote, KORVAQryForQuoteField)
 KORVA_PENDING_REQUEST(ReqQryQuoteOrderInfo, KORVAQuoteOrderField)

@@ -8,6 +8,7 @@
 #include "runtime/thread.h"
 #include "session/connection.h"
 #include "session/session_handle.h"
+#include "session/topic_master.h"
 
 namespace {
 
@@ -71,12 +72,12 @@ void readConfig(CSessionHandle* sh) {
 }
 
 KORVASTRADOAPI::KORVATraderApi* KORVASTRADOAPI::KORVATraderApi::CreateKORVATraderApi(const char* pszFlowPath) {
-  (void)pszFlowPath;  // flow files arrive with login
   auto* api = new CKORVATraderApiEx();
   api->m_sh = new CSessionHandle();
   api->m_sh->m_pApi = api;
   readConfig(api->m_sh);
   if (api->m_sh->m_log.level() != 0 && !api->m_sh->m_log.isOpen()) openDailyLog(api->m_sh);
+  if (pszFlowPath != nullptr) api->m_sh->m_topicMaster = new KORVATopicMaster(pszFlowPath);
   return api;
 }
 

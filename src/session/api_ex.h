@@ -2,6 +2,7 @@
 
 #include "KORVATraderApi.h"
 #include "common/korva_export.h"
+#include "requests/qry_gap_state.h"
 
 class CSessionHandle;
 
@@ -91,4 +92,6 @@ class KORVA_EXPORT CKORVATraderApiEx : public KORVASTRADOAPI::KORVATraderApi {
 
   // Created by the factory, owned and deleted by this object.
   CSessionHandle* m_sh = nullptr;
+  // The minimum-gap state of the queries, guarded by its own lock.
+  requests::QryGapState m_qryGap;
 };

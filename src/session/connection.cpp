@@ -169,6 +169,7 @@ bool tryEntry(CSessionHandle* sh, const char* entry, const char* list, KORVASTRA
   KORVAAPI::get_local_ip(sock, local, sizeof local, &localPort);
   sh->TD_LOG(5, "Init: [%u] td connect success: %p %s:%d, local=%s:%d", threadId(), static_cast<void*>(sock),
              host.c_str(), port, local, localPort);
+  sh->m_addr_conf.getIP(sock);
   if (list != sh->m_addrStr) {
     std::strncpy(sh->m_addrStr, list, CSessionHandle::kAddrListSize - 1);
   }

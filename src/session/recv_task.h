@@ -32,6 +32,17 @@ class CRecvTask : public KORVAAPI::CAbstractTask {
   void RtnDisFrontConnected(const char* cmd_buf, int buf_len);
   void RtnFrontDisconnInfo(const char* cmd_buf, int buf_len);
   void RtnErrorMsg(const char* cmd_buf, int buf_len);
+  // Login and logout answers.
+  void RspUserLogin(const char* cmd_buf, int buf_len);
+  void RspUserLogout(const char* cmd_buf, int buf_len);
+  // Order answers and reports.
+  void RtnOrder(const char* cmd_buf, int buf_len);
+  void RtnMatchedInfo(const char* cmd_buf, int buf_len);
+  void RtnCancelOrder(const char* cmd_buf, int buf_len);
+  void RtnErrCancelOrder(const char* cmd_buf, int buf_len);
+  void RspInsertOrder(const char* cmd_buf, int buf_len);
+  void RspCancelOrder(const char* cmd_buf, int buf_len);
+  void RspStripCancelOrder(const char* cmd_buf, int buf_len);
   // Lines the application gets no callback for.
   void RtnExtOrderInfo(const char* cmd_buf, int buf_len);
   void RspQryMatchTrigger(const char* cmd_buf, int buf_len);

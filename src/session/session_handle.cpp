@@ -9,6 +9,7 @@
 #include "errors/apr_init.h"
 #include "runtime/log.h"
 #include "runtime/thread.h"
+#include "session/topic_master.h"
 
 namespace {
 
@@ -55,6 +56,8 @@ CSessionHandle::~CSessionHandle() {
   delete m_dataSem;
   m_semHeartBeat = m_semCheckConnect = m_dataSem = nullptr;
   m_connector = nullptr;
+  delete m_topicMaster;  // the callback thread that writes numbers has ended
+  m_topicMaster = nullptr;
   delete[] m_pTdDataAdrr;
   if (m_mp != nullptr) apr_pool_destroy(m_mp);
   m_mp = nullptr;

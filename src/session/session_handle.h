@@ -15,6 +15,7 @@
 #include "runtime/lock.h"
 #include "runtime/lock_free_queue.h"
 #include "runtime/thread_pool.h"
+#include "session/addr_conf.h"
 #include "session/data_node.h"
 #include "session/rate_rule.h"
 #include "session/session_log.h"
@@ -111,6 +112,8 @@ class CSessionHandle {
   CSessionKey m_key;
   std::atomic<KORVASTRADOAPI::KORVATraderSpi*> m_pSpi{nullptr};
   KORVASTRADOAPI::KORVATraderApi* m_pApi = nullptr;
+  // Local IP and MAC of the connected socket; written by Init under m_locker, read by login.
+  KORVAAPI::CAddrConf m_addr_conf;
   std::atomic<EN_VALID_API> m_enValidAPI{VALID_API_VERSION};
   std::atomic<int> m_connFrontVer{0};
   std::atomic<int> m_connFrontSubVer{0};

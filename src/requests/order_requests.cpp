@@ -1,0 +1,139 @@
+// Entering and cancelling ordinary orders.
+
+#include "KORVAApiStruct.h"
+#include "requests/request_pipeline.h"
+#include "responses/record_log.h"
+#include "responses/struct_formater.h"
+
+using KORVASTRADOAPI::KORVACancelAllOrderField;
+using KORVASTRADOAPI::KORVACancelOrderField;
+using KORVASTRADOAPI::KORVAInsertOrderField;
+using requests::CMD_CANCEL_ALL_ORDER;
+using requests::CMD_CANCEL_ORDER;
+using requests::CMD_INSERT_ORDER;
+using requests::IdsOf;
+using requests::RequestPipeline;
+
+namespace {
+
+constexpr char kDefaultOrderProperty = '0';
+constexpr int kDefaultInsertType = 1;
+
+using Order = KORVAInsertOrderField;
+constexpr auto kInsertOrderLine = requests::MakeWireLine<Order>(
+    KORVA_WIRE_FIELD(Order, accountID),
+    KORVA_WIRE_FIELD(Order, localOrderID),
+    KORVA_WIRE_FIELD(Order, instrumentID),
+    KORVA_WIRE_FIELD(Order, insertPrice),
+    KORVA_WIRE_FIELD(Order, orderAmount),
+    KORVA_WIRE_FIELD(Order, buySellType),
+    KORVA_WIRE_FIELD(Order, openCloseType),
+    KORVA_WIRE_FIELD(Order, speculator),
+    KORVA_WIRE_FIELD(Order, insertType),
+    KORVA_WIRE_FIELD(Order, orderType),
+    KORVA_WIRE_FIELD(Order, orderProperty),
+    KORVA_WIRE_FIELD(Order, instrumentType),
+    KORVA_WIRE_FIELD(Order, lRequestID),
+    KORVA_WIRE_FIELD(Order, customCategory),
+    KORVA_WIRE_FIELD(Order, minMatchAmount),
+    KORVA_WIRE_FIELD(Order, reservedType2),
+    KORVA_WIRE_FIELD(Order, profitLossPrice));
+
+using Cancel = KORVACancelOrderField;
+constexpr auto kCancelOrderLine = requests::MakeWireLine<Cancel>(
+    KORVA_WIRE_FIELD(Cancel, accountID),
+    KORVA_WIRE_FIELD(Cancel, qdoOrderID),
+    KORVA_WIRE_FIELD(Cancel, localOrderID),
+    KORVA_WIRE_FIELD(Cancel, instrumentID),
+    KORVA_WIRE_FIELD(Cancel, lRequestID),
+    KORVA_WIRE_FIELD(Cancel, sessionID),
+    KORVA_WIRE_FIELD(Cancel, exchangeID),
+    KORVA_WIRE_FIELD(Cancel, OrderSysID));
+
+using CancelAll = KORVACancelAllOrderField;
+constexpr auto kCancelAllOrderLine = requests::MakeWireLine<CancelAll>(
+    KORVA_WIRE_FIELD(CancelAll, lRequestID),
+    KORVA_WIRE_FIELD(CancelAll, accountID),
+    KORVA_WIRE_FIELD(CancelAll, exchangeID));
+
+// The defaults that the front expects in place of zero.
+void CompleteOrder(Order& order) {
+  if (order.orderProperty == '\0') order.orderProperty = kDefaultOrderProperty;
+  if (order.insertType == 0) order.insertType = kDefaultInsertType;
+}
+
+bool NamesAnOrder(const Cancel& cancel) {
+  return cancel.localOrderID > 0 || cancel.qdoOrderID > 0 || cancel.OrderSysID[0] != '\0';
+}
+
+template <class Record>
+void LogRecord(CSessionHandle& session, const Record& record, int sent) {
+  StructFormater block;
+  block.Format(&record, sent);
+  responses::WriteRecordBlock(session, block);
+}
+
+// Mass cancels have no record overload: their block is made value by value.
+void LogCancelAll(CSessionHandle& session, const CancelAll& cancelAll, int sent) {
+  StructFormater block;
+  block.FormatDesc("\r\n#### KORVACancelAllOrderField begin ####");
+  block.Format(cancelAll.lRequestID);
+  block.Format(cancelAll.accountID);
+  block.Format(cancelAll.exchangeID);
+  block.Format(sent);
+  block.FormatDesc("#### KORVACancelAllOrderField end   ####");
+  responses::WriteRecordBlock(session, block);
+}
+
+}  // namespace
+
+int CKORVATraderApiEx::ReqInsertOrder(KORVAInsertOrderField* pInsertOrder) {
+  Order& order = *pInsertOrder;
+  RequestPipeline req(*this, IdsOf(CMD_INSERT_ORDER), order.lRequestID, order.accountID,
+                      {order.localOrderID, requests::kNoOrderNumber, order.instrumentID});
+  req.orderRate()
+      .fillAccount()
+      .textFits(order.instrumentID, INVAL_CONTRACT)
+      .textFits(order.customCategory, INVAL_CUSTOM_CATE)
+      .noSeparator("accountID", order.accountID)
+      .noSeparator("instrumentID", order.instrumentID)
+      .noSeparator("customCategory", order.customCategory, order.instrumentID)
+      .noSeparator("orderProperty", order.orderProperty, order.instrumentID)
+      .cleanWireText(kInsertOrderLine, order)
+      .then([&order] { CompleteOrder(order); })
+      .price("insertPrice", order.insertPrice)
+      .price("profitLossPrice", order.profitLossPrice)
+      .loggedIn();
+  return req.send(kInsertOrderLine, order, [&](int sent) { LogRecord(*m_sh, order, sent); });
+}
+
+int CKORVATraderApiEx::ReqCancelOrder(KORVACancelOrderField* pCancelOrder) {
+  Cancel& cancel = *pCancelOrder;
+  RequestPipeline req(*this, IdsOf(CMD_CANCEL_ORDER), cancel.lRequestID, cancel.accountID,
+                      {cancel.localOrderID, cancel.qdoOrderID, cancel.instrumentID});
+  req.orderRate()
+      .fillAccount()
+      .textFits(cancel.instrumentID, INVAL_CONTRACT)
+      .noSeparator("accountID", cancel.accountID)
+      .noSeparator("instrumentID", cancel.instrumentID)
+      .cleanWireText(kCancelOrderLine, cancel)
+      .loggedIn()
+      .require(NamesAnOrder(cancel), NO_ORDID_TO_CONT, [&] {
+        requests::PushMissingOrderIdLine(m_sh, IdsOf(CMD_CANCEL_ORDER).answerId, cancel.lRequestID, cancel.accountID,
+                                         cancel.localOrderID, cancel.qdoOrderID, cancel.instrumentID);
+      });
+  return req.send(kCancelOrderLine, cancel, [&](int sent) { LogRecord(*m_sh, cancel, sent); });
+}
+
+int CKORVATraderApiEx::ReqCancelAllOrder(KORVACancelAllOrderField* pCancelAllOrder) {
+  CancelAll& cancelAll = *pCancelAllOrder;
+  RequestPipeline req(*this, IdsOf(CMD_CANCEL_ALL_ORDER), cancelAll.lRequestID, cancelAll.accountID);
+  req.orderRate()
+      .fillAccount()
+      .textFits(cancelAll.exchangeID, INVAL_EXCHG)
+      .noSeparator("accountID", cancelAll.accountID)
+      .noSeparator("exchangeID", cancelAll.exchangeID)
+      .cleanWireText(kCancelAllOrderLine, cancelAll)
+      .loggedIn();
+  return req.send(kCancelAllOrderLine, cancelAll, [&](int sent) { LogCancelAll(*m_sh, cancelAll, sent); });
+}

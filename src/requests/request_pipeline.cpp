@@ -1,0 +1,59 @@
+#include "requests/request_pipeline.h"
+
+namespace requests {
+
+RequestPipeline::RequestPipeline(CKORVATraderApiEx& api, RequestIds ids, long requestId,
+                                 KORVASTRADOAPI::KORVAAccountIDType& account, LineFields fields)
+    : api_(api), sh_(api.m_sh), ids_(ids), requestId_(requestId), account_(account), fields_(fields) {}
+
+RequestPipeline& RequestPipeline::orderRate() {
+  if (going() && !sh_->m_rateRule.RateCtrlOrd()) refuseWith(FAST_RATE_ORD, kNoSessionID);
+  return *this;
+}
+
+RequestPipeline& RequestPipeline::queryRate() {
+  if (going() && !sh_->m_rateRule.RateCtrlQry()) refuseWith(FAST_RATE_QRY, kNoSessionID);
+  return *this;
+}
+
+RequestPipeline& RequestPipeline::fillAccount() {
+  if (going() && AccountDisposs2(sh_, account_, sizeof(KORVASTRADOAPI::KORVAAccountIDType), requestId_, ids_.answerId,
+                                 fields_.instrument) == 0) {
+    result_ = LONG_ACCNTID.code();
+  }
+  return *this;
+}
+
+RequestPipeline& RequestPipeline::noSeparator(const char* name, char member, LineText instrument) {
+  if (going() && member == '|') refuseField(name, instrument);
+  return *this;
+}
+
+RequestPipeline& RequestPipeline::price(const char* name, double value) {
+  if (going() && !IsAcceptablePrice(value)) {
+    DoErrorRsp2(sh_, ids_.answerId, fields_.localOrderId, requestId_, name, account(), fields_.instrument);
+    result_ = INVAL_PRICE.code();
+  }
+  return *this;
+}
+
+RequestPipeline& RequestPipeline::loggedIn() {
+  if (going() && IsLogined(sh_, account(), requestId_, fields_.localOrderId, fields_.qdoOrderId, fields_.instrument,
+                           ids_.answerId) == 0) {
+    result_ = NOT_LOGIN.code();
+  }
+  return *this;
+}
+
+void RequestPipeline::refuseField(const char* name, LineText instrument) {
+  DoErrorRsp(sh_, ids_.answerId, fields_.localOrderId, requestId_, name, account(), instrument);
+  result_ = INVAL_FEILD.code();
+}
+
+void RequestPipeline::refuseWith(const CodeMsgPair& refusal, long sessionId) {
+  PushErrorLine(sh_, ids_.answerId, requestId_, sessionId, account(), refusal, fields_.localOrderId,
+                fields_.qdoOrderId, fields_.instrument);
+  result_ = refusal.code();
+}
+
+}  // namespace requests

@@ -1,0 +1,180 @@
+#pragma once
+
+// The steps that every request method runs on the calling thread, in the order in which
+// the method calls them. The first step that refuses the request ends it: every later
+// step does nothing, and the method returns result(). A refusal is reported at once by
+// the result and, for most steps, later by a local error line that reaches the answer
+// callback of the request.
+//
+// A method reads as its checks in order, then its line:
+//
+//   RequestPipeline req(*this, IdsOf(CMD_X), rec.lRequestID, rec.accountID, {...});
+//   req.orderRate().fillAccount().textFits(rec.instrumentID, INVAL_CONTRACT)
+//       .noSeparator("accountID", rec.accountID).loggedIn();
+//   return req.send(kXLine, rec);  // or send(kXLine, rec, logRecord) to log the record
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <mutex>
+
+#include "KORVAApiStruct.h"
+#include "errors/error_table.h"
+#include "requests/line_text.h"
+#include "requests/local_error_lines.h"
+#include "requests/request_checks.h"
+#include "requests/request_commands.h"
+#include "requests/wire_line.h"
+#include "session/api_ex.h"
+#include "session/session_handle.h"
+#include "wire/field_codec.h"
+
+namespace requests {
+
+// The share of the session's minimum query gap that a kind of query keeps.
+enum class GapShare : int { kFull = 1, kHalf = 2, kQuarter = 4 };
+
+// What a request's local error lines carry besides the account, the code and the message.
+struct LineFields {
+  long localOrderId = kNoOrderNumber;
+  long qdoOrderId = kNoOrderNumber;
+  LineText instrument;
+};
+
+// Prices beyond this magnitude, and prices that are no number at all, are refused.
+constexpr double kHighestPrice = 99999999.99;
+
+inline bool IsAcceptablePrice(double price) { return std::isfinite(price) && std::fabs(price) <= kHighestPrice; }
+
+class RequestPipeline {
+ public:
+  // Every request line fits: the records' members are fixed-size.
+  static constexpr int kLineBufferSize = 1024;
+  // Record blocks are made above this session log level.
+  static constexpr int kRecordLogAboveLevel = 2;
+
+  RequestPipeline(CKORVATraderApiEx& api, RequestIds ids, long requestId,
+                  KORVASTRADOAPI::KORVAAccountIDType& account, LineFields fields = {});
+
+  RequestPipeline(const RequestPipeline&) = delete;
+  RequestPipeline& operator=(const RequestPipeline&) = delete;
+
+  // The order or the query rate rule of the session.
+  RequestPipeline& orderRate();
+  RequestPipeline& queryRate();
+  // Left-pads the account with '0' in the caller's record; refuses one that fills its member.
+  RequestPipeline& fillAccount();
+
+  // Refuses, without a line, a text member that fills its member (no NUL in it).
+  template <std::size_t N>
+  RequestPipeline& textFits(const char (&member)[N], const CodeMsgPair& refusal) {
+    if (going() && strnlen(member, N) == N) result_ = refusal.code();
+    return *this;
+  }
+
+  // Refuses a member that holds the separator, with the separator line naming it;
+  // `instrument` is the instrument text of that line.
+  template <std::size_t N>
+  RequestPipeline& noSeparator(const char* name, const char (&member)[N], LineText instrument = {}) {
+    if (going() && std::memchr(member, '|', strnlen(member, N)) != nullptr) refuseField(name, instrument);
+    return *this;
+  }
+  RequestPipeline& noSeparator(const char* name, char member, LineText instrument = {});
+
+  // Refuses, like a separator, any text or character field of the line that holds '|',
+  // '\r' or '\n'. Runs after the method's own separator checks; send() runs it for a
+  // method that did not.
+  template <class Record, class... Rows>
+  RequestPipeline& cleanWireText(const WireLine<Record, Rows...>& line, const Record& record) {
+    wireChecked_ = true;
+    if (!going()) return *this;
+    if (const char* member = line.firstLineBreakingMember(record)) refuseField(member, fields_.instrument);
+    return *this;
+  }
+
+  // Completes the caller's record; runs only while nothing refused the request.
+  template <class Step>
+  RequestPipeline& then(Step step) {
+    if (going()) step();
+    return *this;
+  }
+
+  // Refuses a price that is no finite number or whose magnitude passes kHighestPrice.
+  RequestPipeline& price(const char* name, double value);
+  RequestPipeline& loggedIn();
+
+  // Refuses with `refusal` unless `holds`; `pushLine` queues the refusal's line.
+  template <class PushLine>
+  RequestPipeline& require(bool holds, const CodeMsgPair& refusal, PushLine pushLine) {
+    if (going() && !holds) {
+      pushLine();
+      result_ = refusal.code();
+    }
+    return *this;
+  }
+
+  // The minimum query gap. Under the API object's gap lock: when `applies()` the gap
+  // check runs on `lastQryTime` with the share of the session's gap, and unless it
+  // refuses, `rememberKey()` stores the query's key. The refusal line is queued after
+  // the lock is released, since the callback thread may wait for the lock meanwhile.
+  template <class Applies, class RememberKey>
+  RequestPipeline& queryGap(double& lastQryTime, GapShare share, Applies applies, RememberKey rememberKey) {
+    if (!going()) return *this;
+    bool refused = false;
+    {
+      std::lock_guard<std::mutex> guard(api_.m_qryGap.lock);
+      if (applies()) refused = IsQryLimit(lastQryTime, static_cast<double>(api_.m_qryGap.clock()), gapMs(share)) != 0;
+      if (!refused) rememberKey();
+    }
+    if (refused) refuseWith(FAST_RATE_QRY, sh_->m_sessionID.load());
+    return *this;
+  }
+
+  // Builds the line (command id, the rows' fields, "\r\n"), sends it and, when the log
+  // level asks for it, calls logRecord(send result). Returns the send's result, or the
+  // refusal's code when a step refused.
+  template <class Record, class... Rows, class RecordLog>
+  int send(const WireLine<Record, Rows...>& line, const Record& record, RecordLog logRecord) {
+    if (!wireChecked_) cleanWireText(line, record);
+    if (!going()) return result_;
+    FieldEncoder<kLineBufferSize> encoder;
+    encoder.EncodeHead(ids_.command);
+    line.encode(record, encoder);
+    encoder.EncodeTail("\r\n");
+    const int sent = send_order(sh_, encoder.c_str(), static_cast<std::size_t>(encoder.size()));
+    if (recordLogWanted()) logRecord(sent);
+    return sent;
+  }
+
+  // The same for the many requests that write no record block.
+  template <class Record, class... Rows>
+  int send(const WireLine<Record, Rows...>& line, const Record& record) {
+    return send(line, record, [](int) {});
+  }
+
+  bool going() const { return result_ == kGoing; }
+  int result() const { return result_; }
+
+ private:
+  static constexpr int kGoing = 0;
+
+  LineText account() const {
+    return LineText::Bounded(account_, sizeof(KORVASTRADOAPI::KORVAAccountIDType));
+  }
+  int gapMs(GapShare share) const { return sh_->m_minQryGapTime.load() / static_cast<int>(share); }
+  bool recordLogWanted() const { return static_cast<int>(sh_->m_log.level()) > kRecordLogAboveLevel; }
+  void refuseField(const char* name, LineText instrument);
+  // Refuses with `refusal` and its common line.
+  void refuseWith(const CodeMsgPair& refusal, long sessionId);
+
+  CKORVATraderApiEx& api_;
+  CSessionHandle* sh_;
+  RequestIds ids_;
+  long requestId_;
+  char* account_;
+  LineFields fields_;
+  int result_ = kGoing;
+  bool wireChecked_ = false;
+};
+
+}  // namespace requests

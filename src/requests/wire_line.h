@@ -1,0 +1,120 @@
+#pragma once
+
+// The field list of a request line: one row per wire field in wire order, naming the
+// record member it carries. The member's type decides how the field is written, and a
+// text member is never read past its size.
+
+#include <cstddef>
+#include <cstring>
+#include <tuple>
+
+#include "requests/line_text.h"
+#include "wire/byte_array.h"
+#include "wire/field_codec.h"
+
+namespace requests {
+
+template <class Record, class Member>
+struct WireField {
+  const char* name;
+  Member Record::*member;
+};
+
+// Bare separators that end some lines with empty fields.
+struct EmptyFields {
+  int count;
+};
+
+// A row naming `member` of `Record`; the name goes into the separator error of the member.
+#define KORVA_WIRE_FIELD(Record, member) \
+  ::requests::WireField<Record, decltype(Record::member)> { #member, &Record::member }
+
+namespace wire_rows {
+
+// A text member holds at most its size minus 1 characters; a member that the application
+// filled to its last byte loses that byte rather than being read past its end.
+template <std::size_t M>
+std::string_view MemberText(const char (&member)[M]) {
+  return std::string_view(member, strnlen(member, M - 1));
+}
+
+template <int N, std::size_t M>
+void Encode(FieldEncoder<N>& out, const char (&member)[M]) {
+  const std::string_view text = MemberText(member);
+  BYTEARRAYEx<M - 1> terminated;
+  terminated.assign(text.data(), text.size());
+  out.EncodeField(terminated.c_str());
+}
+
+template <int N, class Number>
+void Encode(FieldEncoder<N>& out, Number value) {
+  out.EncodeField(value);
+}
+
+template <std::size_t M>
+bool BreaksLine(const char (&member)[M]) {
+  return HoldsLineBreakingChar(MemberText(member));
+}
+
+inline bool BreaksLine(char value) { return requests::BreaksLine(value); }
+
+template <class Number>
+bool BreaksLine(Number) {
+  return false;
+}
+
+template <int N, class Record, class Member>
+void EncodeRow(FieldEncoder<N>& out, const Record& record, const WireField<Record, Member>& row) {
+  Encode(out, record.*(row.member));
+}
+
+template <int N, class Record>
+void EncodeRow(FieldEncoder<N>& out, const Record&, const EmptyFields& row) {
+  out.EncodeEmptyField(row.count);
+}
+
+template <class Record, class Member>
+const char* LineBreakingRow(const Record& record, const WireField<Record, Member>& row) {
+  return BreaksLine(record.*(row.member)) ? row.name : nullptr;
+}
+
+template <class Record>
+const char* LineBreakingRow(const Record&, const EmptyFields&) {
+  return nullptr;
+}
+
+}  // namespace wire_rows
+
+template <class Record, class... Rows>
+class WireLine {
+ public:
+  constexpr explicit WireLine(Rows... rows) : rows_(rows...) {}
+
+  // Appends the fields after the command id; the caller writes the head and the tail.
+  template <int N>
+  void encode(const Record& record, FieldEncoder<N>& out) const {
+    std::apply([&](const auto&... row) { (wire_rows::EncodeRow(out, record, row), ...); }, rows_);
+  }
+
+  // The first member in wire order that holds '|', '\r' or '\n', or null: such a member
+  // would shift the fields after it or smuggle a second command onto the session.
+  const char* firstLineBreakingMember(const Record& record) const {
+    const char* found = nullptr;
+    std::apply(
+        [&](const auto&... row) {
+          ((found = found != nullptr ? found : wire_rows::LineBreakingRow(record, row)), ...);
+        },
+        rows_);
+    return found;
+  }
+
+ private:
+  std::tuple<Rows...> rows_;
+};
+
+template <class Record, class... Rows>
+constexpr WireLine<Record, Rows...> MakeWireLine(Rows... rows) {
+  return WireLine<Record, Rows...>(rows...);
+}
+
+}  // namespace requests

@@ -1,0 +1,115 @@
+#pragma once
+
+// The record log: a readable block per record, one "name=[value]" line per member between
+// a begin and an end banner, collected in memory and then handed to the session log.
+
+#include <sstream>
+#include <string>
+
+#include "KORVAApiStruct.h"
+#include "responses/member_table.h"
+
+// Collects one block of text with the stream's default formatting.
+class Formater {
+ public:
+  std::stringstream& GetStream() { return ss; }
+  std::string ToString() const { return ss.str(); }
+  void Clear() {
+    ss.str(std::string());
+    ss.clear();
+  }
+  // The text, then "\r\n".
+  void FormatDesc(const char* text) { ss << text << "\r\n"; }
+  void AppendDesc(const char* text) { ss << text; }
+
+ protected:
+  std::stringstream ss;
+};
+
+namespace responses {
+
+// A member logged a second time, right after another one.
+struct RepeatedMember {
+  const char* after;
+  const char* again;
+};
+
+// Which members of a record's declaration-order list a block shows: all of them by
+// default; `omitted` ones are left out, `repeats` add a member once more after another,
+// and nothing after `lastLogged` is shown.
+struct LogPlan {
+  TableRef<const char*> omitted;
+  TableRef<RepeatedMember> repeats;
+  const char* lastLogged = nullptr;
+};
+
+}  // namespace responses
+
+// One block per call of a record overload; build it on the stack, call one overload and
+// pass ToString() to the session log. Text members are read up to their size only.
+class StructFormater : public Formater {
+ public:
+  void Format(const KORVASTRADOAPI::KORVARspAutoExecAbandField* p);
+  void Format(const KORVASTRADOAPI::KORVARspAutoExecAbandField* p, bool endFlag);
+  void Format(const KORVASTRADOAPI::KORVARtnAutoExecAbandField* p);
+  void Format(const KORVASTRADOAPI::KORVARspOptOffsetField* p);
+  void Format(const KORVASTRADOAPI::KORVARspOptOffsetField* p, bool endFlag);
+  void Format(const KORVASTRADOAPI::KORVARtnOptOffsetField* p);
+  void Format(const KORVASTRADOAPI::KORVARspPerformOffsetField* p);
+  void Format(const KORVASTRADOAPI::KORVARspPerformOffsetField* p, bool endFlag);
+  void Format(const KORVASTRADOAPI::KORVARtnPerformOffsetField* p);
+  void Format(const KORVASTRADOAPI::KORVARtnCombPosiField* p);
+  void Format(const KORVASTRADOAPI::KORVARspCombPosiField* p);
+  void Format(const KORVASTRADOAPI::KORVARspCombInstrumentField* p);
+  void Format(const KORVASTRADOAPI::KORVARspCombPositionField* p);
+  void Format(const KORVASTRADOAPI::KORVAUserLoginInfoRtnField* p);
+  // The tag (the handler's name) runs straight into the first member line.
+  void Format(const KORVASTRADOAPI::KORVAErrorRtnField* p, const char* tag);
+  // Never logs the password, the app id or the authentication code.
+  void Format(const KORVASTRADOAPI::KORVAUserLoginField* p, int rv, int topic);
+  void Format(const KORVASTRADOAPI::KORVACancelOrderField* p, int rv);
+  void Format(const KORVASTRADOAPI::KORVAInsertOrderField* p, int rv);
+  void Format(const KORVASTRADOAPI::KORVAQuoteInsertField* p, int rv);
+  void Format(const KORVASTRADOAPI::KORVAPricesTriggerField* p, int rv);
+  void Format(const KORVASTRADOAPI::KORVAPricesTriggerRtnField* p);
+  void Format(const KORVASTRADOAPI::KORVAExtOrderRspDataField* p);
+  void Format(const KORVASTRADOAPI::KORVADepthMarketDataField* p);
+  void Format(const KORVASTRADOAPI::KORVAInstrumentRtnField* p);
+  void Format(const KORVASTRADOAPI::KORVACapitalInfoRtnField* p);
+  void Format(const KORVASTRADOAPI::KORVAQuoteRspField* p);
+  void Format(const KORVASTRADOAPI::KORVAOrderRspDataRtnField* p);
+  void Format(const KORVASTRADOAPI::KORVAQuoteMatchRtnField* p, int topic);
+  void Format(const KORVASTRADOAPI::KORVAQuoteCanceledRtnField* p, int topic);
+  void Format(const KORVASTRADOAPI::KORVAQuoteRtnField* p, int topic);
+  void Format(const KORVASTRADOAPI::KORVAMatchRtnField* p, int topic);
+  void Format(const KORVASTRADOAPI::KORVAOrderCanceledRtnField* p, int topic);
+  void Format(const KORVASTRADOAPI::KORVAOrderRtnField* p, int topic);
+  void Format(const KORVASTRADOAPI::KORVAQuoteOrderRtnField* p, bool endFlag);
+  void Format(const KORVASTRADOAPI::KORVAExchangeInstrumentRtnField* p, bool endFlag);
+  void Format(const KORVASTRADOAPI::KORVAAbiInstrumentRtnField* p, bool endFlag);
+  void Format(const KORVASTRADOAPI::KORVAMatchedRtnField* p, bool endFlag);
+  void Format(const KORVASTRADOAPI::KORVAPositionInfoRtnField* p, bool endFlag);
+  void Format(const KORVASTRADOAPI::KORVAOrderCommRtnField* p, bool endFlag);
+
+  // One line labelled val each, for blocks built by hand with FormatDesc.
+  void Format(int value);
+  void Format(long value);
+  void Format(const char* value);
+  void Format(double value);
+  void Format(char value);
+
+ private:
+  template <class Record>
+  void Block(const Record& record, const responses::LogPlan& plan = {});
+  template <class Record, class Extra>
+  void Block(const Record& record, const char* label, Extra extra, const responses::LogPlan& plan = {});
+
+  template <class Record>
+  void Begin();
+  template <class Record>
+  void Members(const Record& record, const responses::LogPlan& plan);
+  template <class Record>
+  void End();
+  template <class Value>
+  void Line(const char* name, const Value& value);
+};

@@ -1,0 +1,91 @@
+#include "session/addr_conf.h"
+
+#include <arpa/inet.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "runtime/net_helpers.h"
+
+namespace KORVAAPI {
+
+namespace {
+
+constexpr char kNoMac[] = "000000000000";
+constexpr int kListedInterfaces = 16;
+constexpr int kMacBytes = 6;
+
+// Closes the probe socket on every way out.
+class ProbeSocket {
+ public:
+  ProbeSocket() : fd_(::socket(AF_INET, SOCK_DGRAM, 0)) {}
+  ~ProbeSocket() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  ProbeSocket(const ProbeSocket&) = delete;
+  ProbeSocket& operator=(const ProbeSocket&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// The hardware address of one interface as 12 upper-case hex digits; empty when the
+// interface has none that can be read.
+void readMac(int fd, const ifreq& listed, char (&out)[CAddrConf::kTextSize]) {
+  out[0] = '\0';
+  ifreq request = listed;
+  if (::ioctl(fd, SIOCGIFHWADDR, &request) != 0) return;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(request.ifr_hwaddr.sa_data);
+  char* cursor = out;
+  for (int i = 0; i < kMacBytes; ++i) cursor += std::snprintf(cursor, 3, "%02X", bytes[i]);
+}
+
+bool hasAddress(int fd, const ifreq& listed, const char* ip) {
+  ifreq request = listed;
+  if (::ioctl(fd, SIOCGIFADDR, &request) != 0) return false;
+  const auto* address = reinterpret_cast<const sockaddr_in*>(&request.ifr_addr);
+  char text[INET_ADDRSTRLEN] = {};
+  if (::inet_ntop(AF_INET, &address->sin_addr, text, sizeof text) == nullptr) return false;
+  return std::strcmp(text, ip) == 0;
+}
+
+}  // namespace
+
+CAddrConf::CAddrConf() {
+  std::memset(macBuff, 0, sizeof macBuff);
+  std::memset(ipBuff, 0, sizeof ipBuff);
+}
+
+void CAddrConf::getIP(apr_socket_t* socket) {
+  get_local_ip(socket, ipBuff, sizeof ipBuff, nullptr);
+  getMac(ipBuff);
+}
+
+int CAddrConf::getMac(const char* ip) {
+  std::snprintf(macBuff, sizeof macBuff, "%s", kNoMac);
+  ProbeSocket probe;
+  if (probe.fd() < 0) return -1;
+  ifreq interfaces[kListedInterfaces] = {};
+  ifconf list{};
+  list.ifc_len = sizeof interfaces;
+  list.ifc_req = interfaces;
+  if (::ioctl(probe.fd(), SIOCGIFCONF, &list) != 0) return -1;
+  // The last listed interface that holds the address wins.
+  for (int i = list.ifc_len / static_cast<int>(sizeof(ifreq)) - 1; i >= 0; --i) {
+    char mac[kTextSize];
+    readMac(probe.fd(), interfaces[i], mac);
+    if (ip != nullptr && hasAddress(probe.fd(), interfaces[i], ip)) {
+      std::snprintf(macBuff, sizeof macBuff, "%s", mac);
+      return 0;
+    }
+  }
+  return 0;
+}
+
+}  // namespace KORVAAPI

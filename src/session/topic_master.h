@@ -1,0 +1,84 @@
+#pragma once
+
+#include <apr_file_io.h>
+#include <apr_mmap.h>
+#include <apr_pools.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "runtime/lock.h"
+#include "wire/byte_array.h"
+
+// The content of a flow file: a validity mark and the last private-topic number of one
+// account, 6 bytes without padding, so that files written by any build read alike.
+#pragma pack(push, 1)
+struct TopicIDKey {
+  char szType[2];       // byte 0 is 1 in a valid file; byte 1 is kept as read
+  std::int32_t nTopicID;  // host byte order
+};
+#pragma pack(pop)
+static_assert(sizeof(TopicIDKey) == 6, "a flow file holds exactly 6 bytes");
+
+enum ETopicType { TT_PRIVATE = 0, TT_PUBLIC = 1, TT_RESPONSE = 2 };
+
+// One account's flow file: where it lives, the open file, its mapping and its pool.
+struct stTopicInfo {
+  static constexpr std::size_t kAccountSize = 13;
+  static constexpr std::size_t kPathSize = 280;  // a 255-character directory and a 12-character account
+
+  char accountID[kAccountSize];
+  char flowPath[kPathSize];
+  apr_file_t* fp;
+  apr_mmap_t* mmap;
+  apr_pool_t* mpool;
+  TopicIDKey priKey;
+};
+
+// Keeps, per account, the last private-topic number in "<dir>/KTRADE_<account>.dat", so
+// that a login in resume mode can ask the front to continue after it. The report
+// handlers store numbers on the callback thread while a login may read one on an
+// application thread; one mutex covers the account list and every file operation.
+class KORVATopicMaster {
+ public:
+  // Files are normally mapped, so that storing a number costs no system call; without
+  // mapping they are read and written through the file itself.
+  enum class Access { kMapped, kFileOnly };
+
+  static constexpr std::size_t kFlowDirCapacity = 255;
+  static constexpr std::size_t kReservedAccounts = 8;
+
+  explicit KORVATopicMaster(const char* flowDir, Access access = Access::kMapped);
+  ~KORVATopicMaster();
+  KORVATopicMaster(const KORVATopicMaster&) = delete;
+  KORVATopicMaster& operator=(const KORVATopicMaster&) = delete;
+
+  void SetPriTopicID(int nTopicID, const char* accountID);
+  // Leaves nTopicID unchanged when nothing can be read; true while the account's file is
+  // open.
+  bool GetPriTopicID(int& nTopicID, const char* accountID);
+
+  // Only ids made of letters and digits name a file: an id that arrives from the front
+  // could otherwise point the file name outside the flow directory.
+  static bool IsFileSafeAccount(const char* accountID);
+
+ private:
+  static int MakeDirIf(const char* dir);
+  static int CheckFlowFile(const char* path);
+  void OpenFlowFile(stTopicInfo& info);
+  bool ReadTopic(stTopicInfo& info, ETopicType type, int& nTopicID);
+  bool WriteTopic(stTopicInfo& info, ETopicType type, int nTopicID);
+  static void CloseFlowFile(stTopicInfo& info, bool bDestroyMemPool);
+
+  static stTopicInfo NewEntry(const char* accountID);
+  static void ReleaseEntry(stTopicInfo& info);
+  stTopicInfo* FindEntry(const char* accountID);
+  static void MapFile(stTopicInfo& info);
+  static bool ReadThroughFile(stTopicInfo& info, int& nTopicID);
+  static bool WriteThroughFile(stTopicInfo& info);
+
+  KORVAAPI::MutexLock m_tpLock;
+  std::vector<stTopicInfo> m_tpInfos;
+  BYTEARRAYEx<kFlowDirCapacity> m_flowDir;
+  Access m_access;
+};

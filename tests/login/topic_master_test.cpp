@@ -1,0 +1,202 @@
+// Flow files: creation, repair, sharing, refusal of unsafe names, and the file-only path.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "session/session_handle.h"
+#include "session/topic_master.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+const Bytes kFresh = {1, 0, 0, 0, 0, 0};
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "korva_flow_XXXXXX").string();
+    path_ = mkdtemp(&pattern[0]) != nullptr ? pattern : std::string();
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+Bytes readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const fs::path& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+fs::path flowFile(const std::string& dir, const std::string& account) { return fs::path(dir) / ("KTRADE_" + account + ".dat"); }
+
+mode_t currentUmask() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
+
+struct Access {
+  const char* name;
+  KORVATopicMaster::Access access;
+};
+const Access kAccesses[] = {{"mapped", KORVATopicMaster::Access::kMapped},
+                            {"file_only", KORVATopicMaster::Access::kFileOnly}};
+
+class FlowFiles : public ::testing::TestWithParam<Access> {
+ protected:
+  TempDir dir;
+};
+
+}  // namespace
+
+TEST_P(FlowFiles, FirstNumberCreatesTheDirectoryAndTheSixByteFile) {
+  const std::string flowDir = dir.path() + "/flow";
+  {
+    KORVATopicMaster topics(flowDir.c_str(), GetParam().access);
+    topics.SetPriTopicID(5, "12345");
+  }
+  struct stat info {};
+  ASSERT_EQ(stat(flowDir.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0775 & ~currentUmask());
+  EXPECT_EQ(readFile(flowFile(flowDir, "12345")), (Bytes{1, 0, 5, 0, 0, 0}));
+}
+
+TEST_P(FlowFiles, NumbersReadBackAfterEveryWrite) {
+  KORVATopicMaster topics(dir.path().c_str(), GetParam().access);
+  for (int number : {5, 6, 70000}) {
+    topics.SetPriTopicID(number, "000000012345");
+    for (int reading = 0; reading < 2; ++reading) {
+      int got = 0;
+      EXPECT_TRUE(topics.GetPriTopicID(got, "000000012345"));
+      EXPECT_EQ(got, number);
+    }
+  }
+  KORVATopicMaster later(dir.path().c_str(), GetParam().access);
+  int got = 0;
+  EXPECT_TRUE(later.GetPriTopicID(got, "000000012345"));
+  EXPECT_EQ(got, 70000);
+}
+
+TEST_P(FlowFiles, DamagedFilesAreRewrittenAndReadAsZero) {
+  const std::vector<Bytes> damaged = {{}, {1, 0, 9}, {2, 0, 9, 0, 0, 0}, {0, 0, 9, 0, 0, 0, 0}};
+  for (const Bytes& content : damaged) {
+    writeFile(flowFile(dir.path(), "77"), content);
+    KORVATopicMaster topics(dir.path().c_str(), GetParam().access);
+    int got = -5;
+    EXPECT_TRUE(topics.GetPriTopicID(got, "77"));
+    EXPECT_EQ(got, 0);
+    EXPECT_EQ(readFile(flowFile(dir.path(), "77")), kFresh);
+  }
+}
+
+TEST_P(FlowFiles, SecondByteSurvivesOnlyWhenReadBeforeTheWrite) {
+  writeFile(flowFile(dir.path(), "7"), {1, 7, 9, 0, 0, 0});
+  writeFile(flowFile(dir.path(), "8"), {1, 7, 9, 0, 0, 0});
+  KORVATopicMaster topics(dir.path().c_str(), GetParam().access);
+  int got = 0;
+  EXPECT_TRUE(topics.GetPriTopicID(got, "7"));
+  EXPECT_EQ(got, 9);
+  topics.SetPriTopicID(10, "7");
+  topics.SetPriTopicID(10, "8");
+  EXPECT_EQ(readFile(flowFile(dir.path(), "7")), (Bytes{1, 7, 10, 0, 0, 0}));
+  EXPECT_EQ(readFile(flowFile(dir.path(), "8")), (Bytes{1, 0, 10, 0, 0, 0}));
+}
+
+TEST_P(FlowFiles, TwoManagersOnOneDirectoryShareTheFile) {
+  KORVATopicMaster first(dir.path().c_str(), GetParam().access);
+  KORVATopicMaster second(dir.path().c_str(), GetParam().access);
+  int got = 0;
+  first.SetPriTopicID(7, "42");
+  EXPECT_TRUE(second.GetPriTopicID(got, "42"));
+  EXPECT_EQ(got, 7);
+  second.SetPriTopicID(8, "42");
+  EXPECT_TRUE(first.GetPriTopicID(got, "42"));
+  EXPECT_EQ(got, 8);
+}
+
+TEST_P(FlowFiles, AccountsThatCouldLeaveTheDirectoryGetNoFile) {
+  const std::string outside = dir.path() + "/outside";
+  const std::string flowDir = dir.path() + "/flow";
+  fs::create_directory(outside);
+  fs::create_directory(flowDir);
+  KORVATopicMaster topics(flowDir.c_str(), GetParam().access);
+  const char overlong[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '1', '2', '3'};  // no NUL
+  const std::vector<std::string> accounts = {"../outside/x", "a/b", "ab.c", "..", "a b", "12\r\n", "\xe4\xb8\xad"};
+  for (const std::string& account : accounts) {
+    topics.SetPriTopicID(3, account.c_str());
+    int got = -1;
+    EXPECT_FALSE(topics.GetPriTopicID(got, account.c_str())) << account;
+    EXPECT_EQ(got, -1);
+  }
+  std::string unterminated(overlong, sizeof overlong);
+  unterminated += "4";  // 14 characters: longer than any account
+  topics.SetPriTopicID(3, unterminated.c_str());
+  EXPECT_TRUE(fs::is_empty(flowDir));
+  EXPECT_TRUE(fs::is_empty(outside));
+  EXPECT_TRUE(KORVATopicMaster::IsFileSafeAccount("Ab0123456789"));
+}
+
+TEST_P(FlowFiles, UncreatableDirectoryIsReportedAndRetried) {
+  const std::string parent = dir.path() + "/missing";
+  const std::string flowDir = parent + "/flow";
+  KORVATopicMaster topics(flowDir.c_str(), GetParam().access);
+  ::testing::internal::CaptureStdout();
+  topics.SetPriTopicID(4, "55");
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find("@korva create flow file dir failed: " + flowDir), std::string::npos) << printed;
+  EXPECT_FALSE(fs::exists(flowDir));
+  fs::create_directory(parent);
+  topics.SetPriTopicID(6, "55");
+  EXPECT_EQ(readFile(flowFile(flowDir, "55")), (Bytes{1, 0, 6, 0, 0, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Access, FlowFiles, ::testing::ValuesIn(kAccesses),
+                         [](const ::testing::TestParamInfo<Access>& info) { return std::string(info.param.name); });
+
+TEST(FlowDirectory, EmptyTextMeansTheWorkingDirectory) {
+  TempDir dir;
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.path());
+  {
+    KORVATopicMaster topics("");
+    topics.SetPriTopicID(3, "9");
+  }
+  fs::current_path(before);
+  EXPECT_EQ(readFile(flowFile(dir.path(), "9")), (Bytes{1, 0, 3, 0, 0, 0}));
+}
+
+TEST(SessionTopicStore, StoresOnlyPositiveNumbersAndOnlyWithFlowFiles) {
+  TempDir dir;
+  CSessionHandle session;
+  session.WtTopicID("1", 5);  // no manager: nothing happens
+  session.m_topicMaster = new KORVATopicMaster(dir.path().c_str());
+  session.WtTopicID("2", 0);
+  session.WtTopicID("3", -4);
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+  session.WtTopicID("4", 9);
+  session.WtTopicID("4", 0);
+  EXPECT_EQ(readFile(flowFile(dir.path(), "4")), (Bytes{1, 0, 9, 0, 0, 0}));
+  session.WtTopicID("5", 1L << 40);
+  EXPECT_EQ(readFile(flowFile(dir.path(), "5")), (Bytes{1, 0, 0xff, 0xff, 0xff, 0x7f}));
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+// An API object that never connects, with a callback object registered but no callback
+// thread: the local lines that requests queue stay in the data queue, where a test
+// takes them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "KORVATraderApi.h"
+#include "session/api_ex.h"
+#include "session/session_handle.h"
+
+namespace requests_test {
+
+// Takes every callback and does nothing.
+struct SilentSpi : KORVASTRADOAPI::KORVATraderSpi {};
+
+class UnconnectedApi {
+ public:
+  static constexpr long kSessionID = 77;
+
+  explicit UnconnectedApi(bool withCallbackObject = true)
+      : api_(static_cast<CKORVATraderApiEx*>(KORVASTRADOAPI::KORVATraderApi::CreateKORVATraderApi(nullptr))) {
+    if (withCallbackObject) api_->m_sh->m_pSpi.store(&spi_);
+    api_->m_sh->m_sessionID.store(kSessionID);
+    api_->m_sh->m_nLogined.store(1);
+  }
+  ~UnconnectedApi() { api_->Release(); }
+  UnconnectedApi(const UnconnectedApi&) = delete;
+  UnconnectedApi& operator=(const UnconnectedApi&) = delete;
+
+  CKORVATraderApiEx& api() { return *api_; }
+  CSessionHandle* sh() { return api_->m_sh; }
+
+  // The queued lines in order, without their "\r\n"; the queue is empty afterwards.
+  std::vector<std::string> takeLines() {
+    std::vector<std::string> lines;
+    while (data_node* node = sh()->popData()) {
+      std::string line(node->buff, node->buf_len);
+      if (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0) line.resize(line.size() - 2);
+      lines.push_back(line);
+      sh()->releaseDataObject(node);
+    }
+    return lines;
+  }
+
+  // The one queued line, or "" when none was queued (and a failure when more were).
+  std::string takeLine() {
+    const std::vector<std::string> lines = takeLines();
+    if (lines.size() > 1) ADD_FAILURE() << "more than one line queued, first: " << lines.front();
+    return lines.empty() ? std::string() : lines.front();
+  }
+
+ private:
+  SilentSpi spi_;
+  CKORVATraderApiEx* api_;
+};
+
+}  // namespace requests_test

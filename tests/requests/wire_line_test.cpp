@@ -1,0 +1,81 @@
+// The field list of a request line: how each member type is written, and which member
+// a line-breaking character is reported in.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "requests/wire_line.h"
+
+namespace {
+
+struct Sample {
+  char code[5];
+  long number;
+  short side;
+  char flag;
+  double price;
+  char note[8];
+};
+
+constexpr auto kSampleLine = requests::MakeWireLine<Sample>(
+    KORVA_WIRE_FIELD(Sample, code), KORVA_WIRE_FIELD(Sample, number), KORVA_WIRE_FIELD(Sample, side),
+    KORVA_WIRE_FIELD(Sample, flag), KORVA_WIRE_FIELD(Sample, price), KORVA_WIRE_FIELD(Sample, note),
+    requests::EmptyFields{2});
+
+std::string Encode(const Sample& sample) {
+  FieldEncoder<1024> out;
+  out.EncodeHead(9);
+  kSampleLine.encode(sample, out);
+  out.EncodeTail("\r\n");
+  return out.c_str();
+}
+
+Sample MakeSample() {
+  Sample s{};
+  std::strcpy(s.code, "AB");
+  s.number = -9223372036854775807L;
+  s.side = 1;
+  s.flag = '0';
+  s.price = 4012.2;
+  std::strcpy(s.note, "n");
+  return s;
+}
+
+TEST(WireLine, WritesEachMemberByItsType) {
+  EXPECT_EQ(Encode(MakeSample()), "9|AB|-9223372036854775807|1|0|4012.2000|n||\r\n");
+}
+
+TEST(WireLine, MemberFilledToItsLastByteLosesThatByte) {
+  Sample s = MakeSample();
+  std::memcpy(s.code, "ABCDE", sizeof s.code);
+  EXPECT_EQ(Encode(s), "9|ABCD|-9223372036854775807|1|0|4012.2000|n||\r\n");
+}
+
+TEST(WireLine, NamesTheFirstMemberThatWouldBreakTheLine) {
+  struct Case {
+    const char* name;
+    void (*spoil)(Sample&);
+    const char* member;
+  };
+  const Case cases[] = {
+      {"clean", [](Sample&) {}, nullptr},
+      {"separator in text", [](Sample& s) { std::strcpy(s.note, "a|b"); }, "note"},
+      {"carriage return in text", [](Sample& s) { std::strcpy(s.code, "A\r"); }, "code"},
+      {"line feed as character", [](Sample& s) { s.flag = '\n'; }, "flag"},
+      {"first in wire order wins", [](Sample& s) { std::strcpy(s.note, "\n"); s.flag = '|'; }, "flag"},
+      {"last byte of a full member never goes out", [](Sample& s) { std::memcpy(s.code, "ABCD|", 5); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    Sample s = MakeSample();
+    c.spoil(s);
+    const char* found = kSampleLine.firstLineBreakingMember(s);
+    if (c.member == nullptr) {
+      EXPECT_EQ(found, nullptr) << c.name;
+    } else {
+      EXPECT_STREQ(found, c.member) << c.name;
+    }
+  }
+}
+
+}  // namespace
