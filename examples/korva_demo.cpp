@@ -1,5 +1,6 @@
-// The demo client: starts a simulated front on 127.0.0.1, then connects, logs in, logs
-// out and releases through the English library, printing every callback it receives.
+// The demo client: starts a simulated front on 127.0.0.1, then connects, logs in, trades
+// (one order filled, one cancelled), logs out and releases through the English library,
+// printing every callback it receives.
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "KORVATraderApi.h"
 #include "sim/login_desk.h"
+#include "sim/order_desk.h"
 #include "sim/sim_front.h"
 
 using namespace KORVASTRADOAPI;
@@ -52,6 +54,43 @@ class PrintingSpi : public KORVATraderSpi {
     }
     arrived("OnRspUserLogout");
   }
+  void OnRspInsertOrder(KORVAOrderRspDataRtnField* answer, KORVAErrorRtnField* error) override {
+    if (error != nullptr) {
+      std::printf("<- OnRspInsertOrder local=%ld refused: error=%d \"%s\"\n", answer->localOrderID, error->nErrorID,
+                  error->errorMsg);
+    } else {
+      std::printf("<- OnRspInsertOrder local=%ld front order=%ld %s %ld lots at %.4f, status=%d\n",
+                  answer->localOrderID, answer->qdoOrderID, answer->instrumentID, answer->orderAmount,
+                  answer->insertPrice, answer->orderStatus);
+      std::lock_guard<std::mutex> lock(mutex_);
+      frontOrderIds_[answer->localOrderID] = answer->qdoOrderID;
+    }
+    arrived("OnRspInsertOrder");
+  }
+  void OnRtnOrder(KORVAOrderRtnField* order) override {
+    std::printf("<- OnRtnOrder front order=%ld %s status=%d \"%s\"\n", order->qdoOrderID, order->instrumentID,
+                order->orderStatus, order->statusMsg);
+    arrived("OnRtnOrder");
+  }
+  void OnRtnMatchedInfo(KORVAMatchRtnField* trade) override {
+    std::printf("<- OnRtnMatchedInfo front order=%ld trade=%s %ld lots at %.4f, fee %.4f\n", trade->qdoOrderID,
+                trade->matchID, trade->matchedAmount, trade->matchedPrice, trade->fee);
+    arrived("OnRtnMatchedInfo");
+  }
+  void OnRspCancelOrder(KORVAOrderRspDataRtnField* answer, KORVAErrorRtnField* error) override {
+    if (error != nullptr) {
+      std::printf("<- OnRspCancelOrder front order=%ld refused: error=%d \"%s\"\n", answer->qdoOrderID,
+                  error->nErrorID, error->errorMsg);
+    } else {
+      std::printf("<- OnRspCancelOrder front order=%ld accepted\n", answer->qdoOrderID);
+    }
+    arrived("OnRspCancelOrder");
+  }
+  void OnRtnCancelOrder(KORVAOrderCanceledRtnField* cancel) override {
+    std::printf("<- OnRtnCancelOrder front order=%ld %ld lots cancelled \"%s\"\n", cancel->qdoOrderID,
+                cancel->cancelAmount, cancel->statusMsg);
+    arrived("OnRtnCancelOrder");
+  }
   void OnRtnErrorMsg(KORVAErrorRtnField* error) override {
     std::printf("<- OnRtnErrorMsg request=%ld account=%s error=%d \"%s\"\n", error->requestID, error->accountID,
                 error->nErrorID, error->errorMsg);
@@ -63,9 +102,14 @@ class PrintingSpi : public KORVATraderSpi {
     return sessionID_;
   }
 
-  bool waitFor(const char* name) {
+  long frontOrderId(long localOrderId) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return frontOrderIds_[localOrderId];
+  }
+
+  bool waitFor(const char* name, int count = 1) {
     std::unique_lock<std::mutex> lock(mutex_);
-    return arrived_.wait_for(lock, kAnswerTimeout, [&] { return counts_[name] > 0; });
+    return arrived_.wait_for(lock, kAnswerTimeout, [&] { return counts_[name] >= count; });
   }
 
  private:
@@ -79,9 +123,28 @@ class PrintingSpi : public KORVATraderSpi {
   std::condition_variable arrived_;
   std::map<std::string, int> counts_;
   long sessionID_ = -1;
+  std::map<long, long> frontOrderIds_;
 };
 
 void step(const char* what) { std::printf("\n-- %s\n", what); }
+
+constexpr long kRestingLots = 10;  // the simulated front fills smaller orders at once
+
+KORVAInsertOrderField order(long localOrderId, long lots) {
+  KORVAInsertOrderField order{};
+  std::strcpy(order.accountID, "12345");
+  order.localOrderID = localOrderId;
+  std::strcpy(order.instrumentID, "IF2412");
+  order.insertPrice = 3925.4;
+  order.orderAmount = lots;
+  order.buySellType = 1;
+  order.openCloseType = 1;
+  order.speculator = 0;
+  order.orderType = 0;
+  order.instrumentType = 0;
+  order.lRequestID = 10 + localOrderId;
+  return order;
+}
 
 void showLoginSeenByFront(const korva_sim::LoginDesk& desk) {
   const std::vector<korva_sim::LoginSeen> logins = desk.logins();
@@ -101,6 +164,10 @@ int main() {
   korva_sim::SimFront front;
   korva_sim::LoginDesk desk;
   desk.attach(front);
+  korva_sim::OrderDesk::Settings trading;
+  trading.restFromAmount = kRestingLots;
+  korva_sim::OrderDesk orders(trading);
+  orders.attach(front);
   if (!front.start()) {
     std::fprintf(stderr, "cannot start the simulated front on 127.0.0.1\n");
     return 1;
@@ -132,6 +199,27 @@ int main() {
   std::printf("   ReqUserLogin returned %d (account filled to %s)\n", loginSent, login.accountID);
   ok = ok && loginSent == 0 && spi.waitFor("OnRspUserLogin");
   showLoginSeenByFront(desk);
+
+  step("ReqInsertOrder: 2 lots, which the front fills at once");
+  KORVAInsertOrderField filled = order(1, 2);
+  std::printf("   ReqInsertOrder returned %d\n", api->ReqInsertOrder(&filled));
+  ok = ok && spi.waitFor("OnRspInsertOrder") && spi.waitFor("OnRtnMatchedInfo") && spi.waitFor("OnRtnOrder", 2);
+
+  step("ReqInsertOrder: 10 lots, which rest on the book");
+  KORVAInsertOrderField resting = order(2, kRestingLots);
+  std::printf("   ReqInsertOrder returned %d\n", api->ReqInsertOrder(&resting));
+  ok = ok && spi.waitFor("OnRspInsertOrder", 2) && spi.waitFor("OnRtnOrder", 3);
+
+  step("ReqCancelOrder: the resting order");
+  KORVACancelOrderField cancel{};
+  std::strcpy(cancel.accountID, "12345");
+  cancel.qdoOrderID = spi.frontOrderId(resting.localOrderID);
+  cancel.localOrderID = resting.localOrderID;
+  std::strcpy(cancel.instrumentID, resting.instrumentID);
+  cancel.lRequestID = 20;
+  cancel.sessionID = spi.sessionID();
+  std::printf("   ReqCancelOrder returned %d\n", api->ReqCancelOrder(&cancel));
+  ok = ok && spi.waitFor("OnRspCancelOrder") && spi.waitFor("OnRtnCancelOrder");
 
   step("ReqUserLogout");
   KORVAUserLogoutField logout{};

@@ -240,7 +240,8 @@ void OrderDesk::State::onOrder(const std::string& text, SimFront& front) {
     orders.push_back(held.order);
     out.push_back(orderAnswer(held));
     out.push_back(orderReport(held, kStatusAccepted, kAcceptedText, nextTopicId++));
-    if (settings.fillOnArrival) {
+    const bool rests = settings.restFromAmount > 0 && held.order.amount >= settings.restFromAmount;
+    if (settings.fillOnArrival && !rests) {
       out.push_back(tradeReport(held, nextTopicId++));
       out.push_back(orderReport(held, kStatusFilled, kFilledText, nextTopicId++));
     } else {

@@ -59,6 +59,7 @@ class OrderDesk {
     long firstQdoOrderId = 50001;  // the front's numbers for orders
     long firstTopicId = 1;         // private-topic numbers of the reports
     bool fillOnArrival = true;     // false: orders rest until cancelled
+    long restFromAmount = 0;       // orders of at least this many lots rest (0: none do)
     std::string exchange = "CFFEX";
     std::string clientId = "C0001";
     std::string time = "09:30:00";
