@@ -114,9 +114,11 @@ void CCondition::notify() { pthread_cond_signal(&m_cond); }
 void CCondition::notifyAll() { pthread_cond_broadcast(&m_cond); }
 
 void CCondition::notify_locked() {
+    // Passing through the mutex orders this notify after any waiter's last look; the
+    // signal itself comes after the unlock, so the woken thread does not block on it.
     pthread_mutex_lock(&m_mutex);
-    pthread_cond_signal(&m_cond);
     pthread_mutex_unlock(&m_mutex);
+    pthread_cond_signal(&m_cond);
 }
 
 CSemaphore::CSemaphore(apr_pool_t* pool, int value) { create(pool, value); }
