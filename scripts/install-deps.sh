@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
 packages=(g++ make cmake pkg-config libapr1-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
-          dmidecode smartmontools iproute2 util-linux locales)
+          dmidecode smartmontools iproute2 util-linux locales clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -70,6 +70,10 @@ void KORVATopicMaster::SetPriTopicID(int nTopicID, const char* accountID) {
     WriteTopic(*known, TT_PRIVATE, nTopicID);
     return;
   }
+  if (m_tpInfos.size() >= kMaxAccounts) {
+    std::printf("@korva flow files of %zu accounts open already, number %d not stored\n", kMaxAccounts, nTopicID);
+    return;
+  }
   // Kept even when its file could not be opened: the next number tries again.
   stTopicInfo info = NewEntry(accountID);
   WriteTopic(info, TT_PRIVATE, nTopicID);
@@ -84,6 +88,10 @@ bool KORVATopicMaster::GetPriTopicID(int& nTopicID, const char* accountID) {
   }
   KORVAAPI::MutexLockGuard guard(m_tpLock);
   if (stTopicInfo* known = FindEntry(accountID)) return ReadTopic(*known, TT_PRIVATE, nTopicID);
+  if (m_tpInfos.size() >= kMaxAccounts) {
+    std::printf("@korva flow files of %zu accounts open already, no number read\n", kMaxAccounts);
+    return false;
+  }
   stTopicInfo info = NewEntry(accountID);
   const bool read = ReadTopic(info, TT_PRIVATE, nTopicID);
   if (info.fp != nullptr) {

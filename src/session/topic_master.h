@@ -47,6 +47,9 @@ class KORVATopicMaster {
 
   static constexpr std::size_t kFlowDirCapacity = 255;
   static constexpr std::size_t kReservedAccounts = 8;
+  // Account ids come from the front: each new one would open a file that stays open, so
+  // the number of accounts with a flow file is bounded.
+  static constexpr std::size_t kMaxAccounts = 64;
 
   explicit KORVATopicMaster(const char* flowDir, Access access = Access::kMapped);
   ~KORVATopicMaster();

@@ -157,6 +157,22 @@ TEST_P(FlowFiles, AccountsThatCouldLeaveTheDirectoryGetNoFile) {
   EXPECT_TRUE(KORVATopicMaster::IsFileSafeAccount("Ab0123456789"));
 }
 
+TEST_P(FlowFiles, AccountsWithAFlowFileAreBounded) {
+  KORVATopicMaster topics(dir.path().c_str(), GetParam().access);
+  const std::size_t accounts = KORVATopicMaster::kMaxAccounts + 10;
+  for (std::size_t n = 1; n <= accounts; ++n) topics.SetPriTopicID(static_cast<int>(n), std::to_string(n).c_str());
+  std::size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(dir.path())) files += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, KORVATopicMaster::kMaxAccounts);
+  int got = 0;
+  EXPECT_TRUE(topics.GetPriTopicID(got, "1"));
+  EXPECT_EQ(got, 1);
+  topics.SetPriTopicID(99, "1");  // the accounts already known keep working
+  EXPECT_TRUE(topics.GetPriTopicID(got, "1"));
+  EXPECT_EQ(got, 99);
+  EXPECT_FALSE(topics.GetPriTopicID(got, std::to_string(accounts).c_str()));
+}
+
 TEST_P(FlowFiles, UncreatableDirectoryIsReportedAndRetried) {
   const std::string parent = dir.path() + "/missing";
   const std::string flowDir = parent + "/flow";
