@@ -178,9 +178,10 @@ TEST_F(Monitor, ReconnectAttemptsFollowTheCadence) {
   }
   ASSERT_GE(attempts.size(), 3u);
   for (std::size_t i = 2; i < attempts.size(); ++i) {
-    // each failed attempt waits out the answer, then the reconnect wait
+    // each failed attempt waits out the answer, then the reconnect wait (less the
+    // jitter of when the front happened to read each line)
     EXPECT_GE(attempts[i].at - attempts[i - 1].at,
-              std::chrono::microseconds(kCheckConnectWaitUs + kReconnectWaitUs));
+              std::chrono::microseconds(9 * (kCheckConnectWaitUs + kReconnectWaitUs) / 10));
   }
 }
 
