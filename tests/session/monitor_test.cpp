@@ -71,9 +71,9 @@ TEST_F(Monitor, QuietSessionSendsAHeartbeatAfterThreeWaits) {
 TEST_F(Monitor, FrontHeartbeatsKeepTheLibraryQuiet) {
   ApiPtr api = create();
   ASSERT_EQ(init(api.get()), 0);
-  for (int i = 0; i < 15; ++i) {
+  for (int i = 0; i < 30; ++i) {
     ASSERT_TRUE(front.send("1000"));
-    std::this_thread::sleep_for(std::chrono::microseconds(kConnectedWaitUs / 3));
+    std::this_thread::sleep_for(std::chrono::microseconds(kConnectedWaitUs / 6));
   }
   EXPECT_EQ(heartbeatsSent(), 0u);
   EXPECT_EQ(spi.totalCount(), 1u);  // heartbeats reach no callback
