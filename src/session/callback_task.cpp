@@ -4,6 +4,13 @@
 
 namespace {
 
+// Tells the processor that this is a spin loop.
+inline void cpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
 unsigned threadId() { return static_cast<unsigned>(KORVAAPI::GetCurThrID()); }
 
 bool isDisconnectLine(const char* line, int len) {
@@ -20,14 +27,25 @@ void CCallBackTask::run(void*) {
   while (!m_sh->isQuit()) {
     data_node* node = m_sh->popData();
     if (node == nullptr) {
-      // The queue is looked at under the condition's mutex, which push signals under:
-      // a node queued meanwhile is never left waiting for the time-out.
-      m_sh->m_dataSem->await_unless(kDataWaitUs, [this] { return m_sh->m_queue.size() > 0; });
+      waitForData();
       continue;
     }
     deliver(node);
   }
   m_sh->TD_LOG(5, "CCallBackTask: exit [%u].", threadId());
+}
+
+// Spins briefly first: a line that follows closely is handed on without waking a
+// sleeping thread. Then sleeps; the queue is looked at under the condition's mutex,
+// which push passes through before it signals, so a node queued meanwhile is never left
+// waiting for the time-out.
+void CCallBackTask::waitForData() {
+  const auto spinUntil = std::chrono::steady_clock::now() + kSpinBeforeSleep;
+  do {
+    if (m_sh->m_queue.size() > 0) return;
+    cpuRelax();
+  } while (std::chrono::steady_clock::now() < spinUntil);
+  m_sh->m_dataSem->await_unless(kDataWaitUs, [this] { return m_sh->m_queue.size() > 0; });
 }
 
 void CCallBackTask::deliver(data_node* node) {

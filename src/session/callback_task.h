@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include "session/line_framer.h"
 #include "session/recv_task.h"
 
@@ -15,8 +17,10 @@ class CCallBackTask : public CRecvTask {
 
  private:
   static constexpr long kDataWaitUs = 15000;
+  static constexpr std::chrono::microseconds kSpinBeforeSleep{50};
 
   void deliverSingleLine(data_node* node);
+  void waitForData();
 
   LineFramer m_framer;
 };
