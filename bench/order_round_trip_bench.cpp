@@ -1,9 +1,7 @@
 // ReqInsertOrder to OnRspInsertOrder and its OnRtnOrder through the simulated front on
 // loopback, beside a plain socket ping-pong of the same order line and its two answers.
 // Encoding and decoding one order line alone: codec_bench.
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,6 +13,7 @@
 #include "KORVATraderApi.h"
 #include "session/api_ex.h"
 #include "session/session_handle.h"
+#include "bench_clients.h"
 #include "sim/order_desk.h"
 #include "sim/sim_front.h"
 
@@ -55,17 +54,14 @@ void BM_LibraryOrderRoundTrip(benchmark::State& state) {
   desk.attach(front);
   front.start();
   AnswerCounter spi;
-  KORVASTRADOAPI::KORVATraderApi* api = KORVASTRADOAPI::KORVATraderApi::CreateKORVATraderApi(nullptr);
-  std::string address = front.frontAddress();
-  api->Init(&address[0], &spi);
-  static_cast<CKORVATraderApiEx*>(api)->m_sh->m_nLogined.store(1);  // the desk needs no login
+  ConnectedApi api(front, spi);
+  static_cast<CKORVATraderApiEx*>(api.get())->m_sh->m_nLogined.store(1);  // the desk needs no login
   long sent = 0;
   for (auto _ : state) {
     KORVASTRADOAPI::KORVAInsertOrderField order = orderRecord(++sent);
     api->ReqInsertOrder(&order);
     while (spi.answers.load() < sent || spi.reports.load() < sent) std::this_thread::yield();
   }
-  api->Release();
 }
 BENCHMARK(BM_LibraryOrderRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -76,13 +72,7 @@ void BM_PlainOrderPingPong(benchmark::State& state) {
   desk.attach(front);
   front.disableCheckConnectAnswer();
   front.start();
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in peer{};
-  peer.sin_family = AF_INET;
-  peer.sin_port = htons(front.port());
-  peer.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  connect(fd, reinterpret_cast<sockaddr*>(&peer), sizeof peer);
-  front.waitForConnection(std::chrono::seconds(5));
+  const int fd = ConnectPlain(front);
   long sent = 0;
   char buffer[4096];
   for (auto _ : state) {

@@ -1,8 +1,6 @@
 // Lines per second from the simulated front to the application's callbacks, beside a
 // plain single-threaded reader that only splits the same stream into lines.
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,6 +10,7 @@
 #include <thread>
 
 #include "KORVATraderApi.h"
+#include "bench_clients.h"
 #include "sim/sim_front.h"
 
 namespace {
@@ -33,24 +32,11 @@ void waitUntil(const std::atomic<std::size_t>& counter, std::size_t target) {
   while (counter.load() < target) std::this_thread::yield();
 }
 
-int connectPlain(korva_sim::SimFront& front) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in peer{};
-  peer.sin_family = AF_INET;
-  peer.sin_port = htons(front.port());
-  peer.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  connect(fd, reinterpret_cast<sockaddr*>(&peer), sizeof peer);
-  front.waitForConnection(std::chrono::seconds(5));
-  return fd;
-}
-
 void BM_LibraryDelivery(benchmark::State& state) {
   korva_sim::SimFront front;
   front.start();
   CountingSpi spi;
-  KORVASTRADOAPI::KORVATraderApi* api = KORVASTRADOAPI::KORVATraderApi::CreateKORVATraderApi(nullptr);
-  std::string address = front.frontAddress();
-  api->Init(&address[0], &spi);
+  ConnectedApi api(front, spi);
   std::size_t target = 0;
   for (auto _ : state) {
     target += kLinesPerRun;
@@ -58,7 +44,6 @@ void BM_LibraryDelivery(benchmark::State& state) {
     waitUntil(spi.delivered, target);
   }
   state.SetItemsProcessed(static_cast<int64_t>(target));
-  api->Release();
 }
 BENCHMARK(BM_LibraryDelivery)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -67,7 +52,7 @@ void BM_PlainReader(benchmark::State& state) {
   korva_sim::SimFront front;
   front.setSilent(true);
   front.start();
-  const int fd = connectPlain(front);
+  const int fd = ConnectPlain(front);
   char buffer[2029];
   bool lastWasCr = false;
   std::size_t total = 0;
@@ -94,15 +79,12 @@ void BM_LibraryLineLatency(benchmark::State& state) {
   korva_sim::SimFront front;
   front.start();
   CountingSpi spi;
-  KORVASTRADOAPI::KORVATraderApi* api = KORVASTRADOAPI::KORVATraderApi::CreateKORVATraderApi(nullptr);
-  std::string address = front.frontAddress();
-  api->Init(&address[0], &spi);
+  ConnectedApi api(front, spi);
   std::size_t target = 0;
   for (auto _ : state) {
     front.send(kReportLine);
     waitUntil(spi.delivered, ++target);
   }
-  api->Release();
 }
 BENCHMARK(BM_LibraryLineLatency)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -111,7 +93,7 @@ void BM_PlainReaderLineLatency(benchmark::State& state) {
   korva_sim::SimFront front;
   front.setSilent(true);
   front.start();
-  const int fd = connectPlain(front);
+  const int fd = ConnectPlain(front);
   char buffer[2029];
   for (auto _ : state) {
     front.send(kReportLine);

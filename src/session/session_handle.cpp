@@ -15,7 +15,6 @@ namespace {
 
 constexpr apr_interval_time_t kFullQueueRetryUs = 5000;
 constexpr apr_interval_time_t kPartialSendRetryUs = 500;
-constexpr int kSessionLogLineSize = 4096;
 constexpr int kSigpipePlaceSend = 103;
 constexpr char kLineEnd[] = "\r\n";
 
@@ -174,13 +173,10 @@ int CSessionHandle::pushLine(const char* line, std::size_t len) {
 }
 
 void CSessionHandle::TD_LOG(int level, const char* fmt, ...) {
-  if (!m_log.wouldWrite(level)) return;
-  char text[kSessionLogLineSize];
   va_list args;
   va_start(args, fmt);
-  std::vsnprintf(text, sizeof text, fmt, args);
+  m_log.vwrite(level, fmt, args);
   va_end(args);
-  m_log.write(level, "%s", text);
 }
 
 int send_order(CSessionHandle* sh, const char* buff, std::size_t len) {

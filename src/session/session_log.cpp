@@ -30,15 +30,19 @@ int SessionLog::formatStamp(char* out, int size) {
 }
 
 void SessionLog::write(int level, const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  vwrite(level, fmt, args);
+  va_end(args);
+}
+
+void SessionLog::vwrite(int level, const char* fmt, va_list args) {
   if (!wouldWrite(level)) return;
   static constexpr int kLineEndRoom = 3;  // "\r\n" and the NUL
   char line[kLineBufferSize];
   int len = formatStamp(line, kLineBufferSize);
-  va_list args;
-  va_start(args, fmt);
   const int room = kLineBufferSize - len - kLineEndRoom;
   const int wanted = std::vsnprintf(line + len, static_cast<size_t>(room + 1), fmt, args);
-  va_end(args);
   len += wanted < 0 ? 0 : (wanted > room ? room : wanted);
   line[len++] = '\r';
   line[len++] = '\n';

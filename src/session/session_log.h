@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdarg>
 #include <cstdio>
 
 // The session log: a file of the API object, written from every thread of it. A line
@@ -23,6 +24,7 @@ class SessionLog {
 
   // One formatted line behind the time stamp, ended with "\r\n".
   void write(int level, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+  void vwrite(int level, const char* fmt, va_list args) __attribute__((format(printf, 3, 0)));
   // The time stamp, then `text` unchanged (multi-line blocks carry their own line ends).
   void writeText(int level, const char* text);
 
