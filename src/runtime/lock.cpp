@@ -59,6 +59,8 @@ void MutexLock::lock() const { pthread_mutex_lock(&mutex_); }
 
 void MutexLock::unlock() const { pthread_mutex_unlock(&mutex_); }
 
+bool MutexLock::try_lock() const { return pthread_mutex_trylock(&mutex_) == 0; }
+
 void MutexLock::destroy() {
     if (isDelete_) {
         return;

@@ -19,6 +19,8 @@ public:
     // Const so that a guard over a const reference can lock it.
     void lock() const;
     void unlock() const;
+    // True when the mutex was free and is now held by the caller.
+    bool try_lock() const;
     // Releases the mutex once; later calls do nothing.
     void destroy();
 

@@ -50,6 +50,7 @@ void CCallBackTask::waitForData() {
 
 void CCallBackTask::deliver(data_node* node) {
   m_lineConnection = node->connection;
+  m_lineIsLocal = node->isSingleCmd;
   if (node->isSingleCmd) {
     deliverSingleLine(node);
   } else {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "KORVATraderApi.h"
 #include "common/api_lan.h"
@@ -17,8 +18,12 @@ constexpr char kTradeModule[] = "FRONT_TRADE";
 constexpr int kApiVersion = 1;
 constexpr apr_interval_time_t kVerdictPauseUs = 1000;
 
-// The fields of a check-connect answer after the module name and the key.
-struct FrontTerms {
+// The fields of a check-connect answer; a count or window that the line lacks keeps
+// the limit in force.
+struct FrontAnswer {
+  BString256 module;
+  BString256 key;
+  KORVAAPI::CRateControl::Limits limits;
   int minApiVersion = 0;
   BString256 frontVersion;
   BString256 minQryGapMs;
@@ -30,16 +35,6 @@ struct Verdict {
   char message[sizeof(KORVASTRADOAPI::KORVAErrorRtnField::errorMsg)] = {};
 };
 
-// A count or window that the line lacks keeps the limit in force.
-void applyRateTerms(CRateRule& rule, FieldDecoder& decoder) {
-  KORVAAPI::CRateControl::Limits limits = rule.limits();
-  decoder.DecodeField(limits.queryNum);
-  decoder.DecodeField(limits.orderNum);
-  decoder.DecodeField(limits.queryTimeUs);
-  decoder.DecodeField(limits.orderTimeUs);
-  rule.setLimits(limits);
-}
-
 void storeFrontVersion(CSessionHandle* sh, const BString256& version) {
   const char* text = version.c_str();
   sh->m_connFrontVer.store(std::atoi(text));
@@ -47,7 +42,21 @@ void storeFrontVersion(CSessionHandle* sh, const BString256& version) {
   if (dot != nullptr) sh->m_connFrontSubVer.store(std::atoi(dot + 1));
 }
 
-Verdict judge(const FrontTerms& terms, int frontVersion) {
+void decodeAnswer(FieldDecoder& decoder, FrontAnswer& answer) {
+  decoder.DecodeEmptyField(1);
+  decoder.DecodeField(answer.module);
+  decoder.DecodeField(answer.key);
+  if (answer.module != kTradeModule) return;  // nothing else of another module's line is used
+  decoder.DecodeField(answer.limits.queryNum);
+  decoder.DecodeField(answer.limits.orderNum);
+  decoder.DecodeField(answer.limits.queryTimeUs);
+  decoder.DecodeField(answer.limits.orderTimeUs);
+  decoder.DecodeField(answer.minApiVersion);
+  decoder.DecodeField(answer.frontVersion);
+  decoder.DecodeField(answer.minQryGapMs);
+}
+
+Verdict judge(const FrontAnswer& terms, int frontVersion) {
   Verdict verdict;
   if (terms.minApiVersion > kApiVersion) {
     verdict.error = &LOW_API;
@@ -63,46 +72,53 @@ Verdict judge(const FrontTerms& terms, int frontVersion) {
   return verdict;
 }
 
-}  // namespace
-
-void CRecvTask::RtnCheckConnect(const char* cmd_buf, int buf_len) {
-  // An answer from a connection Init has given up must not pass for the current one's.
-  if (m_lineConnection != m_sh->m_connection.load()) return;
-  FieldDecoder decoder(cmd_buf, buf_len);
-  BString256 module;
-  BString256 key;
-  decoder.DecodeEmptyField(1);
-  decoder.DecodeField(module);
-  decoder.DecodeField(key);
+// Stores what the answer sets and the verdict on it.
+Verdict apply(CSessionHandle* sh, const FrontAnswer& answer) {
   Verdict verdict;
-  if (module != kTradeModule) {
+  if (answer.module != kTradeModule) {
     verdict.error = &INVAL_TD_FRONT;
     verdict.state = CSessionHandle::CONN_INVALID_MODULE;
     std::snprintf(verdict.message, sizeof verdict.message, "%s", INVAL_TD_FRONT.msg(g_api_lan).c_str());
   } else {
-    FrontTerms terms;
-    applyRateTerms(m_sh->m_rateRule, decoder);
-    decoder.DecodeField(terms.minApiVersion);
-    decoder.DecodeField(terms.frontVersion);
-    decoder.DecodeField(terms.minQryGapMs);
-    storeFrontVersion(m_sh, terms.frontVersion);
-    if (terms.minQryGapMs.c_str()[0] != '\0') m_sh->m_minQryGapTime.store(std::atoi(terms.minQryGapMs.c_str()));
-    verdict = judge(terms, m_sh->m_connFrontVer.load());
+    sh->m_rateRule.setLimits(answer.limits);
+    storeFrontVersion(sh, answer.frontVersion);
+    if (answer.minQryGapMs.c_str()[0] != '\0') sh->m_minQryGapTime.store(std::atoi(answer.minQryGapMs.c_str()));
+    verdict = judge(answer, sh->m_connFrontVer.load());
   }
-  m_sh->m_enValidAPI.store(verdict.state);
+  sh->m_enValidAPI.store(verdict.state);
   if (verdict.error == nullptr) {
-    m_sh->m_key.set(key.c_str());
-    m_sh->m_connectStatus.store(EN_CONNECT);
-    apr_sleep(kVerdictPauseUs);
-    m_sh->signalCheckConnect();
+    sh->m_key.set(answer.key.c_str());
+    sh->m_connectStatus.store(EN_CONNECT);
+  } else {
+    sh->m_connectStatus.store(EN_DISCONNECT);
+  }
+  return verdict;
+}
+
+}  // namespace
+
+void CRecvTask::RtnCheckConnect(const char* cmd_buf, int buf_len) {
+  FieldDecoder decoder(cmd_buf, buf_len);
+  FrontAnswer answer;
+  answer.limits = m_sh->m_rateRule.limits();
+  decodeAnswer(decoder, answer);
+  Verdict verdict;
+  {
+    // An answer from a connection Init has given up must not pass for the current one's:
+    // it is judged and applied in one step with the look at which connection is current.
+    std::lock_guard<std::mutex> current(m_sh->m_connLock);
+    if (m_lineConnection == 0 || m_lineConnection != m_sh->m_connection.load()) return;
+    verdict = apply(m_sh, answer);
+    m_sh->markCheckConnectAnswered(m_lineConnection);
+  }
+  apr_sleep(kVerdictPauseUs);
+  m_sh->signalCheckConnect();
+  if (verdict.error == nullptr) {
     mspi_->OnFrontConnected();
     return;
   }
   KORVASTRADOAPI::KORVAErrorRtnField error{};
   error.nErrorID = verdict.error->code();
   std::memcpy(error.errorMsg, verdict.message, sizeof error.errorMsg - 1);
-  apr_sleep(kVerdictPauseUs);
-  m_sh->signalCheckConnect();
-  m_sh->m_connectStatus.store(EN_DISCONNECT);
   mspi_->OnRtnErrorMsg(&error);
 }

@@ -4,6 +4,8 @@
 #include <apr_strings.h>
 #include <apr_time.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -25,6 +27,7 @@ constexpr std::size_t kProtocolSlashes = 2;  // the "//" of protocol://
 constexpr apr_int32_t kReceiveBufferBytes = 4194304;
 constexpr apr_interval_time_t kConnectTimeoutUs = 3000000;
 constexpr apr_interval_time_t kConnectCheckUs = 5000000;
+constexpr apr_interval_time_t kConnectCheckSliceUs = 100000;
 constexpr apr_interval_time_t kCloseGraceUs = 500;
 constexpr apr_uint32_t kPollsetSize = 512;
 constexpr int kCheckConnectCmd = 1002;
@@ -76,13 +79,24 @@ apr_status_t configureSocket(apr_socket_t* sock) {
   return APR_SUCCESS;
 }
 
-// Waits until the new socket is writable and proves it with a zero-byte write. The wait
-// polls this socket alone: the session's poll set belongs to the receive thread.
-apr_status_t confirmConnection(CSessionHandle* sh, apr_socket_t* sock) {
+// Waits until the new socket is writable, in slices so that a Release meanwhile is not
+// kept waiting. The wait polls this socket alone: the session's poll set belongs to the
+// receive thread.
+apr_status_t awaitWritable(CSessionHandle* sh, apr_socket_t* sock) {
   apr_pollfd_t writable = pollEntry(sh, sock, APR_POLLOUT);
-  apr_int32_t count = 0;
-  apr_status_t rv = apr_poll(&writable, 1, &count, kConnectCheckUs);
-  if (rv != APR_SUCCESS || count <= 0) return rv == APR_SUCCESS ? APR_TIMEUP : rv;
+  for (apr_interval_time_t left = kConnectCheckUs; left > 0 && !sh->isQuit(); left -= kConnectCheckSliceUs) {
+    apr_int32_t count = 0;
+    const apr_status_t rv = apr_poll(&writable, 1, &count, std::min(left, kConnectCheckSliceUs));
+    if (rv == APR_SUCCESS && count > 0) return APR_SUCCESS;
+    if (rv != APR_SUCCESS && !APR_STATUS_IS_TIMEUP(rv)) return rv;
+  }
+  return APR_TIMEUP;
+}
+
+// Proves a writable socket with a zero-byte write, then makes it fully non-blocking.
+apr_status_t confirmConnection(CSessionHandle* sh, apr_socket_t* sock) {
+  apr_status_t rv = awaitWritable(sh, sock);
+  if (rv != APR_SUCCESS) return rv;
   apr_size_t none = 0;
   rv = apr_socket_send(sock, "", &none);
   if (rv != APR_SUCCESS) {
@@ -93,14 +107,6 @@ apr_status_t confirmConnection(CSessionHandle* sh, apr_socket_t* sock) {
   }
   apr_socket_timeout_set(sock, 0);
   return APR_SUCCESS;
-}
-
-// Hands the checked socket to the receive thread's poll set.
-apr_status_t watchForReading(CSessionHandle* sh, apr_socket_t* sock) {
-  apr_pollfd_t readable = pollEntry(sh, sock, APR_POLLIN);
-  const apr_status_t rv = apr_pollset_add(sh->m_poller, &readable);
-  if (rv != APR_SUCCESS) LOG(5, "apr_pollset_add fail: fd=%p", static_cast<void*>(sock));
-  return rv;
 }
 
 int sendCheckConnect(CSessionHandle* sh, apr_socket_t* sock) {
@@ -115,18 +121,39 @@ int sendCheckConnect(CSessionHandle* sh, apr_socket_t* sock) {
   return 0;
 }
 
-// Sends the check-connect line and waits for the callback thread's verdict.
-bool CheckConnect(CSessionHandle* sh, apr_socket_t* sock) {
-  sh->m_checkConnectArrived.store(false);
+// Closes the current socket under the connection lock; with `unlessAnswered`, only
+// when no check-connect answer of `connection` has been taken meanwhile. True when closed.
+bool closeCurrent(CSessionHandle* sh, unsigned short connection, bool unlessAnswered) {
+  std::lock_guard<std::mutex> current(sh->m_connLock);
+  if (sh->m_connection.load() != connection) return false;
+  if (unlessAnswered && sh->m_answeredConnection.load() == connection) return false;
+  apr_socket_t* sock = sh->m_connector.load();
+  apr_pollfd_t readable = pollEntry(sh, sock, APR_POLLIN);
+  apr_pollset_remove(sh->m_poller, &readable);
+  apr_socket_close(sock);
+  sh->m_connector.store(nullptr);
+  sh->m_connection.store(0);
+  apr_pool_destroy(sh->m_connPool);
+  sh->m_connPool = nullptr;
+  return true;
+}
+
+// Sends the check-connect line and waits for the callback thread's verdict. A
+// connection that gave no verdict is closed here, so that no late answer of it can pass
+// for the next one's.
+bool CheckConnect(CSessionHandle* sh, unsigned short connection, apr_socket_t* sock) {
+  bool answered = false;
   if (sendCheckConnect(sh, sock) != 0) {
     ignore_sigpipe_and_log(kSigpipePlaceInit);
-    return false;
+  } else {
+    const auto outcome = sh->waitForCheckConnect(connection, sh->m_timing.checkConnectWaitUs);
+    if (outcome == CSessionHandle::CheckConnectWait::kTimedOut) {
+      sh->TD_LOG(5, "CheckConnect[%u]: timeout", threadId());
+      ignore_sigpipe_and_log(kSigpipePlaceInit);
+    }
+    answered = outcome == CSessionHandle::CheckConnectWait::kAnswered;
   }
-  if (!sh->waitForCheckConnect(sh->m_timing.checkConnectWaitUs)) {
-    sh->TD_LOG(5, "CheckConnect[%u]: timeout", threadId());
-    ignore_sigpipe_and_log(kSigpipePlaceInit);
-    return false;
-  }
+  if (!answered && closeCurrent(sh, connection, true)) return false;
   if (sh->m_enValidAPI.load() != CSessionHandle::VALID_API_VERSION) {
     ignore_sigpipe_and_log(kSigpipePlaceInit);
     return false;
@@ -135,9 +162,30 @@ bool CheckConnect(CSessionHandle* sh, apr_socket_t* sock) {
   return true;
 }
 
-void startTasks(CSessionHandle* sh, KORVASTRADOAPI::KORVATraderSpi* pSpi) {
+// Makes a checked socket the session's connection under a new number, watched by the
+// receive loop; starts a receive loop when none runs.
+bool install(CSessionHandle* sh, apr_socket_t* sock, apr_pool_t* pool) {
+  if (++sh->m_lastConnection == 0) ++sh->m_lastConnection;  // 0 means "none"
+  const unsigned short connection = sh->m_lastConnection;
+  apr_pollfd_t readable = pollEntry(sh, sock, APR_POLLIN);
+  readable.client_data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(connection));
+  std::lock_guard<std::mutex> current(sh->m_connLock);
+  if (apr_pollset_add(sh->m_poller, &readable) != APR_SUCCESS) {
+    LOG(5, "apr_pollset_add fail: fd=%p", static_cast<void*>(sock));
+    return false;
+  }
+  sh->m_connector.store(sock);
+  sh->m_connection.store(connection);
+  sh->m_connPool = pool;
+  if (!sh->m_receiverRunning) {
+    sh->m_receiverRunning = true;
+    sh->m_taskMng->post_job(new CRecvTask(sh));
+  }
+  return true;
+}
+
+void startSessionTasks(CSessionHandle* sh, KORVASTRADOAPI::KORVATraderSpi* pSpi) {
   sh->m_pSpi.store(pSpi);
-  sh->m_taskMng->post_job(new CRecvTask(sh));
   if (!sh->m_tasksStarted) {
     sh->m_tasksStarted = true;
     sh->m_taskMng->post_job(new CCallBackTask(sh));
@@ -145,25 +193,33 @@ void startTasks(CSessionHandle* sh, KORVASTRADOAPI::KORVATraderSpi* pSpi) {
   }
 }
 
+// A TCP connection to `host`, checked and installed, with memory of its own.
+bool connectEntry(CSessionHandle* sh, const std::string& host, unsigned short port) {
+  apr_pool_t* pool = nullptr;
+  if (apr_pool_create(&pool, sh->m_mp) != APR_SUCCESS) return false;
+  apr_socket_t* sock = nullptr;
+  if (NonblockConnect(sh, sock, pool, host.c_str(), port) == APR_SUCCESS) {
+    if (install(sh, sock, pool)) return true;
+    apr_socket_close(sock);
+  }
+  apr_pool_destroy(pool);
+  return false;
+}
+
 // Tries one entry; true when its front accepted the check-connect exchange.
-bool tryEntry(CSessionHandle* sh, const char* entry, const char* list, KORVASTRADOAPI::KORVATraderSpi* pSpi,
-              bool& connected) {
+bool tryEntry(CSessionHandle* sh, const char* entry, const char* list, KORVASTRADOAPI::KORVATraderSpi* pSpi) {
   std::string protocol, host;
   unsigned short port = 0;
   getAddress(entry, protocol, host, port);
   if (protocol != "tcp" || host.empty() || port == 0) return false;
-  apr_socket_t* old = sh->m_connector.load();
-  if (old != nullptr) CloseSocket(sh, old);
-  apr_socket_t* sock = nullptr;
-  if (NonblockConnect(sh, sock, sh->m_mp, host.c_str(), port) != APR_SUCCESS) {
+  if (apr_socket_t* old = sh->m_connector.load()) CloseSocket(sh, old);
+  sh->m_connectStatus.store(EN_DISCONNECT);  // nothing of an earlier connection stands for this one
+  if (!connectEntry(sh, host, port)) {
     ignore_sigpipe_and_log(kSigpipePlaceInit);
     return false;
   }
-  {
-    std::lock_guard<std::mutex> reading(sh->m_readLock);
-    sh->m_connection.fetch_add(1);
-    sh->m_connector.store(sock);
-  }
+  apr_socket_t* sock = sh->m_connector.load();
+  const unsigned short connection = sh->m_connection.load();
   char local[32] = {};
   int localPort = 0;
   KORVAAPI::get_local_ip(sock, local, sizeof local, &localPort);
@@ -173,13 +229,12 @@ bool tryEntry(CSessionHandle* sh, const char* entry, const char* list, KORVASTRA
   if (list != sh->m_addrStr) {
     std::strncpy(sh->m_addrStr, list, CSessionHandle::kAddrListSize - 1);
   }
-  startTasks(sh, pSpi);
-  connected = true;
+  startSessionTasks(sh, pSpi);
   if (sh->m_connectStatus.load() == EN_CONNECT) {
     sh->TD_LOG(5, "CheckConnect: m_connectStatus is EN_CONNECT, thrid=[%u]", threadId());
     return true;
   }
-  return CheckConnect(sh, sock);
+  return CheckConnect(sh, connection, sock);
 }
 
 }  // namespace
@@ -211,7 +266,9 @@ apr_status_t NonblockConnect(CSessionHandle* sh, apr_socket_t*& connector, apr_p
     return rv;
   }
   rv = configureSocket(sock);
-  if (rv == APR_SUCCESS && sh->m_poller == nullptr) rv = apr_pollset_create(&sh->m_poller, kPollsetSize, mp, APR_POLLSET_THREADSAFE);
+  // The poll set outlives every connection: it lives in the session's pool.
+  if (rv == APR_SUCCESS && sh->m_poller == nullptr)
+    rv = apr_pollset_create(&sh->m_poller, kPollsetSize, sh->m_mp, APR_POLLSET_THREADSAFE);
   if (rv != APR_SUCCESS) {
     apr_socket_close(sock);
     return rv;
@@ -223,7 +280,7 @@ apr_status_t NonblockConnect(CSessionHandle* sh, apr_socket_t*& connector, apr_p
     apr_socket_close(sock);
     return -1;
   }
-  if (confirmConnection(sh, sock) != APR_SUCCESS || watchForReading(sh, sock) != APR_SUCCESS) {
+  if (confirmConnection(sh, sock) != APR_SUCCESS) {
     apr_socket_close(sock);
     return -1;
   }
@@ -233,13 +290,7 @@ apr_status_t NonblockConnect(CSessionHandle* sh, apr_socket_t*& connector, apr_p
 
 int CloseSocket(CSessionHandle* sh, apr_socket_t* sock) {
   if (sh == nullptr) return -1;
-  {
-    std::lock_guard<std::mutex> reading(sh->m_readLock);
-    apr_pollfd_t readable = pollEntry(sh, sock, APR_POLLIN);
-    if (sh->m_poller != nullptr) apr_pollset_remove(sh->m_poller, &readable);
-    apr_socket_close(sock);
-    if (sh->m_connector.load() == sock) sh->m_connector.store(nullptr);
-  }
+  if (sock == sh->m_connector.load()) closeCurrent(sh, sh->m_connection.load(), false);
   apr_sleep(kCloseGraceUs);
   return 0;
 }
@@ -256,8 +307,8 @@ int ConnectSession(CSessionHandle* sh, const char* pszFrontAddr, KORVASTRADOAPI:
     CloseSocket(sh, current);
   }
   for (const auto& entry : entries) {
-    bool connected = false;
-    if (tryEntry(sh, entry.c_str(), list, pSpi, connected)) return 0;
+    if (sh->isQuit()) return -1;  // a Release meanwhile ends the search
+    if (tryEntry(sh, entry.c_str(), list, pSpi)) return 0;
   }
   return -1;
 }

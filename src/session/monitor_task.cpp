@@ -1,10 +1,12 @@
 #include "session/monitor_task.h"
 
 #include <cerrno>
+#include <chrono>
 
 #include "KORVATraderApi.h"
 #include "runtime/log.h"
 #include "runtime/thread.h"
+#include "session/monitor_policy.h"
 
 namespace {
 
@@ -12,42 +14,37 @@ constexpr char kHeartBeatLine[] = "1000\r\n";
 constexpr unsigned long kHeartBeatLen = sizeof kHeartBeatLine - 1;
 constexpr int kSigpipePlaceHeartBeat = 107;
 
+std::int64_t nowUs() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 }  // namespace
 
 void CMonitorTask::run(void*) {
   m_sh->TD_LOG(5, "CMonitorTask: [%u] running %p.", static_cast<unsigned>(KORVAAPI::GetCurThrID()),
                static_cast<void*>(m_sh->m_connector));
-  long waitUs = connectedWaitUs();
-  int countdown = kQuietWaitsPerHeartbeat;
-  bool reportedLoss = false;
+  MonitorPolicy policy(m_sh->m_timing.connectedWaitUs, m_sh->m_timing.reconnectWaitUs, nowUs());
   while (!m_sh->isQuit()) {
     // The quit flag is looked at under the condition's mutex, which teardown signals
     // under: a Release never waits out a whole wait.
+    const long waitUs = static_cast<long>(policy.deadline() - nowUs());
     if (m_sh->m_semHeartBeat->await_unless(waitUs, [this] { return m_sh->isQuit(); }) != ETIMEDOUT) {
-      if (m_sh->m_connectStatus.load() == EN_DISCONNECT) waitUs = reconnectWaitUs();
+      policy.onWoken(nowUs(), m_sh->m_connectStatus.load() == EN_DISCONNECT);
       continue;
     }
     if (m_sh->isQuit()) break;
-    if (--countdown > 0 && m_sh->m_connectStatus.load() == EN_CONNECT) continue;
-    countdown = kQuietWaitsPerHeartbeat;
-    if (HeartBeat(m_sh->m_connector, kHeartBeatLine, kHeartBeatLen) == 0) continue;
-    reconnect(waitUs, reportedLoss);
+    if (!policy.onTimedOut(nowUs(), m_sh->m_connectStatus.load() == EN_CONNECT)) continue;
+    if (HeartBeat(m_sh->m_connector, kHeartBeatLine, kHeartBeatLen) == 0) {
+      policy.onHeartBeatSent(nowUs());
+      continue;
+    }
+    if (policy.onHeartBeatFailed()) m_sh->TD_LOG(5, "CMonitorTask: send heart beat failed and ready to reconnect");
+    const bool reconnected = m_sh->m_pApi->Init(m_sh->m_addrStr, m_sh->m_pSpi.load()) == 0;
+    policy.onReconnected(nowUs(), reconnected, m_sh->m_connectStatus.load() == EN_DISCONNECT);
   }
   m_sh->TD_LOG(5, "CMonitorTask: [%u] exit %p", static_cast<unsigned>(KORVAAPI::GetCurThrID()),
                static_cast<void*>(m_sh->m_connector));
-}
-
-void CMonitorTask::reconnect(long& waitUs, bool& reportedLoss) {
-  if (!reportedLoss) {
-    m_sh->TD_LOG(5, "CMonitorTask: send heart beat failed and ready to reconnect");
-    reportedLoss = true;
-  }
-  waitUs = reconnectWaitUs();
-  if (m_sh->m_pApi->Init(m_sh->m_addrStr, m_sh->m_pSpi.load()) == 0) {
-    waitUs = connectedWaitUs();
-    reportedLoss = false;
-  }
-  if (m_sh->m_connectStatus.load() == EN_DISCONNECT) waitUs = reconnectWaitUs();
 }
 
 int CMonitorTask::HeartBeat(apr_socket_t* s, const char* buf, unsigned long len) {

@@ -9,17 +9,11 @@
 // heartbeat cannot be sent, reconnects every few seconds through Init.
 class CMonitorTask : public KORVAAPI::CAbstractTask {
  public:
-  static constexpr int kQuietWaitsPerHeartbeat = 3;
-
   explicit CMonitorTask(CSessionHandle* sh) : m_sh(sh) {}
 
   void run(void* arg) override;
   int HeartBeat(apr_socket_t* s, const char* buf, unsigned long len);
 
  private:
-  void reconnect(long& waitUs, bool& reportedLoss);
-  long connectedWaitUs() const { return m_sh->m_timing.connectedWaitUs; }
-  long reconnectWaitUs() const { return m_sh->m_timing.reconnectWaitUs; }
-
   CSessionHandle* m_sh;
 };

@@ -4,6 +4,7 @@
 #include <apr_time.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "KORVATraderApi.h"
@@ -20,6 +21,7 @@ constexpr unsigned kBackPressureDepth = 10000;
 constexpr apr_interval_time_t kBackPressurePauseUs = 15000;
 constexpr int kSigpipePlaceRecv = 105;
 constexpr int kNoReason = -1;
+constexpr apr_interval_time_t kSessionLockRetryUs = 1000;
 
 unsigned threadId() { return static_cast<unsigned>(KORVAAPI::GetCurThrID()); }
 
@@ -48,31 +50,29 @@ void CRecvTask::runIn(const char* buf, int len) {
 }
 
 void CRecvTask::run(void*) {
-  if (m_sh->m_poller == nullptr || m_sh->m_connector == nullptr) {
-    m_sh->TD_LOG(6, "ERROR: socket is null [%p][%p]!\n", static_cast<void*>(m_sh->m_poller),
-                 static_cast<void*>(m_sh->m_connector));
-    return;
-  }
+  if (!hasConnection()) return;
   m_sh->TD_LOG(5, "CRecvTask: running [%u]", threadId());
   data_node* kept = nullptr;
   while (!m_sh->isQuit()) {
     apr_int32_t count = 0;
     const apr_pollfd_t* ready = nullptr;
     if (apr_pollset_poll(m_sh->m_poller, kPollTimeoutUs, &count, &ready) != APR_SUCCESS || count <= 0) continue;
-    apr_socket_t* sock = ready[0].desc.s;
+    // The entry's number, not its socket, says which connection is ready: a socket that
+    // Init closed since the poll may be gone with its memory.
+    const auto connection = static_cast<unsigned short>(reinterpret_cast<std::uintptr_t>(ready[0].client_data));
     data_node* node = takeNode(kept);
     kept = nullptr;
     apr_size_t got = data_node::kReadSize;
     apr_status_t rv;
     {
-      std::lock_guard<std::mutex> reading(m_sh->m_readLock);
-      if (sock != m_sh->m_connector.load()) {  // closed by Init since the poll
+      std::lock_guard<std::mutex> current(m_sh->m_connLock);
+      if (connection != m_sh->m_connection.load()) {  // closed by Init since the poll
         kept = node;
         continue;
       }
-      rv = apr_socket_recv(sock, node->buff, &got);
-      node->connection = m_sh->m_connection.load();
+      rv = apr_socket_recv(m_sh->m_connector.load(), node->buff, &got);
     }
+    node->connection = connection;
     if (rv == APR_SUCCESS && got > 0) {
       node->buf_len = got;
       node->isSingleCmd = false;
@@ -80,13 +80,23 @@ void CRecvTask::run(void*) {
       if (m_sh->m_queue.size() > kBackPressureDepth) apr_sleep(kBackPressurePauseUs);
     } else if (APR_STATUS_IS_EAGAIN(rv)) {
       kept = node;
-    } else {
-      reportLostConnection(sock, node, rv, got);
+    } else if (reportLostConnection(connection, node, rv, got)) {
       break;
     }
   }
   if (kept != nullptr) m_sh->releaseDataObject(kept);
   m_sh->TD_LOG(6, "CRecvTask: exit [%d][%u]", m_sh->isQuit() ? 1 : 0, threadId());
+}
+
+// A loop started after Init closed its connection ends at once; Init posts another one
+// for the next connection it makes.
+bool CRecvTask::hasConnection() {
+  std::lock_guard<std::mutex> guard(m_sh->m_connLock);
+  if (m_sh->m_poller != nullptr && m_sh->m_connector != nullptr) return true;
+  m_sh->TD_LOG(6, "ERROR: socket is null [%p][%p]!\n", static_cast<void*>(m_sh->m_poller),
+               static_cast<void*>(m_sh->m_connector));
+  m_sh->m_receiverRunning = false;
+  return false;
 }
 
 // An empty node for the next read: the one kept from a read that got nothing, one of
@@ -105,18 +115,16 @@ data_node* CRecvTask::takeNode(data_node* kept) {
 }
 
 // The one place that declares a connection lost: the callback thread learns it from
-// the local disconnect line, queued behind everything this connection delivered.
-void CRecvTask::reportLostConnection(apr_socket_t* sock, data_node* node, apr_status_t rv, apr_size_t got) {
-  m_sh->TD_LOG(5, "CRecvTask: error recv rv=%d, data=%d, %.*s", rv, static_cast<int>(got), static_cast<int>(got), node->buff);
+// the local disconnect line, queued behind everything this connection delivered. True
+// when this loop ends; false when Init had given the connection up already (it then
+// reports nothing, and the loop goes on reading whatever connection Init makes next).
+bool CRecvTask::reportLostConnection(unsigned short connection, data_node* node, apr_status_t rv, apr_size_t got) {
+  m_sh->TD_LOG(5, "CRecvTask: error recv rv=%d, data=%d, %.*s", rv, static_cast<int>(got), static_cast<int>(got),
+               node->buff);
   ignore_sigpipe_and_log(kSigpipePlaceRecv);
-  {
-    KORVAAPI::MutexLockGuard guard(m_sh->m_locker);
-    apr_pollfd_t entry{};
-    entry.p = m_sh->m_mp;
-    entry.desc_type = APR_POLL_SOCKET;
-    entry.reqevents = APR_POLLIN;
-    entry.desc.s = sock;
-    apr_pollset_remove(m_sh->m_poller, &entry);
+  if (!takeOutOfPollSet(connection)) {
+    m_sh->releaseDataObject(node);
+    return false;
   }
   if (!m_sh->isQuit()) {
     m_sh->m_connectStatus.store(EN_DISCONNECT);
@@ -124,11 +132,57 @@ void CRecvTask::reportLostConnection(apr_socket_t* sock, data_node* node, apr_st
     const int len = std::snprintf(node->buff, sizeof node->buff, "%d|%d\r\n", kDisconnectCmd, kDisconnectReason);
     node->buf_len = static_cast<std::size_t>(len);
     node->isSingleCmd = true;
+    node->connection = connection;
     m_sh->push(node);
   } else {
     m_sh->releaseDataObject(node);
   }
   m_sh->m_nLogined.store(0);
+  return !keepReadingAfterLoss(connection);
+}
+
+// Takes a broken connection out of the poll set under the session mutex; false when
+// Init gave it up first. Init holds the mutex while it waits for a check-connect answer,
+// so this never waits for the mutex itself: it tells Init that the connection it may be
+// waiting on is lost, and looks again shortly.
+bool CRecvTask::takeOutOfPollSet(unsigned short connection) {
+  for (;;) {
+    if (m_sh->m_locker.try_lock()) {
+      bool current;
+      {
+        std::lock_guard<std::mutex> guard(m_sh->m_connLock);
+        current = connection == m_sh->m_connection.load();
+        if (current) removeFromPollSet(m_sh->m_connector.load());
+      }
+      m_sh->m_locker.unlock();
+      return current;
+    }
+    {
+      std::lock_guard<std::mutex> guard(m_sh->m_connLock);
+      if (connection != m_sh->m_connection.load()) return false;
+    }
+    m_sh->signalConnectionLost(connection);
+    apr_sleep(kSessionLockRetryUs);
+  }
+}
+
+void CRecvTask::removeFromPollSet(apr_socket_t* sock) {
+  apr_pollfd_t entry{};
+  entry.p = m_sh->m_mp;
+  entry.desc_type = APR_POLL_SOCKET;
+  entry.reqevents = APR_POLLIN;
+  entry.desc.s = sock;
+  apr_pollset_remove(m_sh->m_poller, &entry);
+}
+
+// After a loss this loop ends, unless Init has made a new connection meanwhile: it
+// posted no receive loop for it, seeing this one run.
+bool CRecvTask::keepReadingAfterLoss(unsigned short lost) {
+  std::lock_guard<std::mutex> guard(m_sh->m_connLock);
+  const unsigned short current = m_sh->m_connection.load();
+  if (!m_sh->isQuit() && current != 0 && current != lost) return true;
+  m_sh->m_receiverRunning = false;
+  return false;
 }
 
 void CRecvTask::RtnHeartBeat(const char*, int) { m_sh->m_semHeartBeat->notify(); }
@@ -136,6 +190,7 @@ void CRecvTask::RtnHeartBeat(const char*, int) { m_sh->m_semHeartBeat->notify();
 void CRecvTask::RtnFrontDisconnInfo(const char*, int) { m_sh->m_sessionID.store(CSessionHandle::kStartSessionID); }
 
 void CRecvTask::RtnDisFrontConnected(const char* cmd_buf, int buf_len) {
+  if (!m_lineIsLocal) return;  // only the receive loop declares a connection lost, never the front
   FieldDecoder decoder(cmd_buf, buf_len);
   int reason = kNoReason;
   decoder.DecodeEmptyField(1);

@@ -53,12 +53,17 @@ class CRecvTask : public KORVAAPI::CAbstractTask {
   CSessionHandle* m_sh;
   KORVASTRADOAPI::KORVATraderSpi* mspi_ = nullptr;
   unsigned short m_lineConnection = 0;  // the connection the current line was read from
+  bool m_lineIsLocal = false;           // the current line was made by the library itself
 
  private:
   static Handler findHandler(int id);
   data_node* takeNode(data_node* kept);
   bool readInto(apr_socket_t* sock, data_node* node);
-  void reportLostConnection(apr_socket_t* sock, data_node* node, apr_status_t rv, apr_size_t got);
+  bool hasConnection();
+  bool reportLostConnection(unsigned short connection, data_node* node, apr_status_t rv, apr_size_t got);
+  bool takeOutOfPollSet(unsigned short connection);
+  void removeFromPollSet(apr_socket_t* sock);
+  bool keepReadingAfterLoss(unsigned short lost);
 };
 
 // The command-id table of every line the library handles, ascending by id.

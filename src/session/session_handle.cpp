@@ -2,6 +2,7 @@
 
 #include <apr_time.h>
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <new>
@@ -72,6 +73,7 @@ void CSessionHandle::stopWorkers() {
   static constexpr int kSessionEndCmd = 1009;
   static constexpr apr_interval_time_t kSessionEndGraceUs = 15000;
   m_taskMng->set_quit();
+  m_semCheckConnect->notify_locked();  // an Init waiting for an answer gives up at once
   if (m_connector != nullptr) {
     char line[64];
     const int len = std::snprintf(line, sizeof line, "%d|%ld||\r\n", kSessionEndCmd, m_sessionID.load());
@@ -91,13 +93,22 @@ void CSessionHandle::stopWorkers() {
   m_workersDone->signal();
 }
 
-bool CSessionHandle::waitForCheckConnect(long us) {
-  m_semCheckConnect->await_unless(us, [this] { return m_checkConnectArrived.load(); });
-  return m_checkConnectArrived.load();
+CSessionHandle::CheckConnectWait CSessionHandle::waitForCheckConnect(unsigned short connection, long us) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(us);
+  for (;;) {
+    if (m_answeredConnection.load() == connection) return CheckConnectWait::kAnswered;
+    if (m_lostConnection.load() == connection) return CheckConnectWait::kLost;
+    if (isQuit()) return CheckConnectWait::kQuit;
+    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return CheckConnectWait::kTimedOut;
+    m_semCheckConnect->await_unless(left.count(), [this, connection] {
+      return m_answeredConnection.load() == connection || m_lostConnection.load() == connection || isQuit();
+    });
+  }
 }
 
-void CSessionHandle::signalCheckConnect() {
-  m_checkConnectArrived.store(true);
+void CSessionHandle::signalConnectionLost(unsigned short connection) {
+  m_lostConnection.store(connection);
   m_semCheckConnect->notify_locked();
 }
 
@@ -181,7 +192,7 @@ void CSessionHandle::TD_LOG(int level, const char* fmt, ...) {
 
 int send_order(CSessionHandle* sh, const char* buff, std::size_t len) {
   KORVAAPI::MutexLockGuard guard(sh->m_locker);
-  if (sh->m_connectStatus.load() == EN_DISCONNECT) return -1;
+  if (sh->m_connectStatus.load() == EN_DISCONNECT || sh->m_connector.load() == nullptr) return -1;
   std::size_t sent = 0;
   while (sent < len) {
     apr_size_t chunk = len - sent;

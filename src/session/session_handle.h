@@ -29,11 +29,11 @@ class KORVATopicMaster;
 
 enum SOCK_STATE { EN_CONNECT = 0, EN_DISCONNECT = 1 };
 
-// The session's waits; tests shorten them.
+// The session's waits; tests shorten them, the check-connect wait also while Init runs.
 struct SessionTiming {
-  long connectedWaitUs = 10000000;    // the monitor: three quiet waits, then a heartbeat
-  long reconnectWaitUs = 3000000;     // the monitor's reconnect cadence
-  long checkConnectWaitUs = 5000000;  // Init's wait for a front's check-connect answer
+  std::atomic<long> connectedWaitUs{10000000};    // the monitor: three quiet waits, then a heartbeat
+  std::atomic<long> reconnectWaitUs{3000000};     // the monitor's reconnect cadence
+  std::atomic<long> checkConnectWaitUs{5000000};  // Init's wait for a front's check-connect answer
 };
 
 // Set once the session's workers have ended; shared, so that a thread blocked in Join
@@ -94,9 +94,16 @@ class CSessionHandle {
 
   std::shared_ptr<WorkersDone> workersDone() const { return m_workersDone; }
 
-  // The check-connect answer's arrival, seen by Init even when it came before the wait.
-  bool waitForCheckConnect(long us);
-  void signalCheckConnect();
+  // How Init's wait for the check-connect answer of one connection ended.
+  enum class CheckConnectWait { kAnswered, kLost, kQuit, kTimedOut };
+  // Waits for the answer of `connection`, seen even when it came before the wait; ends
+  // early when that connection is lost or the session quits.
+  CheckConnectWait waitForCheckConnect(unsigned short connection, long us);
+  // Marks the answer of `connection` as arrived; called under m_connLock with its verdict.
+  void markCheckConnectAnswered(unsigned short connection) { m_answeredConnection.store(connection); }
+  void signalCheckConnect() { m_semCheckConnect->notify_locked(); }
+  // The receive thread found `connection` broken: Init stops waiting for its answer.
+  void signalConnectionLost(unsigned short connection);
 
   bool isQuit() const { return m_taskMng != nullptr && m_taskMng->is_quit(); }
   bool onCallbackThread() const;
@@ -129,9 +136,12 @@ class CSessionHandle {
   CRateRule m_rateRule;
   KORVAAPI::CCondition* m_semCheckConnect = nullptr;
   KORVAAPI::MutexLock m_locker;
-  // Held by the receive thread around each read and by whoever closes a socket, so that
-  // a socket is never read after it was closed (its descriptor may already be reused).
-  std::mutex m_readLock;
+  // Guards which connection is current: m_connector, m_connection, m_connPool, the poll
+  // set's entries, m_receiverRunning and the closing of a socket (so that a socket is never
+  // read after it was closed: its descriptor may already be reused), and the check-connect
+  // verdict, so that a verdict applies only to the connection it came from. Held briefly;
+  // the receive thread holds it around each read.
+  std::mutex m_connLock;
   apr_pollset_t* m_poller = nullptr;
   SessionLog m_log;
   std::atomic<int> m_nResumeType{kStartResumeType};
@@ -139,12 +149,22 @@ class CSessionHandle {
   data_node* m_pTdDataAdrr = nullptr;
   DataQueue m_tdObjectPool{kNodePoolSlots};
   KORVAAPI::CCondition* m_dataSem = nullptr;
-  std::atomic<bool> m_checkConnectArrived{false};
-  // Numbers each connection, so that an answer read from an abandoned one is recognised.
+  // The connection whose check-connect answer arrived last, and the one the receive thread
+  // found broken last (0: none).
+  std::atomic<unsigned short> m_answeredConnection{0};
+  std::atomic<unsigned short> m_lostConnection{0};
+  // The number of the current connection, 0 while there is none; each new connection gets
+  // a new number (from m_lastConnection, under m_locker), carried by its poll-set entry and
+  // by every node read from it, so that a line of an abandoned connection is recognised.
   std::atomic<unsigned short> m_connection{0};
+  unsigned short m_lastConnection = 0;
+  // The memory of the current connection (its address and socket), freed when it closes.
+  apr_pool_t* m_connPool = nullptr;
+  // A receive loop runs or is queued; Init posts one only when none does.
+  bool m_receiverRunning = false;
   // The callback and monitor tasks run once per session, whatever callback object Init got.
   bool m_tasksStarted = false;
-  SessionTiming m_timing;  // set before the first Init
+  SessionTiming m_timing;
   // Flow files of the private topic; null unless the factory got a flow directory.
   KORVATopicMaster* m_topicMaster = nullptr;
 

@@ -11,6 +11,7 @@ namespace korva_fuzz {
 namespace {
 
 constexpr long kPreparedSessionId = 8001;
+constexpr unsigned short kPreparedConnection = 1;
 constexpr unsigned kPreparedLogins = 1;
 // Above 2 the handlers build their record blocks; the blocks are written at level 4.
 constexpr unsigned kRecordLogLevel = 3;
@@ -75,6 +76,8 @@ void PrepareSession(CSessionHandle& session) {
   session.m_enValidAPI.store(CSessionHandle::VALID_API_VERSION);
   session.m_nLogined.store(kPreparedLogins);
   session.m_sessionID.store(kPreparedSessionId);
+  // Received lines come from this connection, so that check-connect answers count.
+  session.m_connection.store(kPreparedConnection);
 }
 
 DispatchHarness::DispatchHarness(CheckingSpi::ViolationHandler onViolation) : spi_(std::move(onViolation)) {

@@ -46,8 +46,8 @@ class NodeFeeder {
   CCallBackTask& task_;
 };
 
-// The state every run starts from: logged in, with a session id, without a connection
-// (so nothing is sent anywhere), and with the calling thread as the callback thread, so
+// The state every run starts from: logged in, with a session id, reading a connection
+// that has no socket (so nothing is sent anywhere), and with the calling thread as the callback thread, so
 // that a line pushed onto a full queue is dropped instead of waiting for a consumer that
 // does not run.
 void PrepareSession(CSessionHandle& session);

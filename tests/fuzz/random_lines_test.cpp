@@ -32,14 +32,14 @@ constexpr int kMaxMutations = 3;
 constexpr int kMaxAddedFields = 6;
 
 // The callbacks a line of each command reaches; a check-connect answer reaches one of two.
-// Commands that are read without a callback have no row.
+// Commands that are read without a callback have no row, among them a disconnect line
+// that comes from the front: only the library itself declares a connection lost.
 const std::map<int, std::set<std::string>> kCallbacksOf = {
     {25, {"OnRtnOrder"}},
     {26, {"OnRtnMatchedInfo"}},
     {27, {"OnRtnCancelOrder"}},
     {29, {"OnRtnErrCancelOrder"}},
     {1002, {"OnFrontConnected", "OnRtnErrorMsg"}},
-    {1008, {"OnFrontDisconnected"}},
     {1023, {"OnRspInsertOrder"}},
     {1024, {"OnRspCancelOrder"}},
     {1028, {"OnRtnErrorMsg"}},

@@ -73,9 +73,11 @@ TEST_F(SavedInputs, MixedSeedReachesEveryCallbackOfTheHandledLines) {
   std::set<std::string> reached;
   for (const korva_fuzz::TracedCall& call : harness.spi().trace()) reached.insert(call.name);
   const std::set<std::string> handled = {
-      "OnFrontConnected",  "OnFrontDisconnected", "OnRtnErrorMsg",       "OnRspUserLogin",
-      "OnRspUserLogout",   "OnRtnOrder",          "OnRtnMatchedInfo",    "OnRtnCancelOrder",
-      "OnRtnErrCancelOrder", "OnRspInsertOrder",  "OnRspCancelOrder",    "OnRspCancelAllOrder"};
+      "OnFrontConnected",    "OnRtnErrorMsg",    "OnRspUserLogin",   "OnRspUserLogout",
+      "OnRtnOrder",          "OnRtnMatchedInfo", "OnRtnCancelOrder", "OnRtnErrCancelOrder",
+      "OnRspInsertOrder",    "OnRspCancelOrder", "OnRspCancelAllOrder"};
   for (const std::string& name : handled) EXPECT_EQ(reached.count(name), 1u) << name;
+  // The seed's disconnect line comes as received from the front: it reaches nobody.
+  EXPECT_EQ(reached.count("OnFrontDisconnected"), 0u);
   EXPECT_TRUE(violations.empty());
 }

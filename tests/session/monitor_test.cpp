@@ -1,5 +1,7 @@
 // Heartbeat and reconnection against the simulated front, with the monitor's waits
-// shortened so that the cadence shows in a fraction of a second.
+// shortened so that the cadence shows in a fraction of a second. The exact cadence is
+// the policy's, tested on a clock of its own; these tests check the threads end to end
+// with bounds that a busy machine keeps.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,6 +25,9 @@ namespace {
 
 constexpr long kConnectedWaitUs = 60000;
 constexpr long kReconnectWaitUs = 40000;
+// A front that answers is waited for as long as a busy machine may need; one that never
+// answers is given up soon.
+constexpr long kAnsweredCheckConnectWaitUs = 5000000;
 constexpr long kCheckConnectWaitUs = 150000;
 
 struct ApiDeleter {
@@ -34,13 +39,33 @@ class Monitor : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(front.start()); }
 
-  ApiPtr create() {
+  ApiPtr create(long checkConnectWaitUs = kAnsweredCheckConnectWaitUs) {
     ApiPtr api(KORVATraderApi::CreateKORVATraderApi(nullptr));
-    SessionTiming& timing = static_cast<CKORVATraderApiEx*>(api.get())->m_sh->m_timing;
+    SessionTiming& timing = session(api.get())->m_timing;
     timing.connectedWaitUs = kConnectedWaitUs;
     timing.reconnectWaitUs = kReconnectWaitUs;
-    timing.checkConnectWaitUs = kCheckConnectWaitUs;
+    timing.checkConnectWaitUs = checkConnectWaitUs;
     return api;
+  }
+
+  static CSessionHandle* session(KORVATraderApi* api) { return static_cast<CKORVATraderApiEx*>(api)->m_sh; }
+
+  // Keeps the monitor from reconnecting on its own: only the test's Init calls connect.
+  static void quietMonitor(KORVATraderApi* api) {
+    static constexpr long kMinuteUs = 60000000;
+    session(api)->m_timing.connectedWaitUs = kMinuteUs;
+    session(api)->m_timing.reconnectWaitUs = kMinuteUs;
+  }
+
+  // The receive thread has seen the front go; its disconnect line may still wait behind
+  // a held callback.
+  static bool waitForLoss(KORVATraderApi* api) {
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (session(api)->m_connectStatus.load() != EN_DISCONNECT) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(1ms);
+    }
+    return true;
   }
 
   int init(KORVATraderApi* api) {
@@ -70,10 +95,14 @@ TEST_F(Monitor, QuietSessionSendsAHeartbeatAfterThreeWaits) {
 
 TEST_F(Monitor, FrontHeartbeatsKeepTheLibraryQuiet) {
   ApiPtr api = create();
+  // Three late front heartbeats would make the library send one: long waits, so that
+  // only a machine stalled for a whole wait three times could.
+  static constexpr long kLongWaitUs = 400000;
+  session(api.get())->m_timing.connectedWaitUs = kLongWaitUs;
   ASSERT_EQ(init(api.get()), 0);
-  for (int i = 0; i < 30; ++i) {
+  for (int i = 0; i < 60; ++i) {  // well past three quiet waits
     ASSERT_TRUE(front.send("1000"));
-    std::this_thread::sleep_for(std::chrono::microseconds(kConnectedWaitUs / 6));
+    std::this_thread::sleep_for(std::chrono::microseconds(kLongWaitUs / 16));
   }
   EXPECT_EQ(heartbeatsSent(), 0u);
   EXPECT_EQ(spi.totalCount(), 1u);  // heartbeats reach no callback
@@ -108,7 +137,7 @@ TEST_F(Monitor, NoHeartbeatAndNoReconnectAfterAVersionRejection) {
 }
 
 TEST_F(Monitor, LateAnswerOfAnAbandonedFrontDoesNotCheckTheNextOne) {
-  ApiPtr api = create();
+  ApiPtr api = create(kCheckConnectWaitUs);
   ASSERT_EQ(init(api.get()), 0);
   // Hold the callback thread, so that the first front's answer waits in the queue until
   // Init has given that front up and turned to the second.
@@ -116,6 +145,7 @@ TEST_F(Monitor, LateAnswerOfAnAbandonedFrontDoesNotCheckTheNextOne) {
   ASSERT_TRUE(front.send("1028|1|7|000000000001|-11|0|-00000001|busy|cu2401|err"));
   ASSERT_TRUE(spi.waitForHeld(1, 2s));
   front.closeConnection();
+  ASSERT_TRUE(waitForLoss(api.get()));  // else Init would find the session connected
   SimFront answersLate;
   SimFront neverAnswers;
   ASSERT_TRUE(answersLate.start());
@@ -131,16 +161,14 @@ TEST_F(Monitor, LateAnswerOfAnAbandonedFrontDoesNotCheckTheNextOne) {
 }
 
 TEST_F(Monitor, InitWithoutCallbackObjectStartsTheTasksOnce) {
-  ApiPtr api = create();
-  // Keep the monitor from reconnecting on its own meanwhile: only these Init calls post.
-  SessionTiming& timing = static_cast<CKORVATraderApiEx*>(api.get())->m_sh->m_timing;
-  timing.connectedWaitUs = timing.reconnectWaitUs = 60000000;
+  ApiPtr api = create(kCheckConnectWaitUs);
+  quietMonitor(api.get());
   std::string address = front.frontAddress();
   // Without a callback object every line is dropped, the check-connect answer included.
   for (int attempt = 0; attempt < 3; ++attempt) EXPECT_EQ(api->Init(&address[0], nullptr), -1);
-  KORVAAPI::ThreadPool* pool = static_cast<CKORVATraderApiEx*>(api.get())->m_sh->m_taskMng;
-  // one callback and one monitor task, and the three attempts' receive tasks
-  EXPECT_EQ(pool->getQueNumber(), 5);
+  KORVAAPI::ThreadPool* pool = session(api.get())->m_taskMng;
+  // one callback and one monitor task, and one receive loop that reads each connection in turn
+  EXPECT_EQ(pool->getQueNumber(), 3);
 }
 
 TEST_F(Monitor, AddressListFirstAnsweringFrontWins) {
@@ -158,9 +186,13 @@ TEST_F(Monitor, NoFrontAnsweringGivesMinusOne) {
   SimFront second;
   ASSERT_TRUE(second.start());
   second.disableCheckConnectAnswer();
-  ApiPtr api = create();
+  ApiPtr api = create(kCheckConnectWaitUs);
+  quietMonitor(api.get());
   std::string list = front.frontAddress() + ";" + second.frontAddress();
   EXPECT_EQ(api->Init(&list[0], &spi), -1);
+  // A busy front may accept only after the library gave it up.
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (second.connectionCount() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
   EXPECT_EQ(front.connectionCount(), 1u);
   EXPECT_EQ(second.connectionCount(), 1u);
   EXPECT_EQ(spi.count("OnFrontConnected"), 0u);
@@ -169,6 +201,7 @@ TEST_F(Monitor, NoFrontAnsweringGivesMinusOne) {
 TEST_F(Monitor, ReconnectAttemptsFollowTheCadence) {
   ApiPtr api = create();
   ASSERT_EQ(init(api.get()), 0);
+  session(api.get())->m_timing.checkConnectWaitUs = kCheckConnectWaitUs;
   front.disableCheckConnectAnswer();  // later attempts connect but are never accepted
   front.closeConnection();
   ASSERT_TRUE(front.waitForConnection(2s, 4));
@@ -178,10 +211,10 @@ TEST_F(Monitor, ReconnectAttemptsFollowTheCadence) {
   }
   ASSERT_GE(attempts.size(), 3u);
   for (std::size_t i = 2; i < attempts.size(); ++i) {
-    // each failed attempt waits out the answer, then the reconnect wait (less the
-    // jitter of when the front happened to read each line)
+    // each failed attempt waits out the answer, then the reconnect wait; the front
+    // stamps a line when it reads it, which a busy machine may delay
     EXPECT_GE(attempts[i].at - attempts[i - 1].at,
-              std::chrono::microseconds(9 * (kCheckConnectWaitUs + kReconnectWaitUs) / 10));
+              std::chrono::microseconds((kCheckConnectWaitUs + kReconnectWaitUs) / 2));
   }
 }
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+// The monitor's decisions, apart from its thread and its clock: fed the time and what
+// happened, it says how long to wait and when to send a heartbeat or reconnect.
+//
+// While connected, a heartbeat goes out after every third wait that ran out; a wake-up
+// (a heartbeat from the front) starts a new wait but leaves the count as it was. Once a
+// heartbeat cannot be sent the monitor reconnects, and while disconnected it waits the
+// shorter reconnect length between attempts.
+class MonitorPolicy {
+ public:
+  static constexpr int kQuietWaitsPerHeartbeat = 3;
+
+  // Times in microseconds of a monotonic clock.
+  MonitorPolicy(std::int64_t connectedWaitUs, std::int64_t reconnectWaitUs, std::int64_t nowUs);
+
+  // When the current wait runs out.
+  std::int64_t deadline() const { return m_deadline; }
+  // The wait ended early: a heartbeat from the front, a disconnect notice, or teardown.
+  void onWoken(std::int64_t nowUs, bool disconnected);
+  // The wait ran out: true when a heartbeat is to be sent now.
+  bool onTimedOut(std::int64_t nowUs, bool connected);
+  // The heartbeat went out.
+  void onHeartBeatSent(std::int64_t nowUs);
+  // The heartbeat could not be sent: reconnect now. True the first time since the last
+  // successful reconnect, when the loss is to be logged.
+  bool onHeartBeatFailed();
+  // A reconnect attempt ended at `nowUs`.
+  void onReconnected(std::int64_t nowUs, bool succeeded, bool disconnected);
+
+ private:
+  void waitFrom(std::int64_t nowUs) { m_deadline = nowUs + m_waitUs; }
+
+  const std::int64_t m_connectedWaitUs;
+  const std::int64_t m_reconnectWaitUs;
+  std::int64_t m_waitUs;
+  std::int64_t m_deadline;
+  int m_countdown = kQuietWaitsPerHeartbeat;
+  bool m_lossLogged = false;
+};

@@ -1,0 +1,144 @@
+// Init against fronts that misbehave: one that drops the check-connect, silent ones
+// while the application releases the object, a disconnect line sent by a front, and the
+// memory that connect attempts leave behind.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "KORVATraderApi.h"
+#include "session/api_ex.h"
+#include "session/session_handle.h"
+#include "sim/sim_front.h"
+#include "support/recording_spi.h"
+
+using namespace std::chrono_literals;
+using KORVASTRADOAPI::KORVATraderApi;
+using korva_sim::SimFront;
+using korva_test::RecordingSpi;
+
+namespace {
+
+// Long enough that a wait run out would show plainly in the test's time.
+constexpr long kLongCheckConnectWaitUs = 60000000;
+constexpr auto kFarBelowTheLongWait = 30s;
+constexpr char kMarkerLine[] = "1028|1|7|000000000001|-11|0|-00000001|marker|cu2401|err";
+
+struct ApiDeleter {
+  void operator()(KORVATraderApi* api) const {
+    if (api != nullptr) api->Release();
+  }
+};
+using ApiPtr = std::unique_ptr<KORVATraderApi, ApiDeleter>;
+
+ApiPtr createApi(long checkConnectWaitUs) {
+  ApiPtr api(KORVATraderApi::CreateKORVATraderApi(nullptr));
+  static_cast<CKORVATraderApiEx*>(api.get())->m_sh->m_timing.checkConnectWaitUs = checkConnectWaitUs;
+  return api;
+}
+
+int initWith(KORVATraderApi* api, const std::vector<const SimFront*>& fronts, RecordingSpi* spi) {
+  std::string list;
+  for (const SimFront* front : fronts) list += (list.empty() ? "" : ";") + front->frontAddress();
+  return api->Init(&list[0], spi);
+}
+
+long residentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  long value = 0;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      status >> value;
+      return value;
+    }
+    status.ignore(1 << 10, '\n');
+  }
+  return -1;
+}
+
+// A port on 127.0.0.1 that refuses connections: it was just free.
+std::uint16_t refusingPort() {
+  SimFront probe;
+  if (!probe.start()) return 0;
+  const std::uint16_t port = probe.port();
+  probe.stop();
+  return port;
+}
+
+TEST(Failover, FrontThatDropsTheCheckIsLeftForTheNextAtOnce) {
+  SimFront drops, answers;
+  ASSERT_TRUE(drops.start());
+  ASSERT_TRUE(answers.start());
+  drops.disableCheckConnectAnswer();
+  drops.onLine(SimFront::kCheckConnectPrefix, [](const std::string&, SimFront& front) { front.closeConnection(); });
+  RecordingSpi spi;
+  ApiPtr api = createApi(kLongCheckConnectWaitUs);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(initWith(api.get(), {&drops, &answers}, &spi), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, kFarBelowTheLongWait);
+  EXPECT_EQ(answers.connectionCount(), 1u);
+  // The dropped front was never connected, so its loss is nobody's news.
+  ASSERT_TRUE(answers.send(kMarkerLine));
+  ASSERT_TRUE(spi.waitFor("OnRtnErrorMsg", 1, 5s));
+  EXPECT_EQ(spi.callNames(), (std::vector<std::string>{"OnFrontConnected", "OnRtnErrorMsg"}));
+}
+
+TEST(Failover, ReleaseDoesNotWaitForSilentFronts) {
+  std::vector<std::unique_ptr<SimFront>> fronts;
+  std::vector<const SimFront*> list;
+  for (int i = 0; i < 3; ++i) {
+    fronts.push_back(std::make_unique<SimFront>());
+    ASSERT_TRUE(fronts.back()->start());
+    fronts.back()->disableCheckConnectAnswer();
+    list.push_back(fronts.back().get());
+  }
+  RecordingSpi spi;
+  KORVATraderApi* api = createApi(kLongCheckConnectWaitUs).release();
+  auto init = std::async(std::launch::async, [&] { return initWith(api, list, &spi); });
+  ASSERT_TRUE(fronts[0]->waitForLine(SimFront::kCheckConnectPrefix, 5s));
+  const auto released = std::chrono::steady_clock::now();
+  api->Release();
+  EXPECT_LT(std::chrono::steady_clock::now() - released, kFarBelowTheLongWait);
+  EXPECT_EQ(init.get(), -1);
+  EXPECT_EQ(fronts[1]->connectionCount(), 0u);
+  EXPECT_EQ(spi.count("OnFrontConnected"), 0u);
+}
+
+TEST(Failover, DisconnectLineFromTheFrontIsNotBelieved) {
+  SimFront front;
+  ASSERT_TRUE(front.start());
+  RecordingSpi spi;
+  ApiPtr api = createApi(kLongCheckConnectWaitUs);
+  ASSERT_EQ(initWith(api.get(), {&front}, &spi), 0);
+  ASSERT_TRUE(front.send("1008|1"));
+  ASSERT_TRUE(front.send(kMarkerLine));
+  ASSERT_TRUE(spi.waitFor("OnRtnErrorMsg", 1, 5s));
+  EXPECT_EQ(spi.callNames(), (std::vector<std::string>{"OnFrontConnected", "OnRtnErrorMsg"}));
+  EXPECT_EQ(static_cast<CKORVATraderApiEx*>(api.get())->m_sh->m_connectStatus.load(), EN_CONNECT);
+}
+
+TEST(Failover, ConnectAttemptsLeaveNoMemoryBehind) {
+  static constexpr int kWarmUpAttempts = 500;
+  static constexpr int kAttempts = 5000;
+  // Each attempt used to keep about 680 bytes until Release: over 3 MB here.
+  static constexpr long kAllowedGrowthKb = 512;
+  const std::uint16_t port = refusingPort();
+  ASSERT_NE(port, 0);
+  std::string list = "tcp://127.0.0.1:" + std::to_string(port);
+  RecordingSpi spi;
+  ApiPtr api = createApi(kLongCheckConnectWaitUs);
+  for (int i = 0; i < kWarmUpAttempts; ++i) ASSERT_EQ(api->Init(&list[0], &spi), -1);
+  const long before = residentKb();
+  for (int i = 0; i < kAttempts; ++i) ASSERT_EQ(api->Init(&list[0], &spi), -1);
+  EXPECT_LT(residentKb() - before, kAllowedGrowthKb);
+}
+
+}  // namespace
