@@ -108,22 +108,24 @@ void TcpChannel::ResetReadBuf() {
     rsize_ = 0;
 }
 
+// The bound test and the append are one step under the lock: writers that each passed
+// the test apart could otherwise together carry the queue past the bound.
 apr_status_t TcpChannel::WriteData(const char* data, std::size_t& len) {
-    if (static_cast<std::size_t>(GetWriteSize()) + len > kMaxWriteQueueBytes) {
-        apr_status_t rv = WriteData();
+    MutexLockGuard guard(netLock_);
+    if (static_cast<std::size_t>(wsize_) + len > kMaxWriteQueueBytes) {
+        apr_status_t rv = FlushLocked();
         LOG(kWriteLogLevel, "WriteData: MAX_WBUF_SIZE when rv=%d, dataLen=%d, data=%.*s", rv,
             static_cast<int>(len), LoggedLength(len), data);
         if (rv != APR_SUCCESS && !APR_STATUS_IS_EAGAIN(rv)) {
             len = 0;
             return rv;
         }
-        const std::size_t queued = static_cast<std::size_t>(GetWriteSize());
+        const std::size_t queued = static_cast<std::size_t>(wsize_);
         if (queued > 0 && queued + len > kMaxWriteQueueBytes) {
             len = 0;  // the peer is not reading: refuse rather than grow without bound
             return APR_EAGAIN;
         }
     }
-    MutexLockGuard guard(netLock_);
     if (whead_ == nullptr) {
         return SendDirect(data, len);
     }
@@ -167,6 +169,10 @@ apr_status_t TcpChannel::CloseAfterSendFailure(apr_status_t rv, const char* what
 
 apr_status_t TcpChannel::WriteData() {
     MutexLockGuard guard(netLock_);
+    return FlushLocked();
+}
+
+apr_status_t TcpChannel::FlushLocked() {
     while (whead_ != nullptr) {
         WrtBufNode* node = whead_;
         std::size_t sent = static_cast<std::size_t>(node->wlen);

@@ -124,6 +124,7 @@ private:
     friend class Reactor;
 
     apr_status_t SendDirect(const char* data, std::size_t& len);
+    apr_status_t FlushLocked();
     apr_status_t CloseAfterSendFailure(apr_status_t rv, const char* what);
     int AppendWriteBufLocked(const char* data, std::size_t len);
     WrtBufNode* TailLocked() const;

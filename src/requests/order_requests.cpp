@@ -2,6 +2,7 @@
 
 #include "KORVAApiStruct.h"
 #include "requests/request_pipeline.h"
+#include "requests/request_record.h"
 #include "responses/record_log.h"
 #include "responses/struct_formater.h"
 
@@ -88,52 +89,55 @@ void LogCancelAll(CSessionHandle& session, const CancelAll& cancelAll, int sent)
 }  // namespace
 
 int CKORVATraderApiEx::ReqInsertOrder(KORVAInsertOrderField* pInsertOrder) {
-  Order& order = *pInsertOrder;
-  RequestPipeline req(*this, IdsOf(CMD_INSERT_ORDER), order.lRequestID, order.accountID,
-                      {order.localOrderID, requests::kNoOrderNumber, order.instrumentID});
-  req.orderRate()
-      .fillAccount()
-      .textFits(order.instrumentID, INVAL_CONTRACT)
-      .textFits(order.customCategory, INVAL_CUSTOM_CATE)
-      .noSeparator("accountID", order.accountID)
-      .noSeparator("instrumentID", order.instrumentID)
-      .noSeparator("customCategory", order.customCategory, order.instrumentID)
-      .noSeparator("orderProperty", order.orderProperty, order.instrumentID)
-      .cleanWireText(kInsertOrderLine, order)
-      .then([&order] { CompleteOrder(order); })
-      .price("insertPrice", order.insertPrice)
-      .price("profitLossPrice", order.profitLossPrice)
-      .loggedIn();
-  return req.send(kInsertOrderLine, order, [&](int sent) { LogRecord(*m_sh, order, sent); });
+  return requests::WithRecord(pInsertOrder, [this](Order& order) {
+    RequestPipeline req(*this, IdsOf(CMD_INSERT_ORDER), order.lRequestID, order.accountID,
+                        {order.localOrderID, requests::kNoOrderNumber, order.instrumentID});
+    req.orderRate()
+        .fillAccount()
+        .textFits(order.instrumentID, INVAL_CONTRACT)
+        .textFits(order.customCategory, INVAL_CUSTOM_CATE)
+        .noSeparator("accountID", order.accountID)
+        .noSeparator("instrumentID", order.instrumentID)
+        .noSeparator("customCategory", order.customCategory, order.instrumentID)
+        .noSeparator("orderProperty", order.orderProperty, order.instrumentID)
+        .cleanWireText(kInsertOrderLine, order)
+        .then([&order] { CompleteOrder(order); })
+        .price("insertPrice", order.insertPrice)
+        .price("profitLossPrice", order.profitLossPrice)
+        .loggedIn();
+    return req.send(kInsertOrderLine, order, [&](int sent) { LogRecord(*m_sh, order, sent); });
+  });
 }
 
 int CKORVATraderApiEx::ReqCancelOrder(KORVACancelOrderField* pCancelOrder) {
-  Cancel& cancel = *pCancelOrder;
-  RequestPipeline req(*this, IdsOf(CMD_CANCEL_ORDER), cancel.lRequestID, cancel.accountID,
-                      {cancel.localOrderID, cancel.qdoOrderID, cancel.instrumentID});
-  req.orderRate()
-      .fillAccount()
-      .textFits(cancel.instrumentID, INVAL_CONTRACT)
-      .noSeparator("accountID", cancel.accountID)
-      .noSeparator("instrumentID", cancel.instrumentID)
-      .cleanWireText(kCancelOrderLine, cancel)
-      .loggedIn()
-      .require(NamesAnOrder(cancel), NO_ORDID_TO_CONT, [&] {
-        requests::PushMissingOrderIdLine(m_sh, IdsOf(CMD_CANCEL_ORDER).answerId, cancel.lRequestID, cancel.accountID,
-                                         cancel.localOrderID, cancel.qdoOrderID, cancel.instrumentID);
-      });
-  return req.send(kCancelOrderLine, cancel, [&](int sent) { LogRecord(*m_sh, cancel, sent); });
+  return requests::WithRecord(pCancelOrder, [this](Cancel& cancel) {
+    RequestPipeline req(*this, IdsOf(CMD_CANCEL_ORDER), cancel.lRequestID, cancel.accountID,
+                        {cancel.localOrderID, cancel.qdoOrderID, cancel.instrumentID});
+    req.orderRate()
+        .fillAccount()
+        .textFits(cancel.instrumentID, INVAL_CONTRACT)
+        .noSeparator("accountID", cancel.accountID)
+        .noSeparator("instrumentID", cancel.instrumentID)
+        .cleanWireText(kCancelOrderLine, cancel)
+        .loggedIn()
+        .require(NamesAnOrder(cancel), NO_ORDID_TO_CONT, [&] {
+          requests::PushMissingOrderIdLine(m_sh, IdsOf(CMD_CANCEL_ORDER).answerId, cancel.lRequestID, cancel.accountID,
+                                           cancel.localOrderID, cancel.qdoOrderID, cancel.instrumentID);
+        });
+    return req.send(kCancelOrderLine, cancel, [&](int sent) { LogRecord(*m_sh, cancel, sent); });
+  });
 }
 
 int CKORVATraderApiEx::ReqCancelAllOrder(KORVACancelAllOrderField* pCancelAllOrder) {
-  CancelAll& cancelAll = *pCancelAllOrder;
-  RequestPipeline req(*this, IdsOf(CMD_CANCEL_ALL_ORDER), cancelAll.lRequestID, cancelAll.accountID);
-  req.orderRate()
-      .fillAccount()
-      .textFits(cancelAll.exchangeID, INVAL_EXCHG)
-      .noSeparator("accountID", cancelAll.accountID)
-      .noSeparator("exchangeID", cancelAll.exchangeID)
-      .cleanWireText(kCancelAllOrderLine, cancelAll)
-      .loggedIn();
-  return req.send(kCancelAllOrderLine, cancelAll, [&](int sent) { LogCancelAll(*m_sh, cancelAll, sent); });
+  return requests::WithRecord(pCancelAllOrder, [this](CancelAll& cancelAll) {
+    RequestPipeline req(*this, IdsOf(CMD_CANCEL_ALL_ORDER), cancelAll.lRequestID, cancelAll.accountID);
+    req.orderRate()
+        .fillAccount()
+        .textFits(cancelAll.exchangeID, INVAL_EXCHG)
+        .noSeparator("accountID", cancelAll.accountID)
+        .noSeparator("exchangeID", cancelAll.exchangeID)
+        .cleanWireText(kCancelAllOrderLine, cancelAll)
+        .loggedIn();
+    return req.send(kCancelAllOrderLine, cancelAll, [&](int sent) { LogCancelAll(*m_sh, cancelAll, sent); });
+  });
 }

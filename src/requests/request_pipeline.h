@@ -48,8 +48,6 @@ inline bool IsAcceptablePrice(double price) { return std::isfinite(price) && std
 
 class RequestPipeline {
  public:
-  // Every request line fits: the records' members are fixed-size.
-  static constexpr int kLineBufferSize = 1024;
   // Record blocks are made above this session log level.
   static constexpr int kRecordLogAboveLevel = 2;
 
@@ -132,15 +130,17 @@ class RequestPipeline {
 
   // Builds the line (command id, the rows' fields, "\r\n"), sends it and, when the log
   // level asks for it, calls logRecord(send result). Returns the send's result, or the
-  // refusal's code when a step refused.
+  // refusal's code when a step refused. The line's buffer holds every field at its
+  // widest; a line that still lost a field is refused, never sent shortened.
   template <class Record, class... Rows, class RecordLog>
   int send(const WireLine<Record, Rows...>& line, const Record& record, RecordLog logRecord) {
     if (!wireChecked_) cleanWireText(line, record);
     if (!going()) return result_;
-    FieldEncoder<kLineBufferSize> encoder;
+    typename WireLine<Record, Rows...>::Encoder encoder;
     encoder.EncodeHead(ids_.command);
     line.encode(record, encoder);
     encoder.EncodeTail("\r\n");
+    if (!encoder.complete()) return result_ = UNKNOWN_ERR.code();
     const int sent = send_order(sh_, encoder.c_str(), static_cast<std::size_t>(encoder.size()));
     if (recordLogWanted()) logRecord(sent);
     return sent;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 #include <tuple>
+#include <type_traits>
 
 #include "requests/line_text.h"
 #include "wire/byte_array.h"
@@ -21,8 +22,9 @@ struct WireField {
 };
 
 // Bare separators that end some lines with empty fields.
+template <int Count>
 struct EmptyFields {
-  int count;
+  static constexpr int count = Count;
 };
 
 // A row naming `member` of `Record`; the name goes into the separator error of the member.
@@ -68,9 +70,9 @@ void EncodeRow(FieldEncoder<N>& out, const Record& record, const WireField<Recor
   Encode(out, record.*(row.member));
 }
 
-template <int N, class Record>
-void EncodeRow(FieldEncoder<N>& out, const Record&, const EmptyFields& row) {
-  out.EncodeEmptyField(row.count);
+template <int N, class Record, int Count>
+void EncodeRow(FieldEncoder<N>& out, const Record&, const EmptyFields<Count>&) {
+  out.EncodeEmptyField(Count);
 }
 
 template <class Record, class Member>
@@ -78,16 +80,53 @@ const char* LineBreakingRow(const Record& record, const WireField<Record, Member
   return BreaksLine(record.*(row.member)) ? row.name : nullptr;
 }
 
-template <class Record>
-const char* LineBreakingRow(const Record&, const EmptyFields&) {
+template <class Record, int Count>
+const char* LineBreakingRow(const Record&, const EmptyFields<Count>&) {
   return nullptr;
 }
+
+// The widest text that a member of type Member puts on the line.
+template <class Member>
+struct Widest {
+  static_assert(std::is_integral_v<Member>, "a wire field is a text, an integer, a char or a double");
+  static constexpr int value = wire_detail::kMaxIntegerText;
+};
+template <std::size_t M>
+struct Widest<char[M]> {
+  static constexpr int value = static_cast<int>(M) - 1;
+};
+template <>
+struct Widest<char> {
+  static constexpr int value = 1;
+};
+template <>
+struct Widest<double> {
+  static constexpr int value = wire_detail::kMaxDoubleText;
+};
+
+// The characters that a row adds to the line at most, its separators included.
+template <class Row>
+struct RowWidth;
+template <class Record, class Member>
+struct RowWidth<WireField<Record, Member>> {
+  static constexpr int value = 1 + Widest<Member>::value;
+};
+template <int Count>
+struct RowWidth<EmptyFields<Count>> {
+  static constexpr int value = Count;
+};
 
 }  // namespace wire_rows
 
 template <class Record, class... Rows>
 class WireLine {
  public:
+  // The longest line that a record can produce, "\r\n" not counted: the command id and
+  // every field at its widest.
+  static constexpr int kLongestLine = wire_detail::kMaxIntegerText + (0 + ... + wire_rows::RowWidth<Rows>::value);
+  // An encoder in which every line of this kind fits whole.
+  using Encoder = FieldEncoder<EncoderSizeFor(kLongestLine)>;
+
   constexpr explicit WireLine(Rows... rows) : rows_(rows...) {}
 
   // Appends the fields after the command id; the caller writes the head and the tail.

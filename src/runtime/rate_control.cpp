@@ -1,6 +1,7 @@
 #include "runtime/rate_control.h"
 
 #include <chrono>
+#include <cstdlib>
 
 #include "runtime/log.h"
 
@@ -8,7 +9,11 @@ namespace KORVAAPI {
 
 namespace {
 constexpr int kRefusalLogLevel = 8;
-}
+constexpr int kConfigLogLevel = 8;
+
+// Where the limits stand in a configuration record.
+enum ConfigEntry : std::size_t { kQueryNumEntry = 3, kOrderNumEntry, kQueryTimeEntry, kOrderTimeEntry, kConfigEntries };
+}  // namespace
 
 std::int64_t CRateControl::monotonicMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -29,6 +34,20 @@ void CRateControl::setLimits(const Limits& limits) {
   m_order.configNum.store(limits.orderNum, std::memory_order_relaxed);
   m_query.configTime.store(limits.queryTimeUs, std::memory_order_relaxed);
   m_order.configTime.store(limits.orderTimeUs, std::memory_order_relaxed);
+}
+
+void CRateControl::InitConfig(const std::vector<BString1024>& config) {
+  if (config.size() >= kConfigEntries) {
+    Limits configured;
+    configured.queryNum = std::atoi(config[kQueryNumEntry].c_str());
+    configured.orderNum = std::atoi(config[kOrderNumEntry].c_str());
+    configured.queryTimeUs = std::atol(config[kQueryTimeEntry].c_str());
+    configured.orderTimeUs = std::atol(config[kOrderTimeEntry].c_str());
+    setLimits(configured);
+  }
+  const Limits current = limits();
+  LOG(kConfigLogLevel, "【限定报单时间=%ld】【限定报单次数=%ld】【限定查询时间=%ld】【限定查询次数=%ld】", current.orderTimeUs,
+      static_cast<long>(current.orderNum), current.queryTimeUs, static_cast<long>(current.queryNum));
 }
 
 bool CRateControl::admit(Window& window, const char* refusalFormat) {

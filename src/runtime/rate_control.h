@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
+
+#include "wire/byte_array.h"
 
 namespace KORVASTRADOAPI {
 class KORVATraderSpi;
@@ -37,6 +40,10 @@ class CRateControl {
   Limits limits() const;
   // New limits apply at once to the count test; the current windows keep their ends.
   void setLimits(const Limits& limits);
+  // Limits from the texts of a configuration record: entries 3 to 6 hold the query
+  // count, the order count, the query window and the order window (microseconds, in
+  // decimal). A shorter record changes nothing. Logs the limits in force afterwards.
+  void InitConfig(const std::vector<BString1024>& config);
 
   virtual void RateError(const char* account, KORVASTRADOAPI::KORVATraderSpi* spi, int type) = 0;
 

@@ -15,6 +15,7 @@
 #include "requests/line_text.h"
 #include "requests/local_error_lines.h"
 #include "requests/request_checks.h"
+#include "requests/request_record.h"
 #include "responses/struct_formater.h"
 #include "session/api_ex.h"
 #include "session/session_handle.h"
@@ -236,45 +237,53 @@ int sendLoginLine(CSessionHandle* sh, const KORVAUserLoginField& p, const LoginP
   return send_order(sh, line, static_cast<std::size_t>(length));
 }
 
-}  // namespace
-
-int CKORVATraderApiEx::ReqUserLogin(KORVAUserLoginField* p) {
-  const int refused = checkLoginRecord(m_sh, *p);
+int userLogin(CSessionHandle* sh, KORVAUserLoginField& p) {
+  const int refused = checkLoginRecord(sh, p);
   if (refused != 0) return refused;
   LoginParts parts;
-  parts.topicId = privateTopicStart(m_sh, p->accountID);
-  copyAddresses(m_sh, parts);
-  copyText(parts.password, p->passwd, kPasswordChars);
-  copyText(parts.authCode, p->authCode, kAuthCodeSize - 1);
-  int rc = openTerminalReport(m_sh, p->appID, parts);
-  if (rc == 0) rc = checkTerminalReport(m_sh, p->appID, parts);
-  if (rc == 0) rc = sealFields(m_sh, parts);
+  parts.topicId = privateTopicStart(sh, p.accountID);
+  copyAddresses(sh, parts);
+  copyText(parts.password, p.passwd, kPasswordChars);
+  copyText(parts.authCode, p.authCode, kAuthCodeSize - 1);
+  int rc = openTerminalReport(sh, p.appID, parts);
+  if (rc == 0) rc = checkTerminalReport(sh, p.appID, parts);
+  if (rc == 0) rc = sealFields(sh, parts);
   if (rc != 0) return rc;
-  const int sent = sendLoginLine(m_sh, *p, parts);
-  if (m_sh->m_log.level() > kRecordLogAbove) {
+  const int sent = sendLoginLine(sh, p, parts);
+  if (sh->m_log.level() > kRecordLogAbove) {
     StructFormater block;
-    block.Format(p, sent, parts.topicId);
-    m_sh->TD_LOG2(kRecordLogLevel, block.ToString().c_str());
+    block.Format(&p, sent, parts.topicId);
+    sh->TD_LOG2(kRecordLogLevel, block.ToString().c_str());
   }
   return sent;
 }
 
-int CKORVATraderApiEx::ReqUserLogout(KORVAUserLogoutField* p) {
-  if (AccountDisposs2(m_sh, p->accountID, kAccountFieldSize, p->lRequestID, kLogoutCmd, kNoInstrument) == 0) {
+int userLogout(CSessionHandle* sh, KORVAUserLogoutField& p) {
+  if (AccountDisposs2(sh, p.accountID, kAccountFieldSize, p.lRequestID, kLogoutCmd, kNoInstrument) == 0) {
     return LONG_ACCNTID.code();
   }
-  if (breaksLine(p->accountID)) {
-    DoErrorRsp(m_sh, kLogoutCmd, kNoLocalOrder, p->lRequestID, "accountID", p->accountID, kNoInstrument);
+  if (breaksLine(p.accountID)) {
+    DoErrorRsp(sh, kLogoutCmd, kNoLocalOrder, p.lRequestID, "accountID", p.accountID, kNoInstrument);
     return INVAL_FEILD.code();
   }
-  if (m_sh->m_nLogined.load() == 0) {
-    requests::PushShortErrorLine(m_sh, kLogoutCmd, p->lRequestID, p->accountID, DUP_LOGOUT.code(),
+  if (sh->m_nLogined.load() == 0) {
+    requests::PushShortErrorLine(sh, kLogoutCmd, p.lRequestID, p.accountID, DUP_LOGOUT.code(),
                                  DUP_LOGOUT.msg(g_api_lan));
     return DUP_LOGOUT.code();
   }
   char line[kLineSize];
   // The whole 64-bit session id: cutting it to 32 bits would name another session.
-  const int length = std::snprintf(line, sizeof line, "%d|%ld|%ld|%s\r\n", kLogoutCmd, p->lRequestID, p->sessionID,
-                                   p->accountID);
-  return send_order(m_sh, line, static_cast<std::size_t>(length));
+  const int length = std::snprintf(line, sizeof line, "%d|%ld|%ld|%s\r\n", kLogoutCmd, p.lRequestID, p.sessionID,
+                                   p.accountID);
+  return send_order(sh, line, static_cast<std::size_t>(length));
+}
+
+}  // namespace
+
+int CKORVATraderApiEx::ReqUserLogin(KORVAUserLoginField* p) {
+  return requests::WithRecord(p, [this](KORVAUserLoginField& login) { return userLogin(m_sh, login); });
+}
+
+int CKORVATraderApiEx::ReqUserLogout(KORVAUserLogoutField* p) {
+  return requests::WithRecord(p, [this](KORVAUserLogoutField& logout) { return userLogout(m_sh, logout); });
 }

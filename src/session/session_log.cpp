@@ -1,13 +1,23 @@
 #include "session/session_log.h"
 
+#include <fcntl.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <cstdarg>
 #include <ctime>
 
+#include "session/own_file.h"
+
 bool SessionLog::open(const char* path) {
-  FILE* fp = std::fopen(path, "a+");
-  if (fp == nullptr) return false;
+  if (path == nullptr) return false;
+  const own_file::Result file = own_file::Open(AT_FDCWD, path, O_APPEND);
+  if (file.how == own_file::Opened::kFailed) return false;
+  FILE* fp = fdopen(file.fd, "a+");
+  if (fp == nullptr) {
+    ::close(file.fd);
+    return false;
+  }
   // Another thread may be writing to an open file, so a file is never replaced.
   FILE* expected = nullptr;
   if (fp_.compare_exchange_strong(expected, fp, std::memory_order_acq_rel)) return true;

@@ -13,7 +13,8 @@ class SessionLog {
   SessionLog& operator=(const SessionLog&) = delete;
   ~SessionLog() { close(); }
 
-  // Opens `path` for appending; false when it cannot be opened or a file is open already.
+  // Opens `path` for appending, never through a link nor into a file of another user;
+  // false when it cannot be opened or a file is open already.
   bool open(const char* path);
   void close();
   bool isOpen() const { return fp_.load(std::memory_order_acquire) != nullptr; }

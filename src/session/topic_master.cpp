@@ -1,12 +1,18 @@
 #include "session/topic_master.h"
 
 #include <apr_errno.h>
+#include <apr_portable.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
+
+#include "session/own_file.h"
 
 namespace {
 
@@ -20,12 +26,13 @@ constexpr std::size_t kAprErrorTextSize = 256;
 // A fresh file: valid mark, number 0.
 constexpr unsigned char kFreshContent[kKeySize] = {1, 0, 0, 0, 0, 0};
 
-int WriteFreshFile(const char* path) {
-  FILE* file = std::fopen(path, "wb+");
-  if (file == nullptr) return -1;
-  const bool written = std::fwrite(kFreshContent, 1, kKeySize, file) == kKeySize;
-  const bool closed = std::fclose(file) == 0;
-  return written && closed ? 0 : -1;
+bool WriteFreshContent(int fd) {
+  return ftruncate(fd, 0) == 0 && pwrite(fd, kFreshContent, kKeySize, 0) == static_cast<ssize_t>(kKeySize);
+}
+
+bool HoldsValidContent(int fd) {
+  unsigned char head[kKeySize] = {};
+  return pread(fd, head, kKeySize, 0) == static_cast<ssize_t>(kKeySize) && head[0] == kValidMark;
 }
 
 struct AprErrorText {
@@ -36,6 +43,21 @@ struct AprErrorText {
 bool IsAsciiAlnum(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
+
+// The flow directory, opened for the files to be opened relative to it.
+class DirHandle {
+ public:
+  explicit DirHandle(const char* dir) : fd_(open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+  ~DirHandle() {
+    if (fd_ != -1) close(fd_);
+  }
+  DirHandle(const DirHandle&) = delete;
+  DirHandle& operator=(const DirHandle&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
 
 }  // namespace
 
@@ -59,19 +81,16 @@ bool KORVATopicMaster::IsFileSafeAccount(const char* accountID) {
   return true;
 }
 
+std::size_t KORVATopicMaster::OpenFileCount() const {
+  KORVAAPI::MutexLockGuard guard(m_tpLock);
+  return m_openFiles;
+}
+
 void KORVATopicMaster::SetPriTopicID(int nTopicID, const char* accountID) {
-  if (accountID == nullptr || accountID[0] == '\0') return;
-  if (!IsFileSafeAccount(accountID)) {
-    std::printf("@korva account unfit for a flow file name, number %d not stored\n", nTopicID);
-    return;
-  }
+  if (!IsFileSafeAccount(accountID)) return;
   KORVAAPI::MutexLockGuard guard(m_tpLock);
   if (stTopicInfo* known = FindEntry(accountID)) {
     WriteTopic(*known, TT_PRIVATE, nTopicID);
-    return;
-  }
-  if (m_tpInfos.size() >= kMaxAccounts) {
-    std::printf("@korva flow files of %zu accounts open already, number %d not stored\n", kMaxAccounts, nTopicID);
     return;
   }
   // Kept even when its file could not be opened: the next number tries again.
@@ -81,17 +100,9 @@ void KORVATopicMaster::SetPriTopicID(int nTopicID, const char* accountID) {
 }
 
 bool KORVATopicMaster::GetPriTopicID(int& nTopicID, const char* accountID) {
-  if (accountID == nullptr || accountID[0] == '\0') return false;
-  if (!IsFileSafeAccount(accountID)) {
-    std::printf("@korva account unfit for a flow file name, no number read\n");
-    return false;
-  }
+  if (!IsFileSafeAccount(accountID)) return false;
   KORVAAPI::MutexLockGuard guard(m_tpLock);
   if (stTopicInfo* known = FindEntry(accountID)) return ReadTopic(*known, TT_PRIVATE, nTopicID);
-  if (m_tpInfos.size() >= kMaxAccounts) {
-    std::printf("@korva flow files of %zu accounts open already, no number read\n", kMaxAccounts);
-    return false;
-  }
   stTopicInfo info = NewEntry(accountID);
   const bool read = ReadTopic(info, TT_PRIVATE, nTopicID);
   if (info.fp != nullptr) {
@@ -115,6 +126,15 @@ stTopicInfo* KORVATopicMaster::FindEntry(const char* accountID) {
   return nullptr;
 }
 
+void KORVATopicMaster::PrintOnce(unsigned& reported, unsigned failure, const char* format, ...) {
+  if ((reported & failure) != 0) return;
+  reported |= failure;
+  va_list args;
+  va_start(args, format);
+  std::vprintf(format, args);
+  va_end(args);
+}
+
 int KORVATopicMaster::MakeDirIf(const char* dir) {
   if (DIR* opened = opendir(dir)) {
     closedir(opened);
@@ -123,41 +143,61 @@ int KORVATopicMaster::MakeDirIf(const char* dir) {
   return mkdir(dir, kFlowDirMode) == 0 ? 0 : -1;
 }
 
-// Leaves a valid file of at least 6 bytes at path: a missing, short or unmarked file is
-// rewritten with number 0, a valid one is left as it is.
-int KORVATopicMaster::CheckFlowFile(const char* path) {
-  FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return WriteFreshFile(path);
-  unsigned char head[kKeySize] = {};
-  const std::size_t got = std::fread(head, 1, kKeySize, file);
-  std::fclose(file);
-  if (got == kKeySize && head[0] == kValidMark) return 0;
-  return WriteFreshFile(path);
+// Returns the file's descriptor, holding a valid file of at least 6 bytes: a missing,
+// short or unmarked file is (re)written with number 0, a valid one is left as it is.
+// Anything but a plain file of the process's own is refused (-1) before it is changed.
+int KORVATopicMaster::CheckFlowFile(int dirFd, const char* name) {
+  const own_file::Result file = own_file::Open(dirFd, name, 0);
+  if (file.how == own_file::Opened::kFailed) return -1;
+  const bool valid = file.how == own_file::Opened::kExisting && HoldsValidContent(file.fd);
+  if (!valid && !WriteFreshContent(file.fd)) {
+    close(file.fd);
+    return -1;
+  }
+  return file.fd;
+}
+
+// Closes the least recently used open file when the bound is reached.
+void KORVATopicMaster::MakeRoomForAFile() {
+  if (m_openFiles < kMaxOpenFiles) return;
+  stTopicInfo* oldest = nullptr;
+  for (stTopicInfo& info : m_tpInfos) {
+    if (info.fp != nullptr && (oldest == nullptr || info.lastUse < oldest->lastUse)) oldest = &info;
+  }
+  if (oldest != nullptr) CloseFlowFile(*oldest, true);
 }
 
 void KORVATopicMaster::OpenFlowFile(stTopicInfo& info) {
   if (MakeDirIf(m_flowDir.c_str()) != 0) {
-    std::printf("@korva create flow file dir failed: %s\n", m_flowDir.c_str());
+    PrintOnce(m_dirReported, kDirFailed, "@korva create flow file dir failed: %s\n", m_flowDir.c_str());
     return;
   }
   std::snprintf(info.flowPath, sizeof info.flowPath, "%s/KTRADE_%s.dat", m_flowDir.c_str(), info.accountID);
+  // The name within the directory: the file is opened relative to the directory.
+  const char* name = info.flowPath + std::strlen(m_flowDir.c_str()) + 1;
   info.priKey.szType[0] = kValidMark;
-  if (CheckFlowFile(info.flowPath) != 0) {
-    std::printf("@korva check file [%s] failed\n", info.flowPath);
+  MakeRoomForAFile();
+  const DirHandle dir(m_flowDir.c_str());
+  apr_os_file_t fd = dir.fd() == -1 ? -1 : CheckFlowFile(dir.fd(), name);
+  if (fd == -1) {
+    PrintOnce(info.reported, kCheckFailed, "@korva check file [%s] failed\n", info.flowPath);
     return;
   }
   if (info.mpool == nullptr && apr_pool_create(&info.mpool, nullptr) != APR_SUCCESS) {
     info.mpool = nullptr;
-    std::printf("@korva open file [%s][%s] failed\n", info.flowPath, "no memory pool");
+    close(fd);
+    PrintOnce(info.reported, kOpenFailed, "@korva open file [%s][%s] failed\n", info.flowPath, "no memory pool");
     return;
   }
-  const apr_status_t opened =
-      apr_file_open(&info.fp, info.flowPath, APR_FOPEN_READ | APR_FOPEN_WRITE, APR_FPROT_OS_DEFAULT, info.mpool);
+  const apr_status_t opened = apr_os_file_put(&info.fp, &fd, APR_FOPEN_READ | APR_FOPEN_WRITE, info.mpool);
   if (opened != APR_SUCCESS) {
     info.fp = nullptr;
-    std::printf("@korva open file [%s][%s] failed\n", info.flowPath, AprErrorText(opened).text);
+    close(fd);
+    PrintOnce(info.reported, kOpenFailed, "@korva open file [%s][%s] failed\n", info.flowPath,
+              AprErrorText(opened).text);
     return;
   }
+  ++m_openFiles;
   if (m_access == Access::kMapped) MapFile(info);
 }
 
@@ -173,11 +213,12 @@ void KORVATopicMaster::MapFile(stTopicInfo& info) {
   }
   if (status != APR_SUCCESS) {
     info.mmap = nullptr;
-    std::printf("@korva map file [%s][%s]\n", info.flowPath, AprErrorText(status).text);
+    PrintOnce(info.reported, kMapFailed, "@korva map file [%s][%s]\n", info.flowPath, AprErrorText(status).text);
   }
 }
 
 bool KORVATopicMaster::ReadTopic(stTopicInfo& info, ETopicType, int& nTopicID) {
+  info.lastUse = ++m_useClock;
   if (info.fp == nullptr) OpenFlowFile(info);
   if (info.fp == nullptr) return false;
   if (info.mmap == nullptr) return ReadThroughFile(info, nTopicID);
@@ -201,9 +242,10 @@ bool KORVATopicMaster::ReadThroughFile(stTopicInfo& info, int& nTopicID) {
 }
 
 bool KORVATopicMaster::WriteTopic(stTopicInfo& info, ETopicType, int nTopicID) {
+  info.lastUse = ++m_useClock;
   if (info.fp == nullptr) OpenFlowFile(info);
   if (info.fp == nullptr) {
-    std::printf("@korva open write file failed: %d,%s\n", errno, info.flowPath);
+    PrintOnce(info.reported, kWriteOpenFailed, "@korva open write file failed: %d,%s\n", errno, info.flowPath);
     return false;
   }
   info.priKey.nTopicID = nTopicID;
@@ -226,6 +268,7 @@ void KORVATopicMaster::CloseFlowFile(stTopicInfo& info, bool bDestroyMemPool) {
   if (info.fp == nullptr) return;
   apr_file_close(info.fp);
   info.fp = nullptr;
+  --m_openFiles;
   if (info.mmap != nullptr) {
     apr_mmap_delete(info.mmap);
     info.mmap = nullptr;

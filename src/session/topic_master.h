@@ -22,7 +22,8 @@ static_assert(sizeof(TopicIDKey) == 6, "a flow file holds exactly 6 bytes");
 
 enum ETopicType { TT_PRIVATE = 0, TT_PUBLIC = 1, TT_RESPONSE = 2 };
 
-// One account's flow file: where it lives, the open file, its mapping and its pool.
+// One account's flow file: where it lives, the open file, its mapping and its pool; when
+// it was last used, and which failures it has reported already.
 struct stTopicInfo {
   static constexpr std::size_t kAccountSize = 13;
   static constexpr std::size_t kPathSize = 280;  // a 255-character directory and a 12-character account
@@ -33,12 +34,17 @@ struct stTopicInfo {
   apr_mmap_t* mmap;
   apr_pool_t* mpool;
   TopicIDKey priKey;
+  std::uint64_t lastUse;
+  unsigned reported;  // one bit per FlowFailure
 };
 
 // Keeps, per account, the last private-topic number in "<dir>/KTRADE_<account>.dat", so
 // that a login in resume mode can ask the front to continue after it. The report
 // handlers store numbers on the callback thread while a login may read one on an
 // application thread; one mutex covers the account list and every file operation.
+// Account ids come from the front, so the files held open are bounded: the least
+// recently used one is closed to make room and opened again when it is needed. A
+// failure is printed once per file and kind, never once per report.
 class KORVATopicMaster {
  public:
   // Files are normally mapped, so that storing a number costs no system call; without
@@ -47,9 +53,7 @@ class KORVATopicMaster {
 
   static constexpr std::size_t kFlowDirCapacity = 255;
   static constexpr std::size_t kReservedAccounts = 8;
-  // Account ids come from the front: each new one would open a file that stays open, so
-  // the number of accounts with a flow file is bounded.
-  static constexpr std::size_t kMaxAccounts = 64;
+  static constexpr std::size_t kMaxOpenFiles = 64;
 
   explicit KORVATopicMaster(const char* flowDir, Access access = Access::kMapped);
   ~KORVATopicMaster();
@@ -65,23 +69,39 @@ class KORVATopicMaster {
   // could otherwise point the file name outside the flow directory.
   static bool IsFileSafeAccount(const char* accountID);
 
+  std::size_t OpenFileCount() const;
+
  private:
+  enum FlowFailure : unsigned {
+    kCheckFailed = 1U << 0,
+    kOpenFailed = 1U << 1,
+    kMapFailed = 1U << 2,
+    kWriteOpenFailed = 1U << 3,
+    kDirFailed = 1U << 4,  // reported once for the directory, in m_dirReported
+  };
+
   static int MakeDirIf(const char* dir);
-  static int CheckFlowFile(const char* path);
+  static int CheckFlowFile(int dirFd, const char* name);
   void OpenFlowFile(stTopicInfo& info);
   bool ReadTopic(stTopicInfo& info, ETopicType type, int& nTopicID);
   bool WriteTopic(stTopicInfo& info, ETopicType type, int nTopicID);
-  static void CloseFlowFile(stTopicInfo& info, bool bDestroyMemPool);
+  void CloseFlowFile(stTopicInfo& info, bool bDestroyMemPool);
 
   static stTopicInfo NewEntry(const char* accountID);
-  static void ReleaseEntry(stTopicInfo& info);
+  void ReleaseEntry(stTopicInfo& info);
   stTopicInfo* FindEntry(const char* accountID);
-  static void MapFile(stTopicInfo& info);
+  void MakeRoomForAFile();
+  void MapFile(stTopicInfo& info);
   static bool ReadThroughFile(stTopicInfo& info, int& nTopicID);
   static bool WriteThroughFile(stTopicInfo& info);
+  static void PrintOnce(unsigned& reported, unsigned failure, const char* format, ...)
+      __attribute__((format(printf, 3, 4)));
 
   KORVAAPI::MutexLock m_tpLock;
   std::vector<stTopicInfo> m_tpInfos;
   BYTEARRAYEx<kFlowDirCapacity> m_flowDir;
   Access m_access;
+  std::size_t m_openFiles = 0;
+  std::uint64_t m_useClock = 0;
+  unsigned m_dirReported = 0;
 };

@@ -175,14 +175,28 @@ double ParseDouble(const char* begin, const char* end);
 
 }  // namespace wire_detail
 
+namespace wire_detail {
+
+// The encoder always keeps room for "\r\n" and the NUL, and stops text fields this much
+// earlier, so that the numeric fields that follow a long text still have room.
+constexpr int kEncoderTailRoom = 3;
+constexpr int kEncoderNumberRoom = 256;
+
+}  // namespace wire_detail
+
+// The buffer size of an encoder in which a line of up to `longestLine` characters before
+// its "\r\n" never loses a field.
+constexpr int EncoderSizeFor(int longestLine) {
+  return longestLine + wire_detail::kEncoderTailRoom + wire_detail::kEncoderNumberRoom;
+}
+
 // Builds one request line of at most N-1 characters into its own buffer or an outside
-// one. Every field is appended only when it fits whole; the last three bytes are always
-// kept for "\r\n" and the NUL, and text fields stop kNumberRoom bytes earlier, so that
-// the numeric fields that follow a long text still have room.
+// one. Every field is appended only when it fits whole; a field that does not fit is
+// left out and the line is marked incomplete, so that its sender can refuse it.
 template <int N>
 class FieldEncoder {
-  static constexpr int kTailRoom = 3;
-  static constexpr int kNumberRoom = 256;
+  static constexpr int kTailRoom = wire_detail::kEncoderTailRoom;
+  static constexpr int kNumberRoom = wire_detail::kEncoderNumberRoom;
   static_assert(N > kTailRoom + kNumberRoom, "line buffer too small");
 
  public:
@@ -200,6 +214,7 @@ class FieldEncoder {
   int EncodeHead(int cmd) {
     buflen_ = int2s(line_, cmd);
     pbuf_ = line_ + buflen_;
+    complete_ = true;
     return buflen_;
   }
 
@@ -244,7 +259,11 @@ class FieldEncoder {
 
   // Appends n separators, as many as fit.
   int EncodeEmptyField(int n) {
-    for (int i = 0; i < n && buflen_ + 1 <= kLineLimit; ++i) {
+    for (int i = 0; i < n; ++i) {
+      if (buflen_ + 1 > kLineLimit) {
+        complete_ = false;
+        break;
+      }
       Put(&wire_detail::kSeparator, 1);
     }
     return buflen_;
@@ -255,12 +274,16 @@ class FieldEncoder {
     const std::size_t length = tail == nullptr ? 0 : strnlen(tail, N);
     if (length > 0 && buflen_ + static_cast<int>(length) < N) {
       Put(tail, length);
+    } else if (length > 0) {
+      complete_ = false;
     }
     return buflen_;
   }
 
   const char* c_str() const { return line_; }
   int size() const { return buflen_; }
+  // False once a field was left out of the line since its head.
+  bool complete() const { return complete_; }
 
  private:
   void Put(const char* bytes, std::size_t count) {
@@ -273,6 +296,7 @@ class FieldEncoder {
   int AppendText(const char* text, std::size_t length) {
     const int wanted = buflen_ + 1 + static_cast<int>(length);
     if (wanted > kTextLimit) {
+      complete_ = false;
       return wanted;
     }
     Put(&wire_detail::kSeparator, 1);
@@ -295,6 +319,7 @@ class FieldEncoder {
     const int written = write(scratch);
     const int wanted = buflen_ + 1 + written;
     if (wanted > kLineLimit) {
+      complete_ = false;
       return wanted;
     }
     Put(&wire_detail::kSeparator, 1);
@@ -306,6 +331,7 @@ class FieldEncoder {
   int buflen_;
   char* pbuf_;
   char* line_;
+  bool complete_ = true;
 };
 
 // Walks the '|'-separated fields of one received line in place. Each DecodeField takes

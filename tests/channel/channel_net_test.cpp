@@ -256,6 +256,36 @@ TEST_P(ReactorTest, WriteQueueOfAPeerThatNeverReadsStaysBounded) {
     EXPECT_TRUE(channel_test::LogCapture::Instance().Contains("WriteData: MAX_WBUF_SIZE"));
 }
 
+TEST_P(ReactorTest, ConcurrentWritersNeverQueuePastTheBound) {
+    RecordingHandler handler(true);
+    StartReactor(&handler);
+    Connect();
+    TcpChannel* channel = handler.WaitForConnection();
+    ASSERT_NE(channel, nullptr);
+
+    // Writes smaller than the bound: none of them may carry the queue past it.
+    constexpr int kWriters = 8;
+    constexpr int kMaxWritesEach = 4000;
+    const std::vector<char> chunk(16 * 1024, 'w');
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&] {
+            for (int i = 0; i < kMaxWritesEach; ++i) {
+                std::size_t len = chunk.size();
+                channel->WriteData(chunk.data(), len);
+                if (len == 0) {
+                    return;
+                }
+            }
+        });
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    EXPECT_LE(static_cast<std::size_t>(channel->GetWriteSize()), kMaxWriteQueueBytes);
+    EXPECT_GT(static_cast<std::size_t>(channel->GetWriteSize()), kMaxWriteQueueBytes - chunk.size());
+}
+
 TEST_P(ReactorTest, PeerClosingDisconnectsTheChannel) {
     RecordingHandler handler(true);
     StartReactor(&handler);

@@ -9,10 +9,12 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "session/session_handle.h"
 #include "session/topic_master.h"
+#include "support/hostile_files.h"
 
 namespace fs = std::filesystem;
 
@@ -49,6 +51,16 @@ void writeFile(const fs::path& path, const Bytes& bytes) {
 }
 
 fs::path flowFile(const std::string& dir, const std::string& account) { return fs::path(dir) / ("KTRADE_" + account + ".dat"); }
+
+std::size_t openDescriptors() {
+  return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+std::size_t countOf(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
 
 mode_t currentUmask() {
   const mode_t mask = umask(0);
@@ -157,20 +169,94 @@ TEST_P(FlowFiles, AccountsThatCouldLeaveTheDirectoryGetNoFile) {
   EXPECT_TRUE(KORVATopicMaster::IsFileSafeAccount("Ab0123456789"));
 }
 
-TEST_P(FlowFiles, AccountsWithAFlowFileAreBounded) {
+TEST_P(FlowFiles, EveryAccountKeepsItsNumberWhileOpenFilesStayBounded) {
   KORVATopicMaster topics(dir.path().c_str(), GetParam().access);
-  const std::size_t accounts = KORVATopicMaster::kMaxAccounts + 10;
-  for (std::size_t n = 1; n <= accounts; ++n) topics.SetPriTopicID(static_cast<int>(n), std::to_string(n).c_str());
-  std::size_t files = 0;
-  for (const auto& entry : fs::directory_iterator(dir.path())) files += entry.is_regular_file() ? 1 : 0;
-  EXPECT_EQ(files, KORVATopicMaster::kMaxAccounts);
-  int got = 0;
-  EXPECT_TRUE(topics.GetPriTopicID(got, "1"));
-  EXPECT_EQ(got, 1);
-  topics.SetPriTopicID(99, "1");  // the accounts already known keep working
-  EXPECT_TRUE(topics.GetPriTopicID(got, "1"));
-  EXPECT_EQ(got, 99);
-  EXPECT_FALSE(topics.GetPriTopicID(got, std::to_string(accounts).c_str()));
+  const std::size_t fdsBefore = openDescriptors();
+  constexpr int kAccounts = 200;
+  for (int n = 1; n <= kAccounts; ++n) {
+    topics.SetPriTopicID(n, std::to_string(n).c_str());
+    ASSERT_LE(topics.OpenFileCount(), KORVATopicMaster::kMaxOpenFiles);
+  }
+  EXPECT_LE(openDescriptors(), fdsBefore + KORVATopicMaster::kMaxOpenFiles);
+  for (int n = 1; n <= kAccounts; ++n) {
+    int got = 0;
+    EXPECT_TRUE(topics.GetPriTopicID(got, std::to_string(n).c_str())) << n;
+    EXPECT_EQ(got, n);
+  }
+  topics.SetPriTopicID(1000, "1");  // closed long ago, opened again
+  KORVATopicMaster later(dir.path().c_str(), GetParam().access);
+  for (int n = 1; n <= kAccounts; ++n) {
+    int got = 0;
+    EXPECT_TRUE(later.GetPriTopicID(got, std::to_string(n).c_str())) << n;
+    EXPECT_EQ(got, n == 1 ? 1000 : n);
+  }
+  EXPECT_LE(topics.OpenFileCount(), KORVATopicMaster::kMaxOpenFiles);
+}
+
+TEST_P(FlowFiles, AFloodOfReportsPrintsNothing) {
+  KORVATopicMaster topics(dir.path().c_str(), GetParam().access);
+  ::testing::internal::CaptureStdout();
+  for (int n = 1; n <= 3000; ++n) {
+    topics.SetPriTopicID(n, std::to_string(n).c_str());
+    topics.SetPriTopicID(n, ("bad/" + std::to_string(n)).c_str());
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+}
+
+TEST_P(FlowFiles, EachFailurePrintsOncePerFileAndKind) {
+  struct Case {
+    const char* name;
+    std::string (*flowDir)(const std::string& scratch);
+    std::vector<std::pair<std::string, std::size_t>> printed;  // text, lines
+  };
+  const Case cases[] = {
+      {"directory cannot be made", [](const std::string& scratch) { return scratch + "/missing/flow"; },
+       {{"@korva create flow file dir failed", 1}, {"@korva open write file failed", 3}}},
+      {"file names taken by directories",
+       [](const std::string& scratch) {
+         for (const char* account : {"1", "2", "3"}) fs::create_directories(flowFile(scratch, account));
+         return scratch;
+       },
+       {{"@korva check file [", 3}, {"@korva open write file failed", 3}}},
+  };
+  for (const Case& c : cases) {
+    TempDir scratch;
+    KORVATopicMaster topics(c.flowDir(scratch.path()).c_str(), GetParam().access);
+    ::testing::internal::CaptureStdout();
+    for (int report = 1; report <= 20; ++report) {
+      for (const char* account : {"1", "2", "3"}) topics.SetPriTopicID(report, account);
+    }
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    std::size_t lines = 0;
+    for (const auto& [text, count] : c.printed) {
+      EXPECT_EQ(countOf(printed, text), count) << c.name << ": " << text << "\n" << printed;
+      lines += count;
+    }
+    EXPECT_EQ(countOf(printed, "\n"), lines) << c.name << "\n" << printed;
+  }
+}
+
+TEST_P(FlowFiles, PlantedFilesAreNeitherFollowedNorChanged) {
+  for (const hostile_files::Plant& plant : hostile_files::kPlants) {
+    if (!hostile_files::MayPlant(plant)) continue;
+    TempDir scratch;
+    const std::string victim = scratch.path() + "/outside/victim";
+    fs::create_directory(scratch.path() + "/outside");
+    hostile_files::WritePrecious(victim);
+    const std::string flowDir = scratch.path() + "/flow";
+    fs::create_directory(flowDir);
+    const std::string watched = plant.plant(flowFile(flowDir, "77").string(), victim);
+
+    KORVATopicMaster topics(flowDir.c_str(), GetParam().access);
+    ::testing::internal::CaptureStdout();
+    int got = -5;
+    EXPECT_FALSE(topics.GetPriTopicID(got, "77")) << plant.name;
+    EXPECT_EQ(got, -5) << plant.name;
+    topics.SetPriTopicID(9, "77");
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(hostile_files::Untouched(watched, victim)) << plant.name;
+    EXPECT_EQ(topics.OpenFileCount(), 0u) << plant.name;
+  }
 }
 
 TEST_P(FlowFiles, UncreatableDirectoryIsReportedAndRetried) {

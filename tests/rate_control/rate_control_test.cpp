@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include "channel/log_capture.h"
 
 namespace {
 
@@ -16,6 +19,7 @@ class TestRule : public KORVAAPI::CRateControl {
 };
 
 constexpr long kSecondUs = 1000000;
+using CRateControlLimits = KORVAAPI::CRateControl::Limits;
 
 std::vector<bool> queryVerdicts(TestRule& rule, int requests) {
   std::vector<bool> verdicts;
@@ -62,6 +66,40 @@ TEST(RateControl, NewLimitsApplyAtOnceButKeepTheWindowEnd) {
   g_nowUs = 4 * kSecondUs;
   for (int i = 0; i < 9; ++i) EXPECT_TRUE(rule.RateCtrlOrd());
   EXPECT_FALSE(rule.RateCtrlOrd());
+}
+
+TEST(RateControl, InitConfigTakesEntriesThreeToSixAndLogsTheLimits) {
+  struct Case {
+    const char* name;
+    std::vector<BString1024> config;
+    CRateControlLimits expected;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"seven texts", {"a", "b", "c", "5", "7", "1000000", "2000000"}, {5, 7, 1000000, 2000000},
+       "【限定报单时间=2000000】【限定报单次数=7】【限定查询时间=1000000】【限定查询次数=5】"},
+      {"more texts, negative count", {"", "", "", "-1", "3", "10", "20", "x"}, {-1, 3, 10, 20},
+       "【限定报单时间=20】【限定报单次数=3】【限定查询时间=10】【限定查询次数=-1】"},
+      {"six texts change nothing", {"", "", "", "5", "7", "1000000"}, {1, 2, 3, 4},
+       "【限定报单时间=4】【限定报单次数=2】【限定查询时间=3】【限定查询次数=1】"},
+  };
+  channel_test::LogCapture& capture = channel_test::LogCapture::Instance();
+  capture.Install();
+  for (const Case& c : cases) {
+    capture.Clear();
+    TestRule rule;
+    rule.setLimits({1, 2, 3, 4});
+    rule.InitConfig(c.config);
+    const CRateControlLimits got = rule.limits();
+    EXPECT_EQ(got.queryNum, c.expected.queryNum) << c.name;
+    EXPECT_EQ(got.orderNum, c.expected.orderNum) << c.name;
+    EXPECT_EQ(got.queryTimeUs, c.expected.queryTimeUs) << c.name;
+    EXPECT_EQ(got.orderTimeUs, c.expected.orderTimeUs) << c.name;
+    const std::vector<std::string> lines = capture.Lines();
+    ASSERT_EQ(lines.size(), 1u) << c.name;
+    EXPECT_NE(lines[0].find(c.logged), std::string::npos) << c.name << ": " << lines[0];
+  }
+  capture.Uninstall();
 }
 
 }  // namespace

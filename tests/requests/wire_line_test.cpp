@@ -2,6 +2,7 @@
 // a line-breaking character is reported in.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -21,7 +22,7 @@ struct Sample {
 constexpr auto kSampleLine = requests::MakeWireLine<Sample>(
     KORVA_WIRE_FIELD(Sample, code), KORVA_WIRE_FIELD(Sample, number), KORVA_WIRE_FIELD(Sample, side),
     KORVA_WIRE_FIELD(Sample, flag), KORVA_WIRE_FIELD(Sample, price), KORVA_WIRE_FIELD(Sample, note),
-    requests::EmptyFields{2});
+    requests::EmptyFields<2>{});
 
 std::string Encode(const Sample& sample) {
   FieldEncoder<1024> out;
@@ -76,6 +77,46 @@ TEST(WireLine, NamesTheFirstMemberThatWouldBreakTheLine) {
       EXPECT_STREQ(found, c.member) << c.name;
     }
   }
+}
+
+// A record whose text member is as long as any that a request carries.
+struct LongNote {
+  long number;
+  char note[1024];
+  double price;
+  char flag;
+};
+
+constexpr auto kLongNoteLine = requests::MakeWireLine<LongNote>(
+    KORVA_WIRE_FIELD(LongNote, number), KORVA_WIRE_FIELD(LongNote, note), KORVA_WIRE_FIELD(LongNote, price),
+    KORVA_WIRE_FIELD(LongNote, flag), requests::EmptyFields<3>{});
+
+template <class Encoder>
+std::string EncodeLongNote(const LongNote& record, Encoder& out) {
+  out.EncodeHead(1099);
+  kLongNoteLine.encode(record, out);
+  out.EncodeTail("\r\n");
+  return std::string(out.c_str(), static_cast<std::size_t>(out.size()));
+}
+
+TEST(WireLine, EncoderOfTheLineKeepsEveryFieldAtItsWidest) {
+  LongNote record{};
+  record.number = LONG_MIN;
+  std::memset(record.note, 'n', sizeof record.note - 1);
+  record.price = -1e300;
+  record.flag = 'f';
+  const std::string expected = "1099|-9223372036854775808|" + std::string(sizeof record.note - 1, 'n') +
+                               "|-9223372036854775807.0000|f|||\r\n";
+
+  decltype(kLongNoteLine)::Encoder sized;
+  EXPECT_EQ(EncodeLongNote(record, sized), expected);
+  EXPECT_TRUE(sized.complete());
+  EXPECT_LE(static_cast<int>(expected.size()) - 2, decltype(kLongNoteLine)::kLongestLine);
+
+  // A buffer of the usual line size loses the note, and says so.
+  FieldEncoder<1024> fixed;
+  EXPECT_EQ(EncodeLongNote(record, fixed).find('n'), std::string::npos);
+  EXPECT_FALSE(fixed.complete());
 }
 
 }  // namespace

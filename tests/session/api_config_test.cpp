@@ -11,6 +11,7 @@
 #include "KORVATraderApi.h"
 #include "session/api_ex.h"
 #include "session/session_handle.h"
+#include "support/hostile_files.h"
 
 using KORVASTRADOAPI::KORVATraderApi;
 
@@ -104,6 +105,18 @@ TEST_F(ApiConfig, OpenApiLogKeepsTheDailyFile) {
     EXPECT_FALSE(std::ifstream("other.log").good());
   }
   EXPECT_NE(readFile(dailyLogName()).find("trade api log created at ["), std::string::npos);
+}
+
+TEST_F(ApiConfig, LogFilesPlantedAsLinksAreNotFollowed) {
+  hostile_files::WritePrecious("victim");
+  ASSERT_EQ(symlink("victim", dailyLogName().c_str()), 0);
+  ASSERT_EQ(symlink("victim", "mine.log"), 0);
+  writeConfig("loglevel=1\n");
+  KORVATraderApi* api = KORVATraderApi::CreateKORVATraderApi(nullptr);
+  EXPECT_FALSE(session(api)->m_log.isOpen());
+  EXPECT_EQ(api->OpenApiLog("mine.log"), -1);
+  api->Release();
+  EXPECT_TRUE(hostile_files::HoldsPrecious("victim"));
 }
 
 TEST_F(ApiConfig, ResumeModeAndVersion) {

@@ -1,9 +1,14 @@
 #include "session/session_log.h"
+#include "support/hostile_files.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -29,6 +34,40 @@ std::string tempPath() {
   const int fd = mkstemp(pattern);
   close(fd);
   return pattern;
+}
+
+TEST(SessionLog, PlantedFilesAreNeitherFollowedNorWritten) {
+  for (const hostile_files::Plant& plant : hostile_files::kPlants) {
+    if (!hostile_files::MayPlant(plant)) continue;
+    char pattern[] = "/tmp/korva_log_plant_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string scratch = pattern;
+    ASSERT_EQ(mkdir((scratch + "/outside").c_str(), 0700), 0);
+    const std::string victim = scratch + "/outside/victim";
+    hostile_files::WritePrecious(victim);
+    const std::string path = scratch + "/trade_api_v1_20260101.log";
+    const std::string watched = plant.plant(path, victim);
+
+    SessionLog log;
+    EXPECT_FALSE(log.open(path.c_str())) << plant.name;
+    log.write(9, "must not arrive");
+    EXPECT_TRUE(hostile_files::Untouched(watched, victim)) << plant.name;
+    std::system(("rm -rf " + scratch).c_str());
+  }
+}
+
+TEST(SessionLog, NewFileIsCreatedAndAnOwnFileAppendedTo) {
+  const std::string path = tempPath();
+  for (int opening = 0; opening < 2; ++opening) {
+    SessionLog log;
+    ASSERT_TRUE(log.open(path.c_str()));
+    log.write(9, "line %d", opening);
+  }
+  std::ifstream in(path);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("line 0\r\n"), std::string::npos);
+  EXPECT_NE(text.find("line 1\r\n"), std::string::npos);
+  std::remove(path.c_str());
 }
 
 TEST(SessionLog, LevelRuleAndCut) {

@@ -212,3 +212,33 @@ TEST(FieldEncoder, NumbersPastTheLineLimitAreDroppedWholeAndTheTailStillFits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FieldEncoder, LineThatLostAFieldIsMarkedIncompleteUntilTheNextHead) {
+  struct Case {
+    const char* name;
+    void (*overflow)(LineEncoder&);
+  };
+  const Case cases[] = {
+      {"text past the text bound", [](LineEncoder& e) { e.EncodeField("X"); }},
+      {"numbers past the line limit",
+       [](LineEncoder& e) {
+         for (int i = 0; i < 100; ++i) e.EncodeField(LONG_MIN);
+       }},
+      {"separators past the line limit", [](LineEncoder& e) { e.EncodeEmptyField(1000); }},
+  };
+  for (const Case& c : cases) {
+    LineEncoder encoder;
+    FillTextToBound(encoder);
+    encoder.EncodeField(1);
+    EXPECT_TRUE(encoder.complete()) << c.name;
+    c.overflow(encoder);
+    encoder.EncodeTail("\r\n");
+    EXPECT_FALSE(encoder.complete()) << c.name;
+    encoder.EncodeHead(1);
+    EXPECT_TRUE(encoder.complete()) << c.name;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#pragma once
+
+// What another user of a shared directory could plant where the library is about to open
+// a file of its own: each plant aims at a file that the library must leave untouched.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace hostile_files {
+
+constexpr const char* kPrecious = "precious\n";
+// The user of the files that belong to someone else.
+constexpr uid_t kOtherUser = 65534;
+
+inline void WritePrecious(const std::string& path) { std::ofstream(path, std::ios::trunc) << kPrecious; }
+
+inline bool HoldsPrecious(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) == kPrecious;
+}
+
+struct Plant {
+  const char* name;
+  bool needsRoot;
+  // Plants at `path`, aiming at `victim` (a file holding kPrecious in a directory of its
+  // own); returns the file that must keep kPrecious, or "" when none can be written.
+  std::string (*plant)(const std::string& path, const std::string& victim);
+};
+
+inline std::string DirectoryOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+inline const Plant kPlants[] = {
+    {"link to a file", false,
+     [](const std::string& path, const std::string& victim) {
+       return symlink(victim.c_str(), path.c_str()) == 0 ? victim : std::string("link failed");
+     }},
+    {"link to a directory", false,
+     [](const std::string& path, const std::string& victim) {
+       return symlink(DirectoryOf(victim).c_str(), path.c_str()) == 0 ? victim : std::string("link failed");
+     }},
+    {"link to a missing file", false,
+     [](const std::string& path, const std::string& victim) {
+       const std::string missing = victim + ".new";
+       // The library must not create the link's target either.
+       return symlink(missing.c_str(), path.c_str()) == 0 ? victim : std::string("link failed");
+     }},
+    {"fifo", false,
+     [](const std::string& path, const std::string& victim) {
+       return mkfifo(path.c_str(), 0666) == 0 ? victim : std::string("mkfifo failed");
+     }},
+    {"second name of a file", false,
+     [](const std::string& path, const std::string& victim) {
+       return link(victim.c_str(), path.c_str()) == 0 ? victim : std::string("link failed");
+     }},
+    {"file of another user", true,
+     [](const std::string& path, const std::string&) {
+       WritePrecious(path);
+       return chown(path.c_str(), kOtherUser, kOtherUser) == 0 ? path : std::string("chown failed");
+     }},
+};
+
+inline bool MayPlant(const Plant& plant) { return !plant.needsRoot || geteuid() == 0; }
+
+// The victim is untouched and no file was made at a link's missing target.
+inline bool Untouched(const std::string& watched, const std::string& victim) {
+  return HoldsPrecious(watched) && access((victim + ".new").c_str(), F_OK) != 0;
+}
+
+}  // namespace hostile_files
