@@ -233,7 +233,8 @@ class KORVA_TRADER_API_EXPORT KORVATraderSpi {
 };
 
 // One connection to a front and the requests sent over it. Create it with
-// CreateKORVATraderApi and end it with Release (never from inside a callback). A request
+// CreateKORVATraderApi and end it with Release, best from a thread of the application's
+// own (see Release for a call from inside a callback). A request
 // method returns 0 when its line was sent, -1 when the session is disconnected or the send
 // failed, and a negative error code when it refused the record locally. As with the
 // callbacks, the order of the virtual methods is fixed for good.
@@ -255,6 +256,9 @@ class KORVA_TRADER_API_EXPORT KORVATraderApi {
 
  public:
   // slot 2: ends the session and frees the object; it must not be used afterwards.
+  // Called from inside a callback, it returns at once: no further callback is made, and
+  // the session ends and the object is freed on a thread of the library as soon as that
+  // callback has returned (Join, called earlier from another thread, returns then).
   virtual void Release() = 0;
   // slot 3: connects to the first front of a ';'-separated list of tcp://host:port
   // entries that passes the check-connect exchange; 0 on success, -1 when none does.

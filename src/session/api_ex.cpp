@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <system_error>
+#include <thread>
 
 #include "runtime/thread.h"
 #include "session/connection.h"
@@ -90,9 +92,24 @@ const char* KORVASTRADOAPI::KORVATraderApi::GetVersion(int& nMajorVersion, int& 
 CKORVATraderApiEx::~CKORVATraderApiEx() {
   delete m_sh;
   m_sh = nullptr;
+  m_released->signal();
 }
 
-void CKORVATraderApiEx::Release() { delete this; }
+// The callback thread cannot join itself, nor free the session it is still running in:
+// from a callback, no callback follows, and the object is freed on a thread of its own
+// once the callback thread has returned and ended.
+void CKORVATraderApiEx::Release() {
+  if (m_sh == nullptr || !m_sh->onCallbackThread()) {
+    delete this;
+    return;
+  }
+  m_sh->m_pSpi.store(nullptr);
+  try {
+    std::thread([this] { delete this; }).detach();
+  } catch (const std::system_error&) {
+    m_sh->TD_LOG(kBannerLevel, "Release: no thread to end the session on; it stays until the process ends");
+  }
+}
 
 int CKORVATraderApiEx::Init(char* pszFrontAddr, KORVASTRADOAPI::KORVATraderSpi* pSpi) {
   return ConnectSession(m_sh, pszFrontAddr, pSpi);
@@ -100,7 +117,7 @@ int CKORVATraderApiEx::Init(char* pszFrontAddr, KORVASTRADOAPI::KORVATraderSpi* 
 
 int CKORVATraderApiEx::Join() {
   if (m_sh == nullptr) return 0;
-  std::shared_ptr<WorkersDone> done = m_sh->workersDone();
+  std::shared_ptr<DoneSignal> done = m_sh->workersDone();
   done->wait();  // touches only the shared flag: Release may free this object meanwhile
   return 0;
 }

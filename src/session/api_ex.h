@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
+
 #include "KORVATraderApi.h"
 #include "common/korva_export.h"
 #include "requests/qry_gap_state.h"
+#include "session/done_signal.h"
 
 class CSessionHandle;
 
@@ -92,6 +95,8 @@ class KORVA_EXPORT CKORVATraderApiEx : public KORVASTRADOAPI::KORVATraderApi {
 
   // Created by the factory, owned and deleted by this object.
   CSessionHandle* m_sh = nullptr;
+  // Signalled when this object has been freed (a Release from a callback frees it later).
+  std::shared_ptr<DoneSignal> m_released = std::make_shared<DoneSignal>();
   // The minimum-gap state of the queries, guarded by its own lock.
   requests::QryGapState m_qryGap;
 };

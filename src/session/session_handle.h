@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstring>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 
@@ -17,6 +16,7 @@
 #include "runtime/thread_pool.h"
 #include "session/addr_conf.h"
 #include "session/data_node.h"
+#include "session/done_signal.h"
 #include "session/rate_rule.h"
 #include "session/session_log.h"
 
@@ -34,26 +34,6 @@ struct SessionTiming {
   std::atomic<long> connectedWaitUs{10000000};    // the monitor: three quiet waits, then a heartbeat
   std::atomic<long> reconnectWaitUs{3000000};     // the monitor's reconnect cadence
   std::atomic<long> checkConnectWaitUs{5000000};  // Init's wait for a front's check-connect answer
-};
-
-// Set once the session's workers have ended; shared, so that a thread blocked in Join
-// may outlive the session that Release frees meanwhile.
-class WorkersDone {
- public:
-  void signal() {
-    std::lock_guard<std::mutex> guard(mutex_);
-    done_ = true;
-    cond_.notify_all();
-  }
-  void wait() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    cond_.wait(lock, [this] { return done_; });
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable cond_;
-  bool done_ = false;
 };
 
 // The state that the threads of one API object share: connection, callback object,
@@ -92,7 +72,7 @@ class CSessionHandle {
   void releaseDataObject(data_node* node);
   data_node* popData();
 
-  std::shared_ptr<WorkersDone> workersDone() const { return m_workersDone; }
+  std::shared_ptr<DoneSignal> workersDone() const { return m_workersDone; }
 
   // How Init's wait for the check-connect answer of one connection ended.
   enum class CheckConnectWait { kAnswered, kLost, kQuit, kTimedOut };
@@ -173,7 +153,7 @@ class CSessionHandle {
   void stopWorkers();
   void drainDataQueue();
 
-  std::shared_ptr<WorkersDone> m_workersDone = std::make_shared<WorkersDone>();
+  std::shared_ptr<DoneSignal> m_workersDone = std::make_shared<DoneSignal>();
 };
 
 // Writes one request line to the front under the session mutex; 0 when all of it was

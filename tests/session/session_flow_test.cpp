@@ -219,7 +219,7 @@ TEST_F(SessionFlow, ConnectAndReleaseRepeatedlyLeavesNoThreadOrDescriptor) {
 
 TEST_F(SessionFlow, JoinReturnsOnceAnotherThreadReleases) {
   ApiPtr api = connect();
-  std::shared_ptr<WorkersDone> done = static_cast<CKORVATraderApiEx*>(api.get())->m_sh->workersDone();
+  std::shared_ptr<DoneSignal> done = static_cast<CKORVATraderApiEx*>(api.get())->m_sh->workersDone();
   std::thread joiner([raw = api.get()] { EXPECT_EQ(raw->Join(), 0); });
   // The session, this test and the blocked Join each hold the flag.
   while (done.use_count() < 3) std::this_thread::sleep_for(1ms);
