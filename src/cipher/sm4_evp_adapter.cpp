@@ -74,7 +74,7 @@ Sm4ContextCache& cacheFor(const EvpCalls& calls) {
 
 // Every call's result counts: on any refusal the output is not a result, and -1 says so.
 int runCipher(const EvpCalls& calls, const s_encrpt_data* in, const EVP_CIPHER* cipher, unsigned char* out_buf,
-              int expected) {
+              long long expected) {
   if (cipher == nullptr) return -1;
   Sm4ContextCache& cache = cacheFor(calls);
   const int padding = in->in_data_is_already_padded ? kNoPadding : kPkcs7Padding;
@@ -116,13 +116,13 @@ bool validArguments(const unsigned char* key, const unsigned char* input, int in
 
 int COpensslSM4Encryp::encrypt(const s_encrpt_data* in, const EVP_CIPHER* cipher, unsigned char* out_buf) {
   return runCipher(kEncryptCalls, in, cipher, out_buf,
-                   roundUpTo(static_cast<int>(in->in_data_len), SM4_BLOCK_SIZE));
+                   roundUpTo(static_cast<long long>(in->in_data_len), SM4_BLOCK_SIZE));
 }
 
 int COpensslSM4Encryp::dencrypt(const s_encrpt_data* in, const EVP_CIPHER* cipher, unsigned char* out_buf) {
   // Only whole cipher blocks form a cipher text; they are opened with padding off.
   if (!in->in_data_is_already_padded) return -1;
-  return runCipher(kDecryptCalls, in, cipher, out_buf, static_cast<int>(in->in_data_len));
+  return runCipher(kDecryptCalls, in, cipher, out_buf, static_cast<long long>(in->in_data_len));
 }
 
 int COpensslSM4Encryp::EncrypData(ENCRYPT_TYPE encrypt_type, const unsigned char* key, const unsigned char* input,
