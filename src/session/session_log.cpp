@@ -6,7 +6,8 @@
 #include <ctime>
 
 bool SessionLog::open(const char* path) {
-  FILE* fp = std::fopen(path, "a+");
+  // "e": close-on-exec, so commands the application runs do not inherit the log.
+  FILE* fp = std::fopen(path, "a+e");
   if (fp == nullptr) return false;
   // Another thread may be writing to an open file, so a file is never replaced.
   FILE* expected = nullptr;
