@@ -1,4 +1,5 @@
 #include <apr_time.h>
+#include <openssl/crypto.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -92,6 +93,7 @@ void CRecvTask::RtnCheckConnect(const char* cmd_buf, int buf_len) {
   m_sh->m_enValidAPI.store(verdict.state);
   if (verdict.error == nullptr) {
     m_sh->m_key.set(key.c_str());
+    OPENSSL_cleanse(&key, sizeof key);
     m_sh->m_connectStatus.store(EN_CONNECT);
     apr_sleep(kVerdictPauseUs);
     m_sh->signalCheckConnect();

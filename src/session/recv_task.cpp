@@ -118,6 +118,9 @@ void CRecvTask::reportLostConnection(apr_socket_t* sock, data_node* node, apr_st
     entry.desc.s = sock;
     apr_pollset_remove(m_sh->m_poller, &entry);
   }
+  // The key belonged to this connection. Cleared before the session shows disconnected,
+  // so a reconnect's new key can never be cleared here.
+  m_sh->m_key.clear();
   if (!m_sh->isQuit()) {
     m_sh->m_connectStatus.store(EN_DISCONNECT);
     node->resetData();
