@@ -19,8 +19,6 @@ constexpr int kAesKeySize = 16;
 constexpr int kBase64GroupBytes = 3;
 constexpr int kBase64GroupChars = 4;
 
-long long roundUpLong(long long size, long long block) { return (size + block - 1) / block * block; }
-
 long long base64Length(long long bytes) {
   return kBase64GroupChars * ((bytes + kBase64GroupBytes - 1) / kBase64GroupBytes);
 }
@@ -30,20 +28,36 @@ std::size_t textLength(const unsigned char* input, int input_size) {
   return strnlen(reinterpret_cast<const char*>(input), static_cast<std::size_t>(input_size));
 }
 
-// Bytes that Encrypt writes into its output for this type.
-long long encryptedSize(ENCRYPT_TYPE type, const unsigned char* input, int input_size) {
+// The block size to which a block cipher rounds its output; 0 for the other types.
+int roundingBlock(ENCRYPT_TYPE type) {
   switch (type) {
     case ENCRYPT_TYPE_OPESSL_AES_ECB:
     case ENCRYPT_TYPE_OPESSL_AES_CBC:
     case ENCRYPT_TYPE_SM4:
     case ENCRYPT_TYPE_OPENSSL_SM4_ECB:
     case ENCRYPT_TYPE_OPENSSL_SM4_CBC:
-      return roundUpLong(input_size, SM4_BLOCK_SIZE);
+      return SM4_BLOCK_SIZE;
     case ENCRYPT_TYPE_OPESSL_DES_ECB:
     case ENCRYPT_TYPE_OPESSL_DES_CBC:
-      return roundUpLong(input_size, DES_BLOCK_SIZE);
+      return DES_BLOCK_SIZE;
+    default:
+      return 0;
+  }
+}
+
+// What a block cipher writes and reports, in either direction: its input rounded up to
+// whole blocks. 0 for the other types, whose decryption never outgrows its input.
+long long roundedSize(ENCRYPT_TYPE type, int input_size) {
+  const int block = roundingBlock(type);
+  return block == 0 ? 0 : roundUpTo(input_size, block);
+}
+
+// Bytes that Encrypt writes into its output for this type.
+long long encryptedSize(ENCRYPT_TYPE type, const unsigned char* input, int input_size) {
+  if (roundingBlock(type) != 0) return roundedSize(type, input_size);
+  switch (type) {
     case ENCRYPT_TYPE_QUON_AES:
-      return base64Length(roundUpLong(static_cast<long long>(textLength(input, input_size)), SM4_BLOCK_SIZE));
+      return base64Length(roundUpTo(static_cast<long long>(textLength(input, input_size)), SM4_BLOCK_SIZE));
     case ENCRYPT_TYPE_RSA:
       return DE_MAX_LEN * ((static_cast<long long>(input_size) + EN_MAX_LEN - 1) / EN_MAX_LEN);
     case ENCRYPT_TYPE_BASE64:
@@ -55,13 +69,14 @@ long long encryptedSize(ENCRYPT_TYPE type, const unsigned char* input, int input
   }
 }
 
-// A block step that needs a key and reports its rounded length.
+// A block step that needs a key and reports its rounded length, which the caller has
+// checked to fit.
 template <typename Step>
-int blockStep(const unsigned char* key, int* output_size, int rounded, Step&& step) {
+int blockStep(ENCRYPT_TYPE type, const unsigned char* key, int input_size, int* output_size, Step&& step) {
   if (key == nullptr || output_size == nullptr) return -1;
   const int result = step();
   if (result < 0) return result;
-  *output_size = rounded;
+  *output_size = static_cast<int>(roundedSize(type, input_size));
   return 0;
 }
 
@@ -100,13 +115,14 @@ int quonAesDecrypt(const unsigned char* key, const unsigned char* input, int inp
 int encryptStep(ENCRYPT_TYPE type, const unsigned char* key, const unsigned char* input, int input_size,
                 unsigned char* output, int* output_size) {
   if (input == nullptr || input_size <= 0 || output == nullptr) return -1;
-  const int l16 = roundUpTo(input_size, SM4_BLOCK_SIZE);
+  if (!fitsReportedSize(encryptedSize(type, input, input_size))) return -1;
   switch (type) {
     case ENCRYPT_TYPE_SM4:
-      return blockStep(key, output_size, l16, [&] { return CSm4Encryp().EncrypData(key, input, input_size, output); });
+      return blockStep(type, key, input_size, output_size,
+                       [&] { return CSm4Encryp().EncrypData(key, input, input_size, output); });
     case ENCRYPT_TYPE_OPESSL_AES_ECB:
     case ENCRYPT_TYPE_OPESSL_AES_CBC:
-      return blockStep(key, output_size, l16, [&] {
+      return blockStep(type, key, input_size, output_size, [&] {
         return CAesEncryp().EncrypData(type, key, kAesKeySize, input, input_size, output);
       });
     case ENCRYPT_TYPE_RSA:
@@ -123,7 +139,7 @@ int encryptStep(ENCRYPT_TYPE type, const unsigned char* key, const unsigned char
       return quonAesEncrypt(key, input, input_size, output, output_size);
     case ENCRYPT_TYPE_OPENSSL_SM4_ECB:
     case ENCRYPT_TYPE_OPENSSL_SM4_CBC:
-      return blockStep(key, output_size, l16, [&] {
+      return blockStep(type, key, input_size, output_size, [&] {
         return COpensslSM4Encryp().EncrypData(type, key, input, input_size, output);
       });
     default:
@@ -134,13 +150,14 @@ int encryptStep(ENCRYPT_TYPE type, const unsigned char* key, const unsigned char
 int decryptStep(ENCRYPT_TYPE type, const unsigned char* key, const unsigned char* input, int input_size,
                 unsigned char* output, int* output_size) {
   if (input == nullptr || input_size <= 0 || output == nullptr) return -1;
-  const int l16 = roundUpTo(input_size, SM4_BLOCK_SIZE);
+  if (!fitsReportedSize(roundedSize(type, input_size))) return -1;
   switch (type) {
     case ENCRYPT_TYPE_SM4:
-      return blockStep(key, output_size, l16, [&] { return CSm4Encryp().DecrypData(key, input, input_size, output); });
+      return blockStep(type, key, input_size, output_size,
+                       [&] { return CSm4Encryp().DecrypData(key, input, input_size, output); });
     case ENCRYPT_TYPE_OPESSL_AES_ECB:
     case ENCRYPT_TYPE_OPESSL_AES_CBC:
-      return blockStep(key, output_size, l16, [&] {
+      return blockStep(type, key, input_size, output_size, [&] {
         return CAesEncryp().DecrypData(type, key, kAesKeySize, input, input_size, output);
       });
     case ENCRYPT_TYPE_RSA:
@@ -149,14 +166,14 @@ int decryptStep(ENCRYPT_TYPE type, const unsigned char* key, const unsigned char
       return CEncryp_BASE64().DecrypData(key, input, input_size, output, output_size);
     case ENCRYPT_TYPE_OPESSL_DES_ECB:
     case ENCRYPT_TYPE_OPESSL_DES_CBC:
-      return blockStep(key, output_size, roundUpTo(input_size, DES_BLOCK_SIZE), [&] {
+      return blockStep(type, key, input_size, output_size, [&] {
         return CDesEncryp().DecrypData(type, key, input, input_size, output);
       });
     case ENCRYPT_TYPE_QUON_AES:
       return quonAesDecrypt(key, input, input_size, output, output_size);
     case ENCRYPT_TYPE_OPENSSL_SM4_ECB:
     case ENCRYPT_TYPE_OPENSSL_SM4_CBC:
-      return blockStep(key, output_size, l16, [&] {
+      return blockStep(type, key, input_size, output_size, [&] {
         return COpensslSM4Encryp().DecrypData(type, key, input, input_size, output);
       });
     default:

@@ -2,13 +2,18 @@
 
 #include <openssl/crypto.h>
 
+#include <climits>
 #include <cstring>
 
 namespace korvaEncrypt {
 
 constexpr int kMaxBlockSize = 16;
 
-inline int roundUpTo(int size, int block) { return (size + block - 1) / block * block; }
+// Computed wide: an int size near INT_MAX rounds up past INT_MAX.
+constexpr long long roundUpTo(long long size, int block) { return (size + block - 1) / block * block; }
+
+// Cipher lengths are reported in an int; a longer output cannot be reported.
+constexpr bool fitsReportedSize(long long size) { return size <= INT_MAX; }
 
 // Runs crypt(in, out, length) over the whole blocks of input and then over a zero-padded
 // copy of the last partial block, so no block call reads past input_size. output receives

@@ -78,7 +78,7 @@ int CDesEncryp::EncrypData(ENCRYPT_TYPE encrypt_type, const unsigned char* key, 
                            int input_size, unsigned char* output, int* output_size) {
   const int result = desCryptText(*this, encrypt_type, key, input, input_size, output, true);
   if (result == 0 && output_size != nullptr && isDesType(encrypt_type))
-    *output_size = roundUpTo(input_size, DES_BLOCK_SIZE);
+    *output_size = static_cast<int>(roundUpTo(input_size, DES_BLOCK_SIZE));
   return result;
 }
 

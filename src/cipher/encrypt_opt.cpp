@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <vector>
 
 #include "cipher/aes128.h"
@@ -20,28 +19,9 @@ std::size_t roundUpToBlock(std::size_t size) {
   return (size + AES::kBlockSize - 1) / AES::kBlockSize * AES::kBlockSize;
 }
 
-// The session key stays the same between check-connect answers, so each thread keeps the
-// schedule of the last key it used instead of expanding the key on every call.
-class AesKeyCache {
- public:
-  const AES& get(const char* key) {
-    if (!m_aes || std::memcmp(m_key, key, sizeof(m_key)) != 0) {
-      std::memcpy(m_key, key, sizeof(m_key));
-      m_aes.emplace(m_key);
-    }
-    return *m_aes;
-  }
-  ~AesKeyCache() { OPENSSL_cleanse(m_key, sizeof(m_key)); }
-
- private:
-  unsigned char m_key[AES::kKeySize] = {};
-  std::optional<AES> m_aes;
-};
-
-const AES& aesFor(const char* key) {
-  thread_local AesKeyCache cache;
-  return cache.get(key);
-}
+// The key is expanded for each call and its schedule wiped when the call ends: the
+// session key is kept nowhere else.
+AES aesFor(const char* key) { return AES(reinterpret_cast<const unsigned char*>(key)); }
 
 class WipedBuffer {
  public:

@@ -7,9 +7,10 @@
 #include "cipher/encrypt_opt.h"
 
 void CSessionKey::set(const char* keyField) {
-  const std::string padded = CEncryptOpt::MykeyDisposs(keyField, kKeyLength);
+  std::string padded = CEncryptOpt::MykeyDisposs(keyField, kKeyLength);
   Buffer key = {};
   std::memcpy(key, padded.data(), padded.size() < kCapacity ? padded.size() : kCapacity);
+  OPENSSL_cleanse(&padded[0], padded.size());
   CEncryptOpt::init();
   {
     std::lock_guard<std::mutex> guard(m_lock);

@@ -33,6 +33,7 @@ char kShell[] = "/bin/sh";
 char kShellName[] = "sh";
 char kShellCommandFlag[] = "-c";
 constexpr char kNullDevice[] = "/dev/null";
+constexpr int kFirstNonStandardFd = STDERR_FILENO + 1;
 
 std::mutex g_commandsLock;
 std::map<std::FILE*, pid_t> g_commands;  // running commands by their output stream
@@ -47,6 +48,8 @@ std::FILE* CProbeSystem::openCommand(const char* command) {
   posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
   // Only the output is read; a probe's complaints must not land on the application's stderr.
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, kNullDevice, O_WRONLY, 0);
+  // A command runs as root: it gets no descriptor of the application, close-on-exec or not.
+  posix_spawn_file_actions_addclosefrom_np(&actions, kFirstNonStandardFd);
   std::string text = command;
   char* const argv[] = {kShellName, kShellCommandFlag, &text[0], nullptr};
   pid_t child = -1;

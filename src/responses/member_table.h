@@ -9,6 +9,8 @@
 #include <ostream>
 #include <type_traits>
 
+#include "runtime/log_escape.h"
+
 namespace responses {
 
 template <class Pointer>
@@ -43,8 +45,9 @@ class TableRef {
 };
 
 // Value forms of the record log: the stream's defaults, a text up to its NUL but never
-// past its member, a character as itself. A NUL character is written as nothing, since a
-// NUL byte inside a block would end the text that the session log writes.
+// past its member, a character as itself; control bytes of texts and characters escaped.
+// A NUL character is written as nothing, since a NUL byte inside a block would end the
+// text that the session log writes.
 template <class Number>
 void WriteLogValue(std::ostream& out, Number value) {
   static_assert(std::is_arithmetic<Number>::value, "record members are numbers, characters or texts");
@@ -52,12 +55,12 @@ void WriteLogValue(std::ostream& out, Number value) {
 }
 
 inline void WriteLogValue(std::ostream& out, char value) {
-  if (value != '\0') out << value;
+  if (value != '\0') KORVAAPI::WriteEscapedForLog(out, &value, 1);
 }
 
 template <std::size_t N>
 void WriteLogValue(std::ostream& out, const char (&text)[N]) {
-  out.write(text, static_cast<std::streamsize>(strnlen(text, N)));
+  KORVAAPI::WriteEscapedForLog(out, text, strnlen(text, N));
 }
 
 // One member as the record log prints it: its name and how to write its value.

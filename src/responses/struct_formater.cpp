@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "responses/record_layouts.h"
+#include "runtime/log_escape.h"
 
 using namespace KORVASTRADOAPI;
 using responses::LogPlan;
@@ -226,7 +227,9 @@ void StructFormater::Format(const KORVAOrderCommRtnField* p, bool endFlag) { Blo
 void StructFormater::Format(int value) { Line(kScalarLabel, value); }
 void StructFormater::Format(long value) { Line(kScalarLabel, value); }
 void StructFormater::Format(const char* value) {
-  ss << kScalarLabel << "=[" << (value == nullptr ? "" : value) << "]" << kLineEnd;
+  ss << kScalarLabel << "=[";
+  if (value != nullptr) KORVAAPI::WriteEscapedForLog(ss, value, std::strlen(value));
+  ss << "]" << kLineEnd;
 }
 void StructFormater::Format(double value) { Line(kScalarLabel, value); }
 void StructFormater::Format(char value) { Line(kScalarLabel, value); }

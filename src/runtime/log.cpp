@@ -151,7 +151,7 @@ bool out2_create(const char* path) {
     if (access(path, F_OK) == 0) {
         rename(path, backupName(path).c_str());
     }
-    FILE* pf = fopen(path, "w");
+    FILE* pf = fopen(path, "we");  // close-on-exec: no command of the application inherits it
     if (pf == nullptr) {
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <apr_signal.h>
 #include <apr_time.h>
+#include <openssl/crypto.h>
 #include <pthread.h>
 
 #include <csignal>
@@ -12,6 +13,16 @@ namespace {
 
 // Gives the new thread a moment to start before the caller goes on.
 constexpr apr_interval_time_t kStartPauseUs = 1;
+
+// Far deeper than the frames of the session's tasks.
+constexpr std::size_t kStackScrubBytes = 64 * 1024;
+
+// Worker threads handle the session key; the stack of an ended thread stays mapped for
+// reuse, so what its frames (spilled registers included) left there is wiped.
+__attribute__((noinline)) void scrubStack() {
+    unsigned char frames[kStackScrubBytes];
+    OPENSSL_cleanse(frames, sizeof frames);
+}
 
 }  // namespace
 
@@ -45,6 +56,7 @@ void* APR_THREAD_FUNC Thread::thread_entry(apr_thread_t* thread, void* data) {
     } else {
         self->run();
     }
+    scrubStack();
     apr_thread_exit(thread, APR_SUCCESS);
     return nullptr;
 }

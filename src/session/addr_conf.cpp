@@ -23,7 +23,7 @@ constexpr int kMacBytes = 6;
 // Closes the probe socket on every way out.
 class ProbeSocket {
  public:
-  ProbeSocket() : fd_(::socket(AF_INET, SOCK_DGRAM, 0)) {}
+  ProbeSocket() : fd_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {}
   ~ProbeSocket() {
     if (fd_ >= 0) ::close(fd_);
   }

@@ -61,7 +61,7 @@ void openDailyLog(CSessionHandle* sh) {
 }  // namespace
 
 void readConfig(CSessionHandle* sh) {
-  FILE* file = std::fopen(kConfigFile, "r");
+  FILE* file = std::fopen(kConfigFile, "re");
   if (file == nullptr) return;
   char line[kConfigLineSize];
   for (;;) {

@@ -1,4 +1,5 @@
 #include <apr_time.h>
+#include <openssl/crypto.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -103,14 +104,19 @@ void CRecvTask::RtnCheckConnect(const char* cmd_buf, int buf_len) {
   answer.limits = m_sh->m_rateRule.limits();
   decodeAnswer(decoder, answer);
   Verdict verdict;
+  bool current;
   {
     // An answer from a connection Init has given up must not pass for the current one's:
     // it is judged and applied in one step with the look at which connection is current.
-    std::lock_guard<std::mutex> current(m_sh->m_connLock);
-    if (m_lineConnection == 0 || m_lineConnection != m_sh->m_connection.load()) return;
-    verdict = apply(m_sh, answer);
-    m_sh->markCheckConnectAnswered(m_lineConnection);
+    std::lock_guard<std::mutex> guard(m_sh->m_connLock);
+    current = m_lineConnection != 0 && m_lineConnection == m_sh->m_connection.load();
+    if (current) {
+      verdict = apply(m_sh, answer);
+      m_sh->markCheckConnectAnswered(m_lineConnection);
+    }
   }
+  OPENSSL_cleanse(&answer.key, sizeof answer.key);
+  if (!current) return;
   apr_sleep(kVerdictPauseUs);
   m_sh->signalCheckConnect();
   if (verdict.error == nullptr) {

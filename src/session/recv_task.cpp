@@ -126,6 +126,9 @@ bool CRecvTask::reportLostConnection(unsigned short connection, data_node* node,
     m_sh->releaseDataObject(node);
     return false;
   }
+  // The key belonged to this connection. Cleared before the session shows disconnected,
+  // so a reconnect's new key can never be cleared here.
+  m_sh->m_key.clear();
   if (!m_sh->isQuit()) {
     m_sh->m_connectStatus.store(EN_DISCONNECT);
     node->resetData();

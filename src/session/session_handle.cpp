@@ -1,6 +1,7 @@
 #include "session/session_handle.h"
 
 #include <apr_time.h>
+#include <openssl/crypto.h>
 
 #include <chrono>
 #include <cstdarg>
@@ -58,6 +59,9 @@ CSessionHandle::~CSessionHandle() {
   m_connector = nullptr;
   delete m_topicMaster;  // the callback thread that writes numbers has ended
   m_topicMaster = nullptr;
+  m_key.clear();
+  // Received lines carried the session key in the clear.
+  OPENSSL_cleanse(m_pTdDataAdrr, sizeof(data_node) * kNodeBlockSize);
   delete[] m_pTdDataAdrr;
   if (m_mp != nullptr) apr_pool_destroy(m_mp);
   m_mp = nullptr;

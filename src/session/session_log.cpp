@@ -4,9 +4,12 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstring>
 #include <ctime>
 
+#include "runtime/log_escape.h"
 #include "session/own_file.h"
 
 bool SessionLog::open(const char* path) {
@@ -46,14 +49,22 @@ void SessionLog::write(int level, const char* fmt, ...) {
   va_end(args);
 }
 
+// The arguments carry text of the front and the application, so the message is written
+// with its control bytes escaped. A line break that ends the format itself is the line's
+// own layout and stays.
 void SessionLog::vwrite(int level, const char* fmt, va_list args) {
   if (!wouldWrite(level)) return;
   static constexpr int kLineEndRoom = 3;  // "\r\n" and the NUL
+  char message[kLineBufferSize];
+  const int wanted = std::vsnprintf(message, sizeof message, fmt, args);
+  const std::size_t length = wanted < 0 ? 0 : std::min<std::size_t>(wanted, sizeof message - 1);
+  const std::size_t fmtLength = std::strlen(fmt);
+  const bool ownBreak = length == static_cast<std::size_t>(wanted) && fmtLength > 0 && fmt[fmtLength - 1] == '\n';
   char line[kLineBufferSize];
   int len = formatStamp(line, kLineBufferSize);
-  const int room = kLineBufferSize - len - kLineEndRoom;
-  const int wanted = std::vsnprintf(line + len, static_cast<size_t>(room + 1), fmt, args);
-  len += wanted < 0 ? 0 : (wanted > room ? room : wanted);
+  const std::size_t room = static_cast<std::size_t>(kLineBufferSize - len - kLineEndRoom) - (ownBreak ? 1 : 0);
+  len += static_cast<int>(KORVAAPI::EscapeForLog(message, ownBreak ? length - 1 : length, line + len, room));
+  if (ownBreak) line[len++] = '\n';
   line[len++] = '\r';
   line[len++] = '\n';
   FILE* fp = fp_.load(std::memory_order_acquire);

@@ -23,10 +23,12 @@ class SessionLog {
   void setLevel(unsigned level) { level_.store(level, std::memory_order_relaxed); }
   bool wouldWrite(int level) const { return static_cast<unsigned>(level) > this->level() && isOpen(); }
 
-  // One formatted line behind the time stamp, ended with "\r\n".
+  // One formatted line behind the time stamp, ended with "\r\n"; control bytes of the
+  // message are escaped, except a line break that ends the format.
   void write(int level, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
   void vwrite(int level, const char* fmt, va_list args) __attribute__((format(printf, 3, 0)));
-  // The time stamp, then `text` unchanged (multi-line blocks carry their own line ends).
+  // The time stamp, then `text` unchanged (multi-line blocks carry their own line ends;
+  // the record log escapes the values inside them).
   void writeText(int level, const char* text);
 
  private:

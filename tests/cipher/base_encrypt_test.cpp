@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,53 @@ TEST(CipherDispatcher, TypesThatReportASizeRefuseANullSize) {
     EXPECT_EQ(CBaseEncrypt::Encrypt(type, key(kSessionKey), input.data(), 16, output.data(), nullptr), -1) << type;
     EXPECT_EQ(CBaseEncrypt::Decrypt(type, key(kSessionKey), input.data(), 16, output.data(), nullptr), -1) << type;
     EXPECT_EQ(output, Bytes(64, kUntouched)) << type;
+  }
+}
+
+struct HugeSizeCase {
+  Operation operation;
+  ENCRYPT_TYPE type;
+  int input_size;
+  int result;
+};
+
+// Sizes whose output could not be reported in an int are refused before any byte is read
+// (the buffers here are small); types without an algorithm still do nothing. Under the
+// undefined-behaviour sanitizer an overflowing size computation aborts the test.
+TEST(CipherDispatcher, SizesNearIntMaxAreRefusedWithoutOverflow) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kFirstRsaRefused = 245 * (kMax / 256) + 1;   // 256-byte blocks past INT_MAX
+  constexpr int kFirstBase64Refused = 3 * (kMax / 4) + 1;     // 4 characters per 3 bytes past INT_MAX
+  const HugeSizeCase cases[] = {
+      {KorvaEncrypt, ENCRYPT_TYPE_INIT, kMax, 0},
+      {KorvaEncrypt, ENCRYPT_TYPE_SM2, kMax, 0},
+      {KorvaEncrypt, ENCRYPT_TYPE_OPENSSL_SM4_CBC, kMax, -1},
+      {KorvaEncrypt, ENCRYPT_TYPE_OPENSSL_SM4_ECB, kMax - 14, -1},
+      {KorvaEncrypt, ENCRYPT_TYPE_SM4, kMax, -1},
+      {KorvaEncrypt, ENCRYPT_TYPE_OPESSL_AES_ECB, kMax, -1},
+      {KorvaEncrypt, ENCRYPT_TYPE_OPESSL_AES_CBC, kMax - 14, -1},
+      {KorvaEncrypt, ENCRYPT_TYPE_OPESSL_DES_ECB, kMax, -1},
+      {KorvaEncrypt, ENCRYPT_TYPE_OPESSL_DES_CBC, kMax - 6, -1},
+      {KorvaEncrypt, ENCRYPT_TYPE_RSA, kMax, -1},
+      {KorvaEncrypt, ENCRYPT_TYPE_RSA, kFirstRsaRefused, -1},
+      {KorvaEncrypt, ENCRYPT_TYPE_BASE64, kMax, -1},
+      {KorvaEncrypt, ENCRYPT_TYPE_BASE64, kFirstBase64Refused, -1},
+      {KorvaDecrypt, ENCRYPT_TYPE_INIT, kMax, 0},
+      {KorvaDecrypt, ENCRYPT_TYPE_OPENSSL_SM4_CBC, kMax, -1},
+      {KorvaDecrypt, ENCRYPT_TYPE_SM4, kMax - 14, -1},
+      {KorvaDecrypt, ENCRYPT_TYPE_OPESSL_AES_ECB, kMax, -1},
+      {KorvaDecrypt, ENCRYPT_TYPE_OPESSL_DES_CBC, kMax, -1},
+      {KorvaEncryptWithBase64, ENCRYPT_TYPE_OPENSSL_SM4_CBC, kMax, -1},
+      {KorvaEncryptWithBase64, ENCRYPT_TYPE_INIT, kMax, -1},
+  };
+  for (const auto& c : cases) {
+    Bytes input(64, 'a');
+    Bytes output(64, kUntouched);
+    int size = 3;
+    EXPECT_EQ(c.operation(c.type, key(kSessionKey), input.data(), c.input_size, output.data(), &size), c.result)
+        << c.type << "/" << c.input_size;
+    EXPECT_EQ(output, Bytes(64, kUntouched)) << c.type << "/" << c.input_size;
+    EXPECT_EQ(size, 3) << c.type << "/" << c.input_size;
   }
 }
 

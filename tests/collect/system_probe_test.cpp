@@ -1,6 +1,7 @@
 // The probes and the report on the real system: as root, as an unprivileged user, and in
 // UTS and network namespaces of the test's own where the machine allows them.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <net/if.h>
 #include <pwd.h>
@@ -137,6 +138,20 @@ TEST(RealCommands, RunWithAFixedPathAndLocale) {
   setenv("PATH", path.c_str(), 1);
   unsetenv("LC_ALL");
   EXPECT_STREQ(line, "/usr/sbin:/usr/bin:/sbin:/bin|C|\n");
+}
+
+// The shell lists its own descriptors from a child, so the listing opens none of its own.
+TEST(RealCommands, HoldOnlyTheStandardDescriptors) {
+  const int inherited = open("/dev/null", O_RDONLY);  // an application's descriptor, not close-on-exec
+  ASSERT_GE(inherited, 0);
+  std::FILE* output = CProbeSystem::real().openCommand("ls /proc/$$/fd; :");
+  ASSERT_NE(output, nullptr);
+  std::vector<std::string> held;
+  char line[64];
+  while (std::fgets(line, sizeof line, output) != nullptr) held.emplace_back(line);
+  CProbeSystem::real().closeCommand(output);
+  close(inherited);
+  EXPECT_EQ(held, (std::vector<std::string>{"0\n", "1\n", "2\n"}));
 }
 
 TEST(RealHostName, ProbeInAUtsNamespaceOfItsOwn) {

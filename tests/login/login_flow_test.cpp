@@ -395,3 +395,14 @@ TEST_F(LoginFlow, NoPasswordOrAuthCodeInTheLogOrOnTheWire) {
     for (const auto& line : front.lines()) EXPECT_EQ(line.find(secret), std::string::npos) << secret;
   }
 }
+
+TEST_F(LoginFlow, LostConnectionForgetsTheSessionKey) {
+  ApiPtr api = connect();
+  CSessionKey::Buffer key;
+  session(api)->m_key.copyTo(key);
+  EXPECT_STREQ(key, CheckConnectAnswer().key.c_str());
+  front.stop();  // no reconnect can bring a key back meanwhile
+  ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, 5s));
+  session(api)->m_key.copyTo(key);
+  EXPECT_EQ(std::string(key, sizeof key), std::string(sizeof key, '\0'));
+}

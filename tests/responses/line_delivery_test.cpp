@@ -133,6 +133,28 @@ TEST_F(LineDelivery, LoggedRecordFollowsTheErrorCode) {
   EXPECT_NE(text.find("\r\nFlag=[0]\r\n"), std::string::npos);
 }
 
+// Only "\r\n" pairs end lines in the log, and no other control byte is written.
+bool onlyOwnLineEnds(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      ++i;
+      continue;
+    }
+    if (c < 0x20 || c == 0x7F) return false;
+  }
+  return true;
+}
+
+TEST_F(LineDelivery, ControlBytesFromTheFrontCannotForgeLogLines) {
+  openLog(3);
+  deliver(kQuery, "1032|9|2|1|IF\n12:00:00.000000 forged\r\x1b[2J\x7f");
+  const std::string text = logText();
+  EXPECT_NE(text.find("\r\ninstrumentID=[IF\\x0a12:00:00.000000 forged\\x0d\\x1b[2J\\x7f]\r\n"), std::string::npos)
+      << text;
+  EXPECT_TRUE(onlyOwnLineEnds(text)) << text;
+}
+
 TEST_F(LineDelivery, RecordLogOnlyAtLevelThree) {
   for (unsigned level : {0u, 1u, 2u, 4u, 5u}) {
     session.m_log.close();

@@ -167,6 +167,9 @@ TEST(StructFormater, ValueForms) {
       {[](StructFormater& f) { f.Format('x'); }, "val=[x]\r\n"},
       {[](StructFormater& f) { f.Format('\0'); }, "val=[]\r\n"},
       {[](StructFormater& f) { f.Format("text"); }, "val=[text]\r\n"},
+      {[](StructFormater& f) { f.Format("a\r\nb\x1b[2J\x7f\x01\x1f c"); },
+       "val=[a\\x0d\\x0ab\\x1b[2J\\x7f\\x01\\x1f c]\r\n"},
+      {[](StructFormater& f) { f.Format('\n'); }, "val=[\\x0a]\r\n"},
       {[](StructFormater& f) {
          f.FormatDesc("head");
          f.AppendDesc("tail");
@@ -265,6 +268,20 @@ TEST(StructFormater, LoginRequestNeverShowsItsSecrets) {
   for (const char* secret : {"s3cret-pass", "app-ident", "auth-code-x"}) {
     EXPECT_EQ(formater.ToString().find(secret), std::string::npos) << secret;
   }
+}
+
+// A line break inside a member cannot start a line of its own.
+TEST(StructFormater, ControlBytesOfMembersAreEscaped) {
+  auto clean = zeroed<KORVAOrderRspDataRtnField>();
+  auto hostile = clean;
+  std::strcpy(hostile.instrumentID, "IF\r\n##### forged\x1b[0m");
+  StructFormater plain;
+  plain.Format(&clean);
+  StructFormater formater;
+  formater.Format(&hostile);
+  const std::string block = formater.ToString();
+  EXPECT_NE(block.find("\r\ninstrumentID=[IF\\x0d\\x0a##### forged\\x1b[0m]\r\n"), std::string::npos) << block;
+  EXPECT_EQ(linesOf(block).size(), linesOf(plain.ToString()).size());
 }
 
 // A member filled to its last byte has no NUL: it is read up to its size, no further.

@@ -1,17 +1,21 @@
 // The session against the simulated front: connect, deliver in order under a flood,
 // lose the connection, release at awkward moments.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "KORVATraderApi.h"
+#include "runtime/log.h"
 #include "session/api_ex.h"
 #include "session/session_handle.h"
+#include "session/topic_master.h"
 #include "sim/sim_front.h"
 #include "support/recording_spi.h"
 
@@ -215,6 +219,40 @@ TEST_F(SessionFlow, ConnectAndReleaseRepeatedlyLeavesNoThreadOrDescriptor) {
   }
   EXPECT_EQ(entriesIn("/proc/self/task"), threads);
   EXPECT_EQ(entriesIn("/proc/self/fd"), descriptors);
+}
+
+std::set<int> openDescriptors() {
+  std::set<int> listed;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+    listed.insert(std::stoi(entry.path().filename().string()));
+  std::set<int> open;  // without the listing's own descriptor, closed by now
+  for (int fd : listed) {
+    if (fcntl(fd, F_GETFD) != -1) open.insert(fd);
+  }
+  return open;
+}
+
+// A command the application runs must not inherit the library's logs, flow files or sockets.
+TEST_F(SessionFlow, EveryDescriptorTheLibraryHoldsIsCloseOnExec) {
+  std::string dir = (std::filesystem::temp_directory_path() / "korva_cloexec_XXXXXX").string();
+  ASSERT_NE(mkdtemp(&dir[0]), nullptr);
+  const std::set<int> before = openDescriptors();
+  ApiPtr api(KORVATraderApi::CreateKORVATraderApi(dir.c_str()));
+  ASSERT_EQ(api->OpenApiLog((dir + "/api.log").c_str()), 0);
+  std::string address = front.frontAddress();
+  ASSERT_EQ(api->Init(&address[0], &spi), 0);
+  static_cast<CKORVATraderApiEx*>(api.get())->m_sh->m_topicMaster->SetPriTopicID(5, "000000000001");
+  ASSERT_TRUE(out2_create((dir + "/global.log").c_str()));
+  std::vector<std::string> inheritable;
+  for (int fd : openDescriptors()) {
+    if (before.count(fd) != 0 || (fcntl(fd, F_GETFD) & FD_CLOEXEC) != 0) continue;
+    std::error_code ignored;
+    inheritable.push_back(std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ignored).string());
+  }
+  out2_destroy();
+  api.reset();
+  std::filesystem::remove_all(dir);
+  EXPECT_TRUE(inheritable.empty()) << testing::PrintToString(inheritable);
 }
 
 TEST_F(SessionFlow, JoinReturnsOnceAnotherThreadReleases) {

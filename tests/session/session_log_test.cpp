@@ -11,6 +11,7 @@
 #include <iterator>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,6 +90,43 @@ TEST(SessionLog, LevelRuleAndCut) {
   EXPECT_EQ(second.size(), 4096u - 2u);  // stamp and text cut so that "\r\n" fits the 4096 bytes
   EXPECT_EQ(second.back(), '\r');
   std::remove(path.c_str());
+}
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Text of the front or the application cannot end a line early or reach a terminal raw;
+// the line break a format ends with is the line's own.
+TEST(SessionLog, ControlBytesOfTheMessageAreEscaped) {
+  struct Case {
+    const char* fmt;
+    std::string argument;
+    std::string written;  // behind the time stamp
+  };
+  const std::string longBreaks(5000, '\n');
+  const std::size_t escapesThatFit = (4096 - kStampLength - 3) / 4;  // never a cut escape
+  std::string cutEscapes;
+  for (std::size_t i = 0; i < escapesThatFit; ++i) cutEscapes += "\\x0a";
+  const Case cases[] = {
+      {"recv %s", "1028|a\r\n12:00:00.000000 forged", "recv 1028|a\\x0d\\x0a12:00:00.000000 forged\r\n"},
+      {"%s", "\x1b]0;title\x07\x1b[2J\x7f\t\x01", "\\x1b]0;title\\x07\\x1b[2J\\x7f\\x09\\x01\r\n"},
+      {"%s", "plain \xc4\xe3 text", "plain \xc4\xe3 text\r\n"},
+      {"end %s\n", "x\n", "end x\\x0a\n\r\n"},
+      {"%s", longBreaks, cutEscapes + "\r\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = tempPath();
+    SessionLog log;
+    ASSERT_TRUE(log.open(path.c_str()));
+    log.write(9, c.fmt, c.argument.c_str());
+    log.close();
+    const std::string text = fileText(path);
+    std::remove(path.c_str());
+    ASSERT_TRUE(hasStamp(text)) << c.fmt;
+    EXPECT_EQ(text.substr(kStampLength), c.written) << c.fmt;
+  }
 }
 
 TEST(SessionLog, LinesFromManyThreadsNeverMix) {
