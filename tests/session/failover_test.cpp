@@ -3,6 +3,9 @@
 // memory that connect attempts leave behind.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -73,22 +76,77 @@ std::uint16_t refusingPort() {
   return port;
 }
 
-TEST(Failover, FrontThatDropsTheCheckIsLeftForTheNextAtOnce) {
-  SimFront drops, answers;
-  ASSERT_TRUE(drops.start());
+// A front that takes the connection, reads the check-connect line and resets the
+// connection (RST, not an orderly close) without answering.
+class ResettingFront {
+ public:
+  ResettingFront() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(listener_, 1) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      return;
+    }
+    port_ = ntohs(address.sin_port);
+    server_ = std::thread([this] { serveOne(); });
+  }
+  ~ResettingFront() {
+    ::shutdown(listener_, SHUT_RDWR);
+    if (server_.joinable()) server_.join();
+    ::close(listener_);
+  }
+  std::string frontAddress() const { return "tcp://127.0.0.1:" + std::to_string(port_); }
+  bool ready() const { return port_ != 0; }
+
+ private:
+  void serveOne() {
+    const int client = ::accept(listener_, nullptr, nullptr);
+    if (client < 0) return;
+    char line[256];
+    ::recv(client, line, sizeof line, 0);
+    const linger reset{1, 0};
+    ::setsockopt(client, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    ::close(client);
+  }
+
+  int listener_ = -1;
+  std::uint16_t port_ = 0;
+  std::thread server_;
+};
+
+// Init over `first` (which drops the check-connect) and a front that answers: the
+// second is connected without waiting out the first one's answer, and the first one's
+// loss is nobody's news, since it was never connected.
+void expectFailover(const std::string& first) {
+  SimFront answers;
   ASSERT_TRUE(answers.start());
-  drops.disableCheckConnectAnswer();
-  drops.onLine(SimFront::kCheckConnectPrefix, [](const std::string&, SimFront& front) { front.closeConnection(); });
   RecordingSpi spi;
   ApiPtr api = createApi(kLongCheckConnectWaitUs);
+  std::string list = first + ";" + answers.frontAddress();
   const auto started = std::chrono::steady_clock::now();
-  EXPECT_EQ(initWith(api.get(), {&drops, &answers}, &spi), 0);
+  EXPECT_EQ(api->Init(&list[0], &spi), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - started, kFarBelowTheLongWait);
   EXPECT_EQ(answers.connectionCount(), 1u);
-  // The dropped front was never connected, so its loss is nobody's news.
   ASSERT_TRUE(answers.send(kMarkerLine));
   ASSERT_TRUE(spi.waitFor("OnRtnErrorMsg", 1, 5s));
   EXPECT_EQ(spi.callNames(), (std::vector<std::string>{"OnFrontConnected", "OnRtnErrorMsg"}));
+}
+
+TEST(Failover, FrontThatClosesOnTheCheckIsLeftForTheNextAtOnce) {
+  SimFront closes;
+  ASSERT_TRUE(closes.start());
+  closes.disableCheckConnectAnswer();
+  closes.onLine(SimFront::kCheckConnectPrefix, [](const std::string&, SimFront& front) { front.closeConnection(); });
+  expectFailover(closes.frontAddress());
+}
+
+TEST(Failover, FrontThatResetsOnTheCheckIsLeftForTheNextAtOnce) {
+  ResettingFront resets;
+  ASSERT_TRUE(resets.ready());
+  expectFailover(resets.frontAddress());
 }
 
 TEST(Failover, ReleaseDoesNotWaitForSilentFronts) {
