@@ -184,6 +184,9 @@ TEST(Failover, DisconnectLineFromTheFrontIsNotBelieved) {
 }
 
 TEST(Failover, ConnectAttemptsLeaveNoMemoryBehind) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer holds freed memory back; the plain build measures this";
+#endif
   static constexpr int kWarmUpAttempts = 500;
   static constexpr int kAttempts = 5000;
   // Each attempt used to keep about 680 bytes until Release: over 3 MB here.
