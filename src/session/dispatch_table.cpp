@@ -1,8 +1,9 @@
 #include "session/recv_task.h"
 
-// One row per command id the front sends (and the local disconnect line), ascending.
+// One row per command id the front sends (and the local disconnect line), ascending:
+// the dispatcher searches it by halves, and the build fails when the order breaks.
 // Ids without a row are dropped.
-const CRecvTask::CommandHandler kCommandHandlers[] = {
+constexpr CRecvTask::CommandHandler kCommandHandlers[] = {
     {25, &CRecvTask::RtnOrder},
     {26, &CRecvTask::RtnMatchedInfo},
     {27, &CRecvTask::RtnCancelOrder},
@@ -23,3 +24,17 @@ const CRecvTask::CommandHandler kCommandHandlers[] = {
     {1353, &CRecvTask::RspQryArbitrage},
 };
 const int kCommandHandlerCount = sizeof kCommandHandlers / sizeof kCommandHandlers[0];
+
+namespace {
+
+constexpr bool StrictlyAscending(const CRecvTask::CommandHandler* rows, int count) {
+  for (int i = 1; i < count; ++i) {
+    if (rows[i - 1].id >= rows[i].id) return false;
+  }
+  return true;
+}
+
+static_assert(StrictlyAscending(kCommandHandlers, kCommandHandlerCount),
+              "command handlers must be listed by ascending id, each id once");
+
+}  // namespace
