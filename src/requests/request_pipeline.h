@@ -85,9 +85,14 @@ class RequestPipeline {
   // method that did not.
   template <class Record, class... Rows>
   RequestPipeline& cleanWireText(const WireLine<Record, Rows...>& line, const Record& record) {
+    return cleanWireText(line, record, fields_.instrument);
+  }
+  // The same for a request whose separator lines carry `instrument` instead.
+  template <class Record, class... Rows>
+  RequestPipeline& cleanWireText(const WireLine<Record, Rows...>& line, const Record& record, LineText instrument) {
     wireChecked_ = true;
     if (!going()) return *this;
-    if (const char* member = line.firstLineBreakingMember(record)) refuseField(member, fields_.instrument);
+    if (const char* member = line.firstLineBreakingMember(record)) refuseField(member, instrument);
     return *this;
   }
 
