@@ -87,7 +87,7 @@ int ExchangeQuery(CKORVATraderApiEx& api, int command, const Line& line, Record&
       .textFits(query.exchangeID, INVAL_EXCHG)
       .noSeparator("accountID", query.accountID)
       .noSeparator("exchangeID", query.exchangeID)
-      .cleanWireText(line, query)
+      .cleanWireText(line, query, {})
       .queryGap(
           gap.m_dExchgLastQryTime, GapShare::kFull,
           [&] { return query.exchangeID[0] == '\0' || requests::SameKey(gap.m_lastExchange, query.exchangeID); },
@@ -109,7 +109,7 @@ int CKORVATraderApiEx::ReqQryOrderInfo(KORVAOrderField* pQryOrder) {
         .noSeparator("accountID", query.accountID)
         .noSeparator("customCategory", query.customCategory)
         .noSeparator("instrumentID", query.instrumentID)
-        .cleanWireText(kOrderInfoLine, query)
+        .cleanWireText(kOrderInfoLine, query, {})
         .loggedIn()
         .queryGap(
             gap.m_dOrdLastQryTime, GapShare::kFull,
@@ -138,7 +138,7 @@ int CKORVATraderApiEx::ReqQryMatchInfo(KORVAMatchField* pQryMatch) {
         .noSeparator("accountID", query.accountID)
         .noSeparator("customCategory", query.customCategory)
         .noSeparator("instrumentID", query.instrumentID)
-        .cleanWireText(kMatchInfoLine, query)
+        .cleanWireText(kMatchInfoLine, query, {})
         .loggedIn()
         .queryGap(
             gap.m_dOrdLastQryTimeCJ, GapShare::kFull,
@@ -166,7 +166,7 @@ int CKORVATraderApiEx::ReqQrySpecifyInstrument(KORVASpecificInstrumentField* pQr
         .noSeparator("accountID", query.accountID)
         .noSeparator("InstrumentID", query.InstrumentID)
         .noSeparator("exchangeID", query.exchangeID, query.InstrumentID)
-        .cleanWireText(kSpecifyInstrumentLine, query)
+        .cleanWireText(kSpecifyInstrumentLine, query, {})
         .queryGap(
             gap.m_dInstrLastQryTime, GapShare::kFull,
             [&] { return requests::SameKey(gap.m_lastInstrument, query.InstrumentID); },
@@ -195,7 +195,7 @@ int CKORVATraderApiEx::ReqQryTradeCode(KORVAQryTradeCodeField* pQryTradeCode) {
     req.queryRate()
         .fillAccount()
         .noSeparator("accountID", query.accountID)
-        .cleanWireText(kTradeCodeLine, query)
+        .cleanWireText(kTradeCodeLine, query, {})
         .loggedIn()
         .queryGap(
             gap.m_dOtherLastQryTime, GapShare::kFull,

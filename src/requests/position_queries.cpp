@@ -62,7 +62,7 @@ int DetailQuery(CKORVATraderApiEx& api, int command, const Line& line, Record& q
       .textFits(query.instrumentID, INVAL_CONTRACT)
       .noSeparator("accountID", query.accountID)
       .noSeparator("instrumentID", query.instrumentID)
-      .cleanWireText(line, query)
+      .cleanWireText(line, query, {})
       .loggedIn()
       .queryGap(
           gap.m_dPosLastQryTime, GapShare::kHalf,
@@ -83,7 +83,7 @@ int CKORVATraderApiEx::ReqQryPosition(KORVAPositionField* pQryPosition) {
         .textFits(query.instrumentID, INVAL_CONTRACT)
         .noSeparator("accountID", query.accountID)
         .noSeparator("instrumentID", query.instrumentID)
-        .cleanWireText(kPositionLine, query)
+        .cleanWireText(kPositionLine, query, {})
         .loggedIn(LineFields{kNoOrderInLoginLine, kNoOrderInLoginLine, query.instrumentID})
         .queryGap(
             gap.m_dPosLastQryTime, GapShare::kQuarter,
@@ -112,7 +112,7 @@ int CKORVATraderApiEx::ReqQryCustomerCapital(KORVACapitalField* pQryCapital) {
     req.queryRate()
         .fillAccount()
         .noSeparator("accountID", query.accountID)
-        .cleanWireText(kCapitalLine, query)
+        .cleanWireText(kCapitalLine, query, {})
         .loggedIn()
         .queryGap(
             gap.m_dCapitaLastQryTime, GapShare::kQuarter,
