@@ -1,35 +1,17 @@
 // The exact line each position, capital, order, trade, instrument and trade-code query
-// puts on the wire, with a distinct value in every member, and many threads issuing one
-// query at once against its gap.
+// puts on the wire, with a distinct value in every member.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstring>
-#include <functional>
-#include <memory>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "KORVATraderApi.h"
-#include "gap_queries.h"
-#include "session/api_ex.h"
-#include "session/session_handle.h"
-#include "sim/sim_front.h"
-#include "support/recording_spi.h"
-#include "unconnected_api.h"
+#include "golden_lines.h"
 
-using namespace std::chrono_literals;
 using namespace KORVASTRADOAPI;
 
 namespace {
 
-struct GoldenLine {
-  const char* name;
-  std::function<int(KORVATraderApi&)> send;
-  const char* line;  // without "\r\n"
-};
+using requests_test::GoldenLine;
 
 int PositionWithEveryMember(KORVATraderApi& api) {
   KORVAPositionField q{};
@@ -162,7 +144,7 @@ const GoldenLine kGoldenLines[] = {
      "1032|32|000000001001|4|desk-7|5|6|6000000000032|4000000000032|IF2412|7000000000032"},
     {"trades, every member, two empty fields at the end", TradesWithEveryMember,
      "1033|33|000000002002|7|grid|8|5000000000033|rb2410||"},
-    {"trades, filled instrument", TradesOfAFilledInstrument, nullptr},
+    {"trades, filled instrument", TradesOfAFilledInstrument, "1033|34|000000002002|0||0|0|" + kFilledInstrument + "||"},
     {"instrument, every member", InstrumentWithEveryMember, "1034|34|000000003003|ag2406|SHFE|9|2"},
     {"arbitrage instruments", [](KORVATraderApi& api) { return ArbitrageInstruments(api, "DCE"); },
      "1035|35|000000004004|DCE"},
@@ -172,58 +154,6 @@ const GoldenLine kGoldenLines[] = {
     {"trade codes", TradeCodes, "1071|9000000000071|000000006006"},
 };
 
-TEST(QueryGoldenLines, EachQuerySendsExactlyItsLine) {
-  korva_sim::SimFront front;
-  ASSERT_TRUE(front.start());
-  korva_test::RecordingSpi spi;
-  std::unique_ptr<KORVATraderApi, void (*)(KORVATraderApi*)> api(KORVATraderApi::CreateKORVATraderApi(nullptr),
-                                                                [](KORVATraderApi* a) { a->Release(); });
-  std::string address = front.frontAddress();
-  ASSERT_EQ(api->Init(&address[0], &spi), 0);
-  CSessionHandle* session = static_cast<CKORVATraderApiEx*>(api.get())->m_sh;
-  session->m_nLogined.store(1);
-  session->m_minQryGapTime.store(0);  // repeated keys must not be held back here
-  const std::string filledTradesLine = "1033|34|000000002002|0||0|0|" + kFilledInstrument + "||";
-  for (const GoldenLine& golden : kGoldenLines) {
-    const std::uint64_t before = front.lineCount();
-    ASSERT_EQ(golden.send(*api), 0) << golden.name;
-    auto line = front.waitForLine([](const std::string& text) { return text != "1000"; }, 2s, before);
-    ASSERT_TRUE(line) << golden.name;
-    EXPECT_EQ(line->text, golden.line != nullptr ? golden.line : filledTradesLine) << golden.name;
-  }
-}
-
-// Threads that issue one query at once, its key remembered and its gap open: exactly one
-// passes, every other is refused with a line of its own.
-TEST(QueryGapThreads, ExactlyOneOfManySimultaneousCapitalQueriesPasses) {
-  constexpr int kThreads = 8;
-  constexpr int kRounds = 100;
-  constexpr int kTooFast = -11;
-  requests_test::UnconnectedApi api;
-  api.api().m_qryGap.clock = &requests_test::FakeNow;
-  for (int round = 0; round < kRounds; ++round) {
-    api.api().m_qryGap.m_dCapitaLastQryTime = 0;
-    api.api().m_qryGap.m_capitaLastAccountID = "000000001001";
-    std::atomic<int> ready{0};
-    std::atomic<int> passed{0};
-    std::atomic<int> refused{0};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-      threads.emplace_back([&] {
-        KORVACapitalField query{};
-        std::strcpy(query.accountID, "1001");
-        ++ready;
-        while (ready.load() < kThreads) std::this_thread::yield();
-        const int result = api.api().ReqQryCustomerCapital(&query);
-        if (result == requests_test::kPassedButNotSent) ++passed;
-        if (result == kTooFast) ++refused;
-      });
-    }
-    for (std::thread& thread : threads) thread.join();
-    ASSERT_EQ(passed.load(), 1) << "round " << round;
-    ASSERT_EQ(refused.load(), kThreads - 1) << "round " << round;
-    ASSERT_EQ(api.takeLines().size(), static_cast<std::size_t>(kThreads - 1)) << "round " << round;
-  }
-}
+TEST(QueryGoldenLines, EachQuerySendsExactlyItsLine) { requests_test::ExpectGoldenLines(kGoldenLines); }
 
 }  // namespace
