@@ -1,6 +1,6 @@
 // The demo client: starts a simulated front on 127.0.0.1, then connects, logs in, trades
-// (one order filled, one cancelled), logs out and releases through the English library,
-// printing every callback it receives.
+// (one order filled, one cancelled), looks at its positions and capital, logs out and
+// releases through the English library, printing every callback it receives.
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include "KORVATraderApi.h"
 #include "sim/login_desk.h"
 #include "sim/order_desk.h"
+#include "sim/query_desk.h"
 #include "sim/sim_front.h"
 
 using namespace KORVASTRADOAPI;
@@ -91,6 +92,26 @@ class PrintingSpi : public KORVATraderSpi {
                 cancel->cancelAmount, cancel->statusMsg);
     arrived("OnRtnCancelOrder");
   }
+  void OnRspQryPosition(KORVAPositionInfoRtnField* position, KORVAErrorRtnField* error, bool last) override {
+    if (error != nullptr) {
+      std::printf("<- OnRspQryPosition refused: error=%d \"%s\"\n", error->nErrorID, error->errorMsg);
+    } else {
+      std::printf("<- OnRspQryPosition %s %s side=%d %ld lots at %.4f, margin %.4f%s\n", position->exchangeID,
+                  position->instrumentID, position->buySellType, position->positionAmount,
+                  position->positionAvgPrice, position->dMargin, last ? " (last)" : "");
+    }
+    if (last) arrived("OnRspQryPosition");
+  }
+  void OnRspCustomerCapital(KORVACapitalInfoRtnField* capital, KORVAErrorRtnField* error, bool) override {
+    if (error != nullptr) {
+      std::printf("<- OnRspCustomerCapital refused: error=%d \"%s\"\n", error->nErrorID, error->errorMsg);
+    } else {
+      std::printf("<- OnRspCustomerCapital account=%s equity %.4f, margin %.4f, fees %.4f, available %.4f %s\n",
+                  capital->accountID, capital->todayEquity, capital->margin, capital->fee, capital->available,
+                  capital->currencyID);
+    }
+    arrived("OnRspCustomerCapital");
+  }
   void OnRtnErrorMsg(KORVAErrorRtnField* error) override {
     std::printf("<- OnRtnErrorMsg request=%ld account=%s error=%d \"%s\"\n", error->requestID, error->accountID,
                 error->nErrorID, error->errorMsg);
@@ -168,6 +189,8 @@ int main() {
   trading.restFromAmount = kRestingLots;
   korva_sim::OrderDesk orders(trading);
   orders.attach(front);
+  korva_sim::QueryDesk queries(orders);
+  queries.attach(front);
   if (!front.start()) {
     std::fprintf(stderr, "cannot start the simulated front on 127.0.0.1\n");
     return 1;
@@ -220,6 +243,20 @@ int main() {
   cancel.sessionID = spi.sessionID();
   std::printf("   ReqCancelOrder returned %d\n", api->ReqCancelOrder(&cancel));
   ok = ok && spi.waitFor("OnRspCancelOrder") && spi.waitFor("OnRtnCancelOrder");
+
+  step("ReqQryPosition: every instrument");
+  KORVAPositionField positions{};
+  positions.lRequestID = 30;
+  std::strcpy(positions.accountID, "12345");
+  std::printf("   ReqQryPosition returned %d\n", api->ReqQryPosition(&positions));
+  ok = ok && spi.waitFor("OnRspQryPosition");
+
+  step("ReqQryCustomerCapital");
+  KORVACapitalField capital{};
+  capital.lRequestID = 31;
+  std::strcpy(capital.accountID, "12345");
+  std::printf("   ReqQryCustomerCapital returned %d\n", api->ReqQryCustomerCapital(&capital));
+  ok = ok && spi.waitFor("OnRspCustomerCapital");
 
   step("ReqUserLogout");
   KORVAUserLogoutField logout{};

@@ -1,5 +1,7 @@
 #include "sim/order_desk.h"
 
+#include "sim/wire_fields.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -19,7 +21,6 @@ constexpr int kCancelAllAnswer = 1222;
 constexpr int kOrderReport = 25;
 constexpr int kTradeReport = 26;
 constexpr int kCancelReport = 27;
-constexpr char kFieldSeparator = '|';
 constexpr char kUnknownOrderText[] = "order not found";
 constexpr char kAcceptedText[] = "accepted";
 constexpr char kFilledText[] = "filled";
@@ -40,40 +41,6 @@ enum CancelField : std::size_t {
 
 // Wire positions of the mass-cancel line's fields.
 enum CancelAllField : std::size_t { kCancelAllRequestId = 1, kCancelAllAccount, kCancelAllExchange, kCancelAllFieldCount };
-
-std::vector<std::string> split(const std::string& text) {
-  std::vector<std::string> parts;
-  std::string::size_type begin = 0;
-  for (;;) {
-    const std::string::size_type end = text.find(kFieldSeparator, begin);
-    parts.push_back(text.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
-    if (end == std::string::npos) return parts;
-    begin = end + 1;
-  }
-}
-
-long toLong(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
-
-std::string money(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.4f", value);
-  return text;
-}
-
-// One outgoing line, field by field.
-class Line {
- public:
-  explicit Line(int command) : text_(std::to_string(command)) {}
-  Line& operator<<(const std::string& field) {
-    text_.append(1, kFieldSeparator).append(field);
-    return *this;
-  }
-  Line& operator<<(long field) { return *this << std::to_string(field); }
-  const std::string& text() const { return text_; }
-
- private:
-  std::string text_;
-};
 
 OrderSeen readOrder(const std::vector<std::string>& f) {
   OrderSeen o;
@@ -142,6 +109,15 @@ struct OrderDesk::State {
   std::vector<OrderSeen> orders;
   std::vector<CancelSeen> cancels;
   std::map<long, HeldOrder> resting;  // by the front's order number
+  std::map<long, BookedOrder> book;   // every answered order, by the front's order number
+
+  void enterBook(const HeldOrder& held, short status) {
+    const OrderSeen& o = held.order;
+    const bool filled = status == kStatusFilled;
+    book[held.qdoOrderId] = BookedOrder{o, held.qdoOrderId, held.orderSysId, status, filled ? o.amount : 0,
+                                        filled ? settings.feePerLot * o.amount : 0,
+                                        filled ? settings.marginPerLot * o.amount : 0};
+  }
 };
 
 std::string OrderDesk::State::orderAnswer(const HeldOrder& held) const {
@@ -244,8 +220,10 @@ void OrderDesk::State::onOrder(const std::string& text, SimFront& front) {
     if (settings.fillOnArrival && !rests) {
       out.push_back(tradeReport(held, nextTopicId++));
       out.push_back(orderReport(held, kStatusFilled, kFilledText, nextTopicId++));
+      enterBook(held, kStatusFilled);
     } else {
       resting.emplace(held.qdoOrderId, held);
+      enterBook(held, kStatusAccepted);
     }
   }
   for (const std::string& line : out) front.send(line);
@@ -263,6 +241,7 @@ void OrderDesk::State::onCancel(const std::string& text, SimFront& front) {
     if (findResting(cancel, held)) {
       out.push_back(cancelAnswer(held, cancel.requestId));
       out.push_back(cancelReport(held, nextTopicId++));
+      enterBook(held, kStatusCancelled);
     } else {
       out.push_back(unknownOrderAnswer(cancel));
     }
@@ -285,6 +264,7 @@ void OrderDesk::State::onCancelAll(const std::string& text, SimFront& front) {
         continue;
       }
       out.push_back(cancelReport(it->second, nextTopicId++));
+      enterBook(it->second, kStatusCancelled);
       it = resting.erase(it);
     }
   }
@@ -305,6 +285,16 @@ void OrderDesk::attach(SimFront& front) {
 std::vector<OrderSeen> OrderDesk::orders() const {
   std::lock_guard<std::mutex> lock(state_->mutex);
   return state_->orders;
+}
+
+std::function<std::vector<BookedOrder>()> OrderDesk::bookView() const {
+  std::shared_ptr<State> state = state_;
+  return [state] {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    std::vector<BookedOrder> booked;
+    for (const auto& entry : state->book) booked.push_back(entry.second);
+    return booked;
+  };
 }
 
 std::vector<CancelSeen> OrderDesk::cancels() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,17 @@ struct CancelSeen {
   std::string orderSysId;
 };
 
+// An order as the desk keeps it after answering it.
+struct BookedOrder {
+  OrderSeen order;
+  long qdoOrderId = 0;
+  std::string orderSysId;
+  short status = 0;
+  long filledAmount = 0;
+  double fee = 0;
+  double margin = 0;
+};
+
 // The order desk of a simulated front: answers orders (1021), cancels (1022) and mass
 // cancels (1222) like a real front, with the answer lines 1023, 1024 and 1222 and the
 // private-flow reports 25 (order), 26 (trade) and 27 (cancel). An order is filled in
@@ -76,6 +88,8 @@ class OrderDesk {
 
   std::vector<OrderSeen> orders() const;
   std::vector<CancelSeen> cancels() const;
+  // Every order the desk answered, with its state now; the view outlives the desk.
+  std::function<std::vector<BookedOrder>()> bookView() const;
 
  private:
   struct State;

@@ -7,18 +7,9 @@
 #define KORVA_PENDING_REQUEST(method, record) \
   int CKORVATraderApiEx::method(KORVASTRADOAPI::record*) { return -1; }
 
-KORVA_PENDING_REQUEST(ReqQryPosition, KORVAPositionField)
-KORVA_PENDING_REQUEST(ReqQryCustomerCapital, KORVACapitalField)
-KORVA_PENDING_REQUEST(ReqQryExchangeInstrument, KORVAExchangeInstrumentField)
-KORVA_PENDING_REQUEST(ReqQryArbitrageInstrument, KORVAAbiInstrumentField)
-KORVA_PENDING_REQUEST(ReqQryOrderInfo, KORVAOrderField)
-KORVA_PENDING_REQUEST(ReqQryMatchInfo, KORVAMatchField)
-KORVA_PENDING_REQUEST(ReqQrySpecifyInstrument, KORVASpecificInstrumentField)
-KORVA_PENDING_REQUEST(ReqQryPositionDetail, KORVAPositionDetailField)
 KORVA_PENDING_REQUEST(ReqConfirmProductInfo, KORVAProductField)
 KORVA_PENDING_REQUEST(ReqResetPassword, KORVAResetPwdField)
 KORVA_PENDING_REQUEST(ReqBillConfirm, KORVABillConfirmField)
-KORVA_PENDING_REQUEST(ReqQryTradeCode, KORVAQryTradeCodeField)
 int CKORVATraderApiEx::ReqEquityComputMode() { return -1; }
 KORVA_PENDING_REQUEST(ReqQryBill, KORVAQryBillField)
 KORVA_PENDING_REQUEST(ReqTradingDay, KORVATradingDayField)
@@ -40,7 +31,6 @@ KORVA_PENDING_REQUEST(ReqQryExtOrder, KORVAQryExtOrderField)
 KORVA_PENDING_REQUEST(ReqCancelExtOrder, KORVACancelExtOrderField)
 KORVA_PENDING_REQUEST(ReqQryBillConfirm, KORVAQryBillConfirmField)
 KORVA_PENDING_REQUEST(ReqQryTradingNotice, KORVAQryTradingNoticeField)
-KORVA_PENDING_REQUEST(ReqQryArbitrageCombineDetail, KORVAArbitrageCombineDetailField)
 KORVA_PENDING_REQUEST(ReqPerformOffset, KORVAPerformOffsetField)
 KORVA_PENDING_REQUEST(ReqCancelPerformOffset, KORVAPerformOffsetField)
 KORVA_PENDING_REQUEST(ReqQryPerformOffset, KORVAQryPerformOffsetField)

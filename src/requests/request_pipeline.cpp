@@ -37,9 +37,11 @@ RequestPipeline& RequestPipeline::price(const char* name, double value) {
   return *this;
 }
 
-RequestPipeline& RequestPipeline::loggedIn() {
-  if (going() && IsLogined(sh_, account(), requestId_, fields_.localOrderId, fields_.qdoOrderId, fields_.instrument,
-                           ids_.answerId) == 0) {
+RequestPipeline& RequestPipeline::loggedIn() { return loggedIn(fields_); }
+
+RequestPipeline& RequestPipeline::loggedIn(const LineFields& lineFields) {
+  if (going() && IsLogined(sh_, account(), requestId_, lineFields.localOrderId, lineFields.qdoOrderId,
+                           lineFields.instrument, ids_.answerId) == 0) {
     result_ = NOT_LOGIN.code();
   }
   return *this;

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstring>
 #include <mutex>
+#include <type_traits>
 
 #include "KORVAApiStruct.h"
 #include "errors/error_table.h"
@@ -84,9 +85,14 @@ class RequestPipeline {
   // method that did not.
   template <class Record, class... Rows>
   RequestPipeline& cleanWireText(const WireLine<Record, Rows...>& line, const Record& record) {
+    return cleanWireText(line, record, fields_.instrument);
+  }
+  // The same for a request whose separator lines carry `instrument` instead.
+  template <class Record, class... Rows>
+  RequestPipeline& cleanWireText(const WireLine<Record, Rows...>& line, const Record& record, LineText instrument) {
     wireChecked_ = true;
     if (!going()) return *this;
-    if (const char* member = line.firstLineBreakingMember(record)) refuseField(member, fields_.instrument);
+    if (const char* member = line.firstLineBreakingMember(record)) refuseField(member, instrument);
     return *this;
   }
 
@@ -100,11 +106,16 @@ class RequestPipeline {
   // Refuses a price that is no finite number or whose magnitude passes kHighestPrice.
   RequestPipeline& price(const char* name, double value);
   RequestPipeline& loggedIn();
+  // The login check of a request whose not-logged-in line carries other order numbers or
+  // another instrument than its other lines.
+  RequestPipeline& loggedIn(const LineFields& lineFields);
 
-  // Refuses with `refusal` unless `holds`; `pushLine` queues the refusal's line.
-  template <class PushLine>
-  RequestPipeline& require(bool holds, const CodeMsgPair& refusal, PushLine pushLine) {
-    if (going() && !holds) {
+  // Refuses with `refusal` unless `holds`; `pushLine` queues the refusal's line. `holds`
+  // is a truth value or a check to call: a check runs only while nothing refused the
+  // request, so one with side effects never runs after a refusal.
+  template <class Holds, class PushLine>
+  RequestPipeline& require(Holds holds, const CodeMsgPair& refusal, PushLine pushLine) {
+    if (going() && !Evaluate(holds)) {
       pushLine();
       result_ = refusal.code();
     }
@@ -157,6 +168,15 @@ class RequestPipeline {
 
  private:
   static constexpr int kGoing = 0;
+
+  template <class Holds>
+  static bool Evaluate(Holds& holds) {
+    if constexpr (std::is_invocable_r_v<bool, Holds&>) {
+      return holds();
+    } else {
+      return static_cast<bool>(holds);
+    }
+  }
 
   LineText account() const {
     return LineText::Bounded(account_, sizeof(KORVASTRADOAPI::KORVAAccountIDType));

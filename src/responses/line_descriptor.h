@@ -70,9 +70,43 @@ bool DecodeFlag(FieldDecoder& decoder, Record&, LineExtras& extras) {
 // A field read into a member; its type (and a text's size) decides how.
 template <auto Member>
 constexpr WireField<RecordOf<Member>> field{&DecodeMember<Member>};
+
+// A field read into its member when `applies(record)` holds and read over otherwise, for
+// lines whose layout an earlier value decides.
+template <auto Member, bool (*Applies)(const RecordOf<Member>&)>
+bool DecodeMemberWhen(FieldDecoder& decoder, RecordOf<Member>& record, LineExtras& extras) {
+  return Applies(record) ? DecodeMember<Member>(decoder, record, extras) : decoder.DecodeEmptyField(1);
+}
+
+template <auto Member, bool (*Applies)(const RecordOf<Member>&)>
+constexpr WireField<RecordOf<Member>> fieldWhen{&DecodeMemberWhen<Member, Applies>};
+
+// A step that reads the line as a whole and takes none of its fields, such as the value
+// that chooses the layout of the fields after it. As the first row it runs on every line,
+// however short.
+template <class Record>
+using LineStep = void (*)(const FieldDecoder& decoder, Record& record);
+
+template <class Record, LineStep<Record> Step>
+bool RunLineStep(FieldDecoder& decoder, Record& record, LineExtras&) {
+  Step(decoder, record);
+  return true;
+}
+
+template <class Record, LineStep<Record> Step>
+constexpr WireField<Record> lineStep{&RunLineStep<Record, Step>};
 // A field read and dropped.
 template <class Record>
 constexpr WireField<Record> skipped{&SkipField<Record>};
+
+template <class Record, int Count>
+bool SkipFields(FieldDecoder& decoder, Record&, LineExtras&) {
+  return decoder.DecodeEmptyField(Count);
+}
+
+// `Count` fields in a row read and dropped.
+template <class Record, int Count>
+constexpr WireField<Record> skippedFields{&SkipFields<Record, Count>};
 // The private-topic number of a private-flow report.
 template <class Record>
 constexpr WireField<Record> privateTopic{&DecodeTopic<Record>};

@@ -43,6 +43,18 @@ class CRecvTask : public KORVAAPI::CAbstractTask {
   void RspInsertOrder(const char* cmd_buf, int buf_len);
   void RspCancelOrder(const char* cmd_buf, int buf_len);
   void RspStripCancelOrder(const char* cmd_buf, int buf_len);
+  // Position, capital, order, trade, instrument and trade-code query answers. The
+  // detail handlers carry the names of the requests they answer.
+  void RspQryPosition(const char* cmd_buf, int buf_len);
+  void ReqQryPositionDetail(const char* cmd_buf, int buf_len);
+  void ReqQryArbitrageCombineDetail(const char* cmd_buf, int buf_len);
+  void RspCustomerCapital(const char* cmd_buf, int buf_len);
+  void RspQryOrderInfo(const char* cmd_buf, int buf_len);
+  void RspQryMatchInfo(const char* cmd_buf, int buf_len);
+  void RspQrySpecifyInstrument(const char* cmd_buf, int buf_len);
+  void RspArbitrageInstrument(const char* cmd_buf, int buf_len);
+  void RspQryExchangeInstrument(const char* cmd_buf, int buf_len);
+  void RspQryTradeCode(const char* cmd_buf, int buf_len);
   // Lines the application gets no callback for.
   void RtnExtOrderInfo(const char* cmd_buf, int buf_len);
   void RspQryMatchTrigger(const char* cmd_buf, int buf_len);

@@ -1,8 +1,9 @@
 #pragma once
 
-// Two queries built on the request pipeline the way the query methods use its gap step:
-// one whose gap applies while its key equals the remembered one (a quarter of the gap),
-// one whose gap applies while nothing is remembered or the key equals (half the gap).
+// Two queries with a gap step: the capital query, whose gap applies while its key equals
+// the remembered one (a quarter of the gap), and one built on the request pipeline the
+// way the query methods use its gap step, whose gap applies while nothing is remembered
+// or the key equals (half the gap).
 
 #include <atomic>
 #include <cstdint>
@@ -12,24 +13,14 @@
 
 namespace requests_test {
 
-constexpr int kCapitalQuery = 1030;
 constexpr int kCombInstrumentQuery = 1048;
-
-constexpr auto kCapitalLine = requests::MakeWireLine<KORVASTRADOAPI::KORVACapitalField>(
-    KORVA_WIRE_FIELD(KORVASTRADOAPI::KORVACapitalField, lRequestID),
-    KORVA_WIRE_FIELD(KORVASTRADOAPI::KORVACapitalField, accountID));
 
 // The result of a query that passed every check on a session that never connects.
 constexpr int kPassedButNotSent = -1;
 
+// The capital query itself.
 inline int CapitalQuery(CKORVATraderApiEx& api, KORVASTRADOAPI::KORVACapitalField& query) {
-  requests::QryGapState& gap = api.m_qryGap;
-  requests::RequestPipeline req(api, requests::IdsOf(kCapitalQuery), query.lRequestID, query.accountID);
-  req.fillAccount().queryGap(
-      gap.m_dCapitaLastQryTime, requests::GapShare::kQuarter,
-      [&] { return gap.m_capitaLastAccountID == query.accountID; },
-      [&] { gap.m_capitaLastAccountID = query.accountID; });
-  return req.send(kCapitalLine, query);
+  return api.ReqQryCustomerCapital(&query);
 }
 
 inline int CombInstrumentQuery(CKORVATraderApiEx& api, KORVASTRADOAPI::KORVAQryCombInstrumentField& query) {

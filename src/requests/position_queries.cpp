@@ -1,0 +1,123 @@
+// Queries of positions, position details, arbitrage combination details and capital.
+// The three position queries share one remembered instrument and one time, so that any
+// two of them for the same instrument keep the gap between them.
+
+#include "KORVAApiStruct.h"
+#include "requests/query_keys.h"
+#include "requests/request_pipeline.h"
+#include "requests/request_record.h"
+
+using KORVASTRADOAPI::KORVAArbitrageCombineDetailField;
+using KORVASTRADOAPI::KORVACapitalField;
+using KORVASTRADOAPI::KORVAPositionDetailField;
+using KORVASTRADOAPI::KORVAPositionField;
+using requests::GapShare;
+using requests::IdsOf;
+using requests::kNoOrderNumber;
+using requests::LineFields;
+using requests::RequestPipeline;
+
+namespace {
+
+// The position query's not-logged-in line names no order with 0 rather than -1.
+constexpr long kNoOrderInLoginLine = 0;
+
+using Position = KORVAPositionField;
+constexpr auto kPositionLine = requests::MakeWireLine<Position>(
+    KORVA_WIRE_FIELD(Position, lRequestID),
+    KORVA_WIRE_FIELD(Position, accountID),
+    KORVA_WIRE_FIELD(Position, instrumentID),
+    KORVA_WIRE_FIELD(Position, instrumentType),
+    KORVA_WIRE_FIELD(Position, retRealizedPNL));
+
+using Detail = KORVAPositionDetailField;
+constexpr auto kPositionDetailLine = requests::MakeWireLine<Detail>(
+    KORVA_WIRE_FIELD(Detail, lRequestID),
+    KORVA_WIRE_FIELD(Detail, accountID),
+    KORVA_WIRE_FIELD(Detail, instrumentID),
+    KORVA_WIRE_FIELD(Detail, instrumentType));
+
+using Combine = KORVAArbitrageCombineDetailField;
+constexpr auto kArbitrageCombineDetailLine = requests::MakeWireLine<Combine>(
+    KORVA_WIRE_FIELD(Combine, lRequestID),
+    KORVA_WIRE_FIELD(Combine, accountID),
+    KORVA_WIRE_FIELD(Combine, instrumentID),
+    KORVA_WIRE_FIELD(Combine, instrumentType));
+
+using Capital = KORVACapitalField;
+constexpr auto kCapitalLine = requests::MakeWireLine<Capital>(
+    KORVA_WIRE_FIELD(Capital, lRequestID),
+    KORVA_WIRE_FIELD(Capital, accountID),
+    KORVA_WIRE_FIELD(Capital, currencyID));
+
+// The detail queries: counted by the rate rule only when they ask for every instrument,
+// and held back when nothing is remembered yet or the remembered instrument is theirs.
+template <class Record, class Line>
+int DetailQuery(CKORVATraderApiEx& api, int command, const Line& line, Record& query) {
+  requests::QryGapState& gap = api.m_qryGap;
+  RequestPipeline req(api, IdsOf(command), query.lRequestID, query.accountID,
+                      {kNoOrderNumber, kNoOrderNumber, query.instrumentID});
+  if (query.instrumentID[0] == '\0') req.queryRate();
+  req.fillAccount()
+      .textFits(query.instrumentID, INVAL_CONTRACT)
+      .noSeparator("accountID", query.accountID)
+      .noSeparator("instrumentID", query.instrumentID)
+      .cleanWireText(line, query, {})
+      .loggedIn()
+      .queryGap(
+          gap.m_dPosLastQryTime, GapShare::kHalf,
+          [&] { return gap.m_posLastInstrument.empty() || requests::SameKey(gap.m_posLastInstrument, query.instrumentID); },
+          [&] { requests::RememberKey(gap.m_posLastInstrument, query.instrumentID); });
+  return req.send(line, query);
+}
+
+}  // namespace
+
+int CKORVATraderApiEx::ReqQryPosition(KORVAPositionField* pQryPosition) {
+  return requests::WithRecord(pQryPosition, [this](Position& query) {
+    requests::QryGapState& gap = m_qryGap;
+    RequestPipeline req(*this, IdsOf(requests::CMD_QRY_POSITION), query.lRequestID, query.accountID,
+                        {kNoOrderNumber, kNoOrderNumber, query.instrumentID});
+    req.queryRate()
+        .fillAccount()
+        .textFits(query.instrumentID, INVAL_CONTRACT)
+        .noSeparator("accountID", query.accountID)
+        .noSeparator("instrumentID", query.instrumentID)
+        .cleanWireText(kPositionLine, query, {})
+        .loggedIn(LineFields{kNoOrderInLoginLine, kNoOrderInLoginLine, query.instrumentID})
+        .queryGap(
+            gap.m_dPosLastQryTime, GapShare::kQuarter,
+            [&] { return query.instrumentID[0] == '\0' || requests::SameKey(gap.m_posLastInstrument, query.instrumentID); },
+            [&] { requests::RememberKey(gap.m_posLastInstrument, query.instrumentID); });
+    return req.send(kPositionLine, query);
+  });
+}
+
+int CKORVATraderApiEx::ReqQryPositionDetail(KORVAPositionDetailField* pQryPositionDetail) {
+  return requests::WithRecord(pQryPositionDetail, [this](Detail& query) {
+    return DetailQuery(*this, requests::CMD_QRY_POSITION_DETAIL, kPositionDetailLine, query);
+  });
+}
+
+int CKORVATraderApiEx::ReqQryArbitrageCombineDetail(KORVAArbitrageCombineDetailField* pQryCombineDetail) {
+  return requests::WithRecord(pQryCombineDetail, [this](Combine& query) {
+    return DetailQuery(*this, requests::CMD_QRY_ARBITRAGE_COMBINE_DETAIL, kArbitrageCombineDetailLine, query);
+  });
+}
+
+int CKORVATraderApiEx::ReqQryCustomerCapital(KORVACapitalField* pQryCapital) {
+  return requests::WithRecord(pQryCapital, [this](Capital& query) {
+    requests::QryGapState& gap = m_qryGap;
+    RequestPipeline req(*this, IdsOf(requests::CMD_QRY_CUSTOMER_CAPITAL), query.lRequestID, query.accountID);
+    req.queryRate()
+        .fillAccount()
+        .noSeparator("accountID", query.accountID)
+        .cleanWireText(kCapitalLine, query, {})
+        .loggedIn()
+        .queryGap(
+            gap.m_dCapitaLastQryTime, GapShare::kQuarter,
+            [&] { return requests::SameKey(gap.m_capitaLastAccountID, query.accountID); },
+            [&] { requests::RememberKey(gap.m_capitaLastAccountID, query.accountID); });
+    return req.send(kCapitalLine, query);
+  });
+}
