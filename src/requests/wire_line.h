@@ -9,11 +9,13 @@
 #include <tuple>
 #include <type_traits>
 
-#include "requests/line_text.h"
+#include "records/line_text.h"
 #include "wire/byte_array.h"
 #include "wire/field_codec.h"
 
 namespace requests {
+
+using records::HoldsLineBreakingChar;
 
 template <class Record, class Member>
 struct WireField {
@@ -58,7 +60,7 @@ bool BreaksLine(const char (&member)[M]) {
   return HoldsLineBreakingChar(MemberText(member));
 }
 
-inline bool BreaksLine(char value) { return requests::BreaksLine(value); }
+inline bool BreaksLine(char value) { return records::BreaksLine(value); }
 
 template <class Number>
 bool BreaksLine(Number) {

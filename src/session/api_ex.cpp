@@ -77,6 +77,7 @@ KORVASTRADOAPI::KORVATraderApi* KORVASTRADOAPI::KORVATraderApi::CreateKORVATrade
   auto* api = new CKORVATraderApiEx();
   api->m_sh = new CSessionHandle();
   api->m_sh->m_pApi = api;
+  api->m_port = api->m_sh;
   readConfig(api->m_sh);
   if (api->m_sh->m_log.level() != 0 && !api->m_sh->m_log.isOpen()) openDailyLog(api->m_sh);
   if (pszFlowPath != nullptr) api->m_sh->m_topicMaster = new KORVATopicMaster(pszFlowPath);

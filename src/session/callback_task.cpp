@@ -1,6 +1,11 @@
 #include "session/callback_task.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "port/command_ids.h"
 #include "runtime/thread.h"
+#include "session/session_handle.h"
 
 namespace {
 
@@ -14,9 +19,9 @@ inline void cpuRelax() {
 unsigned threadId() { return static_cast<unsigned>(KORVAAPI::GetCurThrID()); }
 
 bool isDisconnectLine(const char* line, int len) {
-  static constexpr char kPrefix[] = "1008|";
-  static constexpr int kPrefixLen = sizeof kPrefix - 1;
-  return len >= kPrefixLen && std::memcmp(line, kPrefix, kPrefixLen) == 0;
+  char prefix[16];
+  const int prefixLen = std::snprintf(prefix, sizeof prefix, "%d|", command::kDisconnected);
+  return len >= prefixLen && std::memcmp(line, prefix, static_cast<std::size_t>(prefixLen)) == 0;
 }
 
 }  // namespace

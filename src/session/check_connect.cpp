@@ -10,6 +10,7 @@
 #include "common/api_lan.h"
 #include "errors/error_table.h"
 #include "session/recv_task.h"
+#include "session/session_handle.h"
 #include "wire/byte_array.h"
 #include "wire/field_codec.h"
 

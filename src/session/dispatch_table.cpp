@@ -1,25 +1,26 @@
+#include "port/command_ids.h"
 #include "session/recv_task.h"
 
 // One row per command id the front sends (and the local disconnect line), ascending.
 // Ids without a row are dropped.
 const CRecvTask::CommandHandler kCommandHandlers[] = {
-    {25, &CRecvTask::RtnOrder},
-    {26, &CRecvTask::RtnMatchedInfo},
-    {27, &CRecvTask::RtnCancelOrder},
-    {29, &CRecvTask::RtnErrCancelOrder},
-    {1000, &CRecvTask::RtnHeartBeat},
-    {1002, &CRecvTask::RtnCheckConnect},
-    {1008, &CRecvTask::RtnDisFrontConnected},
-    {1009, &CRecvTask::RtnFrontDisconnInfo},
-    {1023, &CRecvTask::RspInsertOrder},
-    {1024, &CRecvTask::RspCancelOrder},
-    {1028, &CRecvTask::RtnErrorMsg},
-    {1042, &CRecvTask::RtnExtOrderInfo},
-    {1051, &CRecvTask::RspUserLogin},
-    {1052, &CRecvTask::RspUserLogout},
-    {1222, &CRecvTask::RspStripCancelOrder},
-    {1351, &CRecvTask::RspQryMatchTrigger},
-    {1352, &CRecvTask::RspQryProfitLoss},
-    {1353, &CRecvTask::RspQryArbitrage},
+    {command::kOrderReport, &CRecvTask::RtnOrder},
+    {command::kTradeReport, &CRecvTask::RtnMatchedInfo},
+    {command::kCancelReport, &CRecvTask::RtnCancelOrder},
+    {command::kCancelErrorReport, &CRecvTask::RtnErrCancelOrder},
+    {command::kHeartBeat, &CRecvTask::RtnHeartBeat},
+    {command::kCheckConnect, &CRecvTask::RtnCheckConnect},
+    {command::kDisconnected, &CRecvTask::RtnDisFrontConnected},
+    {command::kSessionEnd, &CRecvTask::RtnFrontDisconnInfo},
+    {command::kInsertOrderAnswer, &CRecvTask::RspInsertOrder},
+    {command::kCancelOrderAnswer, &CRecvTask::RspCancelOrder},
+    {command::kErrorReport, &CRecvTask::RtnErrorMsg},
+    {command::kExtOrderReport, &CRecvTask::RtnExtOrderInfo},
+    {command::kLogin, &CRecvTask::RspUserLogin},
+    {command::kLogout, &CRecvTask::RspUserLogout},
+    {command::kCancelAllOrder, &CRecvTask::RspStripCancelOrder},
+    {command::kMatchTriggerAnswer, &CRecvTask::RspQryMatchTrigger},
+    {command::kProfitLossAnswer, &CRecvTask::RspQryProfitLoss},
+    {command::kArbitrageAnswer, &CRecvTask::RspQryArbitrage},
 };
 const int kCommandHandlerCount = sizeof kCommandHandlers / sizeof kCommandHandlers[0];

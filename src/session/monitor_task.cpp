@@ -3,15 +3,16 @@
 #include <cerrno>
 #include <chrono>
 
+#include <cstdio>
+
 #include "KORVATraderApi.h"
+#include "port/command_ids.h"
 #include "runtime/log.h"
 #include "runtime/thread.h"
 #include "session/monitor_policy.h"
 
 namespace {
 
-constexpr char kHeartBeatLine[] = "1000\r\n";
-constexpr unsigned long kHeartBeatLen = sizeof kHeartBeatLine - 1;
 constexpr int kSigpipePlaceHeartBeat = 107;
 
 std::int64_t nowUs() {
@@ -35,7 +36,9 @@ void CMonitorTask::run(void*) {
     }
     if (m_sh->isQuit()) break;
     if (!policy.onTimedOut(nowUs(), m_sh->m_connectStatus.load() == EN_CONNECT)) continue;
-    if (HeartBeat(m_sh->m_connector, kHeartBeatLine, kHeartBeatLen) == 0) {
+    char heartBeat[16];
+    const int heartBeatLen = std::snprintf(heartBeat, sizeof heartBeat, "%d\r\n", command::kHeartBeat);
+    if (HeartBeat(m_sh->m_connector, heartBeat, static_cast<unsigned long>(heartBeatLen)) == 0) {
       policy.onHeartBeatSent(nowUs());
       continue;
     }
@@ -50,7 +53,7 @@ void CMonitorTask::run(void*) {
 int CMonitorTask::HeartBeat(apr_socket_t* s, const char* buf, unsigned long len) {
   if (m_sh->m_enValidAPI.load() != CSessionHandle::VALID_API_VERSION) return 0;
   if (s == nullptr) return -1;
-  const int rv = send_order(m_sh, buf, len);
+  const int rv = m_sh->sendLine(buf, len);
   if (rv != 0) ignore_sigpipe_and_log(kSigpipePlaceHeartBeat);
   return rv;
 }

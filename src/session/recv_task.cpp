@@ -9,7 +9,9 @@
 
 #include "KORVATraderApi.h"
 #include "runtime/log.h"
+#include "port/command_ids.h"
 #include "runtime/thread.h"
+#include "session/session_handle.h"
 #include "wire/field_codec.h"
 
 namespace {
@@ -34,6 +36,8 @@ int commandId(const char* buf, int len) {
 }
 
 }  // namespace
+
+CRecvTask::CRecvTask(CSessionHandle* sh) : m_sh(sh), m_port(sh) {}
 
 CRecvTask::Handler CRecvTask::findHandler(int id) {
   const CommandHandler* end = kCommandHandlers + kCommandHandlerCount;
@@ -132,7 +136,7 @@ bool CRecvTask::reportLostConnection(unsigned short connection, data_node* node,
   if (!m_sh->isQuit()) {
     m_sh->m_connectStatus.store(EN_DISCONNECT);
     node->resetData();
-    const int len = std::snprintf(node->buff, sizeof node->buff, "%d|%d\r\n", kDisconnectCmd, kDisconnectReason);
+    const int len = std::snprintf(node->buff, sizeof node->buff, "%d|%d\r\n", command::kDisconnected, kDisconnectReason);
     node->buf_len = static_cast<std::size_t>(len);
     node->isSingleCmd = true;
     node->connection = connection;
@@ -190,7 +194,7 @@ bool CRecvTask::keepReadingAfterLoss(unsigned short lost) {
 
 void CRecvTask::RtnHeartBeat(const char*, int) { m_sh->m_semHeartBeat->notify(); }
 
-void CRecvTask::RtnFrontDisconnInfo(const char*, int) { m_sh->m_sessionID.store(CSessionHandle::kStartSessionID); }
+void CRecvTask::RtnFrontDisconnInfo(const char*, int) { m_port->forgetSessionId(); }
 
 void CRecvTask::RtnDisFrontConnected(const char* cmd_buf, int buf_len) {
   if (!m_lineIsLocal) return;  // only the receive loop declares a connection lost, never the front

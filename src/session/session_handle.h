@@ -11,12 +11,13 @@
 #include <mutex>
 
 #include "cipher/session_key.h"
+#include "port/session_port.h"
 #include "runtime/lock.h"
 #include "runtime/lock_free_queue.h"
 #include "runtime/thread_pool.h"
 #include "session/addr_conf.h"
 #include "session/data_node.h"
-#include "session/done_signal.h"
+#include "runtime/done_signal.h"
 #include "session/rate_rule.h"
 #include "session/session_log.h"
 
@@ -38,7 +39,7 @@ struct SessionTiming {
 
 // The state that the threads of one API object share: connection, callback object,
 // queues, log and the worker pool.
-class CSessionHandle {
+class CSessionHandle : public SessionPort {
  public:
   enum EN_VALID_API { VALID_API_VERSION = 0, INVALID_API_VERSION = 1, INVALID_FRONT_VER = 2, CONN_INVALID_MODULE = 3 };
 
@@ -47,14 +48,14 @@ class CSessionHandle {
   static constexpr unsigned kNodePoolSlots = 1024;
   static constexpr std::size_t kNodeBlockSize = 2048;
   static constexpr std::size_t kWorkerCount = 3;
-  static constexpr long kStartSessionID = -1;
+  static constexpr long kStartSessionID = kNoSessionId;
   static constexpr int kStartMinQryGapMs = 985;
   static constexpr int kStartResumeType = 2;
 
   using DataQueue = LOCK_FREE::ArrayLockFreeQueue<data_node*>;
 
   CSessionHandle();
-  ~CSessionHandle();
+  ~CSessionHandle() override;
   CSessionHandle(const CSessionHandle&) = delete;
   CSessionHandle& operator=(const CSessionHandle&) = delete;
 
@@ -90,6 +91,29 @@ class CSessionHandle {
 
   void TD_LOG(int level, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
   void TD_LOG2(int level, const char* text) { m_log.writeText(level, text); }
+
+  // The session as requests and answer handlers see it.
+  int sendLine(const char* line, std::size_t length) override;
+  bool pushLocalLine(const char* line, std::size_t length) override;
+  bool takesLocalLines() const override { return m_pSpi.load() != nullptr; }
+  bool loggedIn() const override { return m_nLogined.load() != 0; }
+  long sessionId() const override { return m_sessionID.load(); }
+  void countLogin(long sessionId) override;
+  void countDuplicateLogin() override;
+  void countLogout() override;
+  void forgetSessionId() override { m_sessionID.store(kStartSessionID); }
+  bool admitOrder() override { return m_rateRule.RateCtrlOrd(); }
+  bool admitQuery() override { return m_rateRule.RateCtrlQry(); }
+  int minQueryGapMs() const override { return m_minQryGapTime.load(); }
+  int frontVersion() const override { return m_connFrontVer.load(); }
+  void copySessionKey(CSessionKey::Buffer& key) const override { m_key.copyTo(key); }
+  LocalAddresses localAddresses() const override;
+  int resumeType() const override { return m_nResumeType.load(); }
+  void storeTopic(const char* account, long topicId) override { WtTopicID(account, topicId); }
+  void readTopic(const char* account, int& topicId) override;
+  unsigned logLevel() const override { return m_log.level(); }
+  void logText(int level, const char* text) override { m_log.writeText(level, text); }
+  void logFormatted(int level, const char* fmt, va_list args) override { m_log.vwrite(level, fmt, args); }
 
   // Stores a report's private-topic number for the account; numbers of 0 or less, and
   // every number while the session keeps no flow files, are ignored.
@@ -155,7 +179,3 @@ class CSessionHandle {
 
   std::shared_ptr<DoneSignal> m_workersDone = std::make_shared<DoneSignal>();
 };
-
-// Writes one request line to the front under the session mutex; 0 when all of it was
-// written, -1 when disconnected or the send failed.
-int send_order(CSessionHandle* sh, const char* buff, std::size_t len);

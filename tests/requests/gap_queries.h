@@ -23,8 +23,8 @@ constexpr auto kCapitalLine = requests::MakeWireLine<KORVASTRADOAPI::KORVACapita
 constexpr int kPassedButNotSent = -1;
 
 inline int CapitalQuery(CKORVATraderApiEx& api, KORVASTRADOAPI::KORVACapitalField& query) {
-  requests::QryGapState& gap = api.m_qryGap;
-  requests::RequestPipeline req(api, requests::IdsOf(kCapitalQuery), query.lRequestID, query.accountID);
+  port::QryGapState& gap = api.m_qryGap;
+  requests::RequestPipeline req(api, command::IdsOf(kCapitalQuery), query.lRequestID, query.accountID);
   req.fillAccount().queryGap(
       gap.m_dCapitaLastQryTime, requests::GapShare::kQuarter,
       [&] { return gap.m_capitaLastAccountID == query.accountID; },
@@ -33,8 +33,8 @@ inline int CapitalQuery(CKORVATraderApiEx& api, KORVASTRADOAPI::KORVACapitalFiel
 }
 
 inline int CombInstrumentQuery(CKORVATraderApiEx& api, KORVASTRADOAPI::KORVAQryCombInstrumentField& query) {
-  requests::QryGapState& gap = api.m_qryGap;
-  requests::RequestPipeline req(api, requests::IdsOf(kCombInstrumentQuery), query.lRequestID, query.accountID);
+  port::QryGapState& gap = api.m_qryGap;
+  requests::RequestPipeline req(api, command::IdsOf(kCombInstrumentQuery), query.lRequestID, query.accountID);
   req.fillAccount().queryGap(
       gap.m_dCombExchgLastQryTime, requests::GapShare::kHalf,
       [&] { return gap.m_lastCombExchange.empty() || gap.m_lastCombExchange == query.exchangeID; },

@@ -12,22 +12,23 @@
 #include "collect/korva_collect.h"
 #include "common/api_lan.h"
 #include "errors/error_table.h"
-#include "requests/line_text.h"
+#include "port/command_ids.h"
+#include "port/session_port.h"
+#include "records/line_text.h"
+#include "records/record_log.h"
+#include "records/struct_formater.h"
 #include "requests/local_error_lines.h"
 #include "requests/request_checks.h"
 #include "requests/request_record.h"
-#include "responses/struct_formater.h"
 #include "session/api_ex.h"
-#include "session/session_handle.h"
-#include "session/topic_master.h"
 
 using KORVASTRADOAPI::KORVAUserLoginField;
 using KORVASTRADOAPI::KORVAUserLogoutField;
 
 namespace {
 
-constexpr int kLoginCmd = 1051;
-constexpr int kLogoutCmd = 1052;
+constexpr int kLoginCmd = command::kLogin;
+constexpr int kLogoutCmd = command::kLogout;
 constexpr unsigned long kAccountFieldSize = sizeof(KORVAUserLoginField::accountID);
 constexpr char kNoInstrument[] = "";
 constexpr long kNoLocalOrder = 0;
@@ -40,13 +41,11 @@ constexpr int kSysInfoCapacity = kSysInfoSize - 1;
 constexpr int kTerminalSeparators = 3;
 constexpr char kTerminalSeparator = '@';
 constexpr std::size_t kPasswordChars = 40;
-constexpr std::size_t kAddressSize = KORVAAPI::CAddrConf::kTextSize;
+constexpr std::size_t kAddressSize = SessionPort::kAddressTextSize;
 constexpr ENCRYPT_TYPE kFieldCipher = ENCRYPT_TYPE_OPENSSL_SM4_CBC;
 constexpr std::size_t kCipherBlock = 16;
 constexpr std::size_t kBase64Group = 3;
 constexpr std::size_t kBase64GroupChars = 4;
-constexpr unsigned kRecordLogAbove = 2;
-constexpr int kRecordLogLevel = 4;
 constexpr int kFailureLogLevel = 5;
 constexpr int kReportLogLevel = 8;
 
@@ -83,7 +82,7 @@ struct LoginParts {
 
 template <std::size_t N>
 bool breaksLine(const char (&member)[N]) {
-  return requests::HoldsLineBreakingChar(requests::LineText(member).view());
+  return records::HoldsLineBreakingChar(records::LineText(member).view());
 }
 
 template <std::size_t N>
@@ -93,14 +92,14 @@ void copyText(char (&to)[N], const char* from, std::size_t limit) {
   to[length] = '\0';
 }
 
-int refuseField(CSessionHandle* sh, const KORVAUserLoginField& p, const char* field) {
+int refuseField(SessionPort* sh, const KORVAUserLoginField& p, const char* field) {
   DoErrorRsp(sh, kLoginCmd, kNoLocalOrder, p.lRequestID, field, p.accountID, kNoInstrument);
   return INVAL_FEILD.code();
 }
 
 // The record checks, in the order the front expects their codes; ends the app id and the
 // authentication code in the caller's record.
-int checkLoginRecord(CSessionHandle* sh, KORVAUserLoginField& p) {
+int checkLoginRecord(SessionPort* sh, KORVAUserLoginField& p) {
   if (AccountDisposs2(sh, p.accountID, kAccountFieldSize, p.lRequestID, kLoginCmd, kNoInstrument) == 0) {
     return LONG_ACCNTID.code();
   }
@@ -113,15 +112,13 @@ int checkLoginRecord(CSessionHandle* sh, KORVAUserLoginField& p) {
   return 0;
 }
 
-int privateTopicStart(CSessionHandle* sh, const char* account) {
-  switch (sh->m_nResumeType.load()) {
+int privateTopicStart(SessionPort* sh, const char* account) {
+  switch (sh->resumeType()) {
     case KORVASTRADOAPI::KORVA_TERT_RESTART:
       return 0;
     case KORVASTRADOAPI::KORVA_TERT_RESUME: {
       int topicId = 0;
-      if (sh->m_topicMaster != nullptr && std::strcmp(account, kUnnamedAccount) != 0) {
-        sh->m_topicMaster->GetPriTopicID(topicId, account);
-      }
+      if (std::strcmp(account, kUnnamedAccount) != 0) sh->readTopic(account, topicId);
       return topicId;
     }
     default:
@@ -129,20 +126,19 @@ int privateTopicStart(CSessionHandle* sh, const char* account) {
   }
 }
 
-// Init writes the addresses under the session mutex after each connect.
-void copyAddresses(CSessionHandle* sh, LoginParts& parts) {
-  KORVAAPI::MutexLockGuard guard(sh->m_locker);
-  copyText(parts.ip, sh->m_addr_conf.ipBuff, kAddressSize);
-  copyText(parts.mac, sh->m_addr_conf.macBuff, kAddressSize);
+void copyAddresses(SessionPort* sh, LoginParts& parts) {
+  const SessionPort::LocalAddresses addresses = sh->localAddresses();
+  copyText(parts.ip, addresses.ip, kAddressSize);
+  copyText(parts.mac, addresses.mac, kAddressSize);
 }
 
 // The collector's report with its local layer removed: "<version>@<record>@<flag>@<error>".
-int openTerminalReport(CSessionHandle* sh, const char* appID, LoginParts& parts) {
+int openTerminalReport(SessionPort* sh, const char* appID, LoginParts& parts) {
   char sealed[kSysInfoSize] = {};
   int sealedLength = 0;
   parts.sysInfoResult = KorvaGetSysInfo(sealed, kSysInfoCapacity, &sealedLength);
   if (parts.sysInfoResult == -1) {
-    sh->TD_LOG(kReportLogLevel, "[ReqUserLogin] appid:%s, KorvaGetSysInfo error:-1,invalid parameter.", appID);
+    sh->log(kReportLogLevel, "[ReqUserLogin] appid:%s, KorvaGetSysInfo error:-1,invalid parameter.", appID);
     return GETSYSINFO_INVAL_PARAMETER.code();
   }
   // A positive result asks for more room and leaves the area untouched: nothing to open.
@@ -155,11 +151,11 @@ int openTerminalReport(CSessionHandle* sh, const char* appID, LoginParts& parts)
   const int rc = korvaEncrypt::CBaseEncrypt::DecryptWithBase64(
       kFieldCipher, localKey, reinterpret_cast<unsigned char*>(sealed), sealedLength, opened, &openedLength);
   if (rc < 0) {
-    sh->TD_LOG(kReportLogLevel, "[ReqUserLogin] appid:%s, Decrypt error:-1.", appID);
+    sh->log(kReportLogLevel, "[ReqUserLogin] appid:%s, Decrypt error:-1.", appID);
     return GETSYSINFO_DECRYPT_ERR.code();
   }
   if (openedLength > kSysInfoCapacity) {
-    sh->TD_LOG(kReportLogLevel, "[ReqUserLogin] appid:%s, system info real length:%d > need length:%d.", appID,
+    sh->log(kReportLogLevel, "[ReqUserLogin] appid:%s, system info real length:%d > need length:%d.", appID,
                openedLength, kSysInfoSize);
     openedLength = kSysInfoCapacity;
   }
@@ -169,16 +165,16 @@ int openTerminalReport(CSessionHandle* sh, const char* appID, LoginParts& parts)
 
 // The report travels as one field: exactly three '@', and nothing that ends a field or
 // the line.
-int checkTerminalReport(CSessionHandle* sh, const char* appID, const LoginParts& parts) {
+int checkTerminalReport(SessionPort* sh, const char* appID, const LoginParts& parts) {
   int separators = 0;
   for (const char* c = parts.sysInfo; *c != '\0'; ++c) separators += *c == kTerminalSeparator ? 1 : 0;
   if (separators != kTerminalSeparators) {
-    sh->TD_LOG(kReportLogLevel, "[ReqUserLogin] appid:%s, systeminfo:%s format failed,has:%d delimiter.", appID,
+    sh->log(kReportLogLevel, "[ReqUserLogin] appid:%s, systeminfo:%s format failed,has:%d delimiter.", appID,
                parts.sysInfo, separators);
     return GETSYSINFO_FORMAT_ERR.code();
   }
-  if (requests::HoldsLineBreakingChar(parts.sysInfo)) {
-    sh->TD_LOG(kReportLogLevel, "[ReqUserLogin] appid:%s, systeminfo holds a field or line separator.", appID);
+  if (records::HoldsLineBreakingChar(parts.sysInfo)) {
+    sh->log(kReportLogLevel, "[ReqUserLogin] appid:%s, systeminfo holds a field or line separator.", appID);
     return GETSYSINFO_FORMAT_ERR.code();
   }
   return 0;
@@ -200,33 +196,33 @@ bool seal(unsigned char* key, const char* text, char* sealed, std::size_t room) 
   return true;
 }
 
-int sealFields(CSessionHandle* sh, LoginParts& parts) {
+int sealFields(SessionPort* sh, LoginParts& parts) {
   CSessionKey::Buffer key;
-  sh->m_key.copyTo(key);
+  sh->copySessionKey(key);
   auto* keyBytes = reinterpret_cast<unsigned char*>(key);
   parts.cipherVersion = korvaEncrypt::CBaseEncrypt::GetCurrentVersion();
   int rc = 0;
   if (!seal(keyBytes, parts.ip, parts.sealedIp, sizeof parts.sealedIp)) {
-    sh->TD_LOG(kFailureLogLevel, "ReqUserLogin: Encrypt IP[%s] faild", parts.ip);
+    sh->log(kFailureLogLevel, "ReqUserLogin: Encrypt IP[%s] faild", parts.ip);
     rc = ENCRYPT_IP_ERROR.code();
   } else if (!seal(keyBytes, parts.mac, parts.sealedMac, sizeof parts.sealedMac)) {
-    sh->TD_LOG(kFailureLogLevel, "ReqUserLogin: Encrypt MAC[%s] faild", parts.mac);
+    sh->log(kFailureLogLevel, "ReqUserLogin: Encrypt MAC[%s] faild", parts.mac);
     rc = ENCRYPT_MAC_ERROR.code();
   } else if (!seal(keyBytes, parts.password, parts.sealedPassword, sizeof parts.sealedPassword)) {
-    sh->TD_LOG(kFailureLogLevel, "ReqUserLogin: Encrypt password faild");
+    sh->log(kFailureLogLevel, "ReqUserLogin: Encrypt password faild");
     rc = ENCRYPT_PWD_ERROR.code();
   } else if (parts.cipherVersion == nullptr || parts.cipherVersion[0] == '\0') {
-    sh->TD_LOG(kFailureLogLevel, "ReqUserLogin: Encrypt version is empty");
+    sh->log(kFailureLogLevel, "ReqUserLogin: Encrypt version is empty");
     rc = ENCRYPT_VERSION_ERROR.code();
   } else if (!seal(keyBytes, parts.authCode, parts.sealedAuthCode, sizeof parts.sealedAuthCode)) {
-    sh->TD_LOG(kFailureLogLevel, "ReqUserLogin: Encrypt auth code faild");
+    sh->log(kFailureLogLevel, "ReqUserLogin: Encrypt auth code faild");
     rc = ENCRYPT_AUTHCODE_ERROR.code();
   }
   OPENSSL_cleanse(key, sizeof key);
   return rc;
 }
 
-int sendLoginLine(CSessionHandle* sh, const KORVAUserLoginField& p, const LoginParts& parts) {
+int sendLoginLine(SessionPort* sh, const KORVAUserLoginField& p, const LoginParts& parts) {
   char line[kLineSize];
   const int length = std::snprintf(
       line, sizeof line, "%d|%ld|%s|%s|%s|%s|%d|%s|%s||%d|%d|%s|%s|%s|%d|%s\r\n", kLoginCmd, p.lRequestID,
@@ -234,10 +230,10 @@ int sendLoginLine(CSessionHandle* sh, const KORVAUserLoginField& p, const LoginP
       parts.sealedIp, parts.sealedMac, parts.topicId, static_cast<int>(kFieldCipher), parts.cipherVersion, p.appID,
       parts.sealedAuthCode, parts.sysInfoResult, parts.sysInfo);
   if (length < 0 || static_cast<std::size_t>(length) >= sizeof line) return -1;
-  return send_order(sh, line, static_cast<std::size_t>(length));
+  return sh->sendLine(line, static_cast<std::size_t>(length));
 }
 
-int userLogin(CSessionHandle* sh, KORVAUserLoginField& p) {
+int userLogin(SessionPort* sh, KORVAUserLoginField& p) {
   const int refused = checkLoginRecord(sh, p);
   if (refused != 0) return refused;
   LoginParts parts;
@@ -250,15 +246,15 @@ int userLogin(CSessionHandle* sh, KORVAUserLoginField& p) {
   if (rc == 0) rc = sealFields(sh, parts);
   if (rc != 0) return rc;
   const int sent = sendLoginLine(sh, p, parts);
-  if (sh->m_log.level() > kRecordLogAbove) {
+  if (records::RecordLogWanted(*sh)) {
     StructFormater block;
     block.Format(&p, sent, parts.topicId);
-    sh->TD_LOG2(kRecordLogLevel, block.ToString().c_str());
+    records::WriteRecordBlock(*sh, block);
   }
   return sent;
 }
 
-int userLogout(CSessionHandle* sh, KORVAUserLogoutField& p) {
+int userLogout(SessionPort* sh, KORVAUserLogoutField& p) {
   if (AccountDisposs2(sh, p.accountID, kAccountFieldSize, p.lRequestID, kLogoutCmd, kNoInstrument) == 0) {
     return LONG_ACCNTID.code();
   }
@@ -266,7 +262,7 @@ int userLogout(CSessionHandle* sh, KORVAUserLogoutField& p) {
     DoErrorRsp(sh, kLogoutCmd, kNoLocalOrder, p.lRequestID, "accountID", p.accountID, kNoInstrument);
     return INVAL_FEILD.code();
   }
-  if (sh->m_nLogined.load() == 0) {
+  if (!sh->loggedIn()) {
     requests::PushShortErrorLine(sh, kLogoutCmd, p.lRequestID, p.accountID, DUP_LOGOUT.code(),
                                  DUP_LOGOUT.msg(g_api_lan));
     return DUP_LOGOUT.code();
@@ -275,15 +271,15 @@ int userLogout(CSessionHandle* sh, KORVAUserLogoutField& p) {
   // The whole 64-bit session id: cutting it to 32 bits would name another session.
   const int length = std::snprintf(line, sizeof line, "%d|%ld|%ld|%s\r\n", kLogoutCmd, p.lRequestID, p.sessionID,
                                    p.accountID);
-  return send_order(sh, line, static_cast<std::size_t>(length));
+  return sh->sendLine(line, static_cast<std::size_t>(length));
 }
 
 }  // namespace
 
 int CKORVATraderApiEx::ReqUserLogin(KORVAUserLoginField* p) {
-  return requests::WithRecord(p, [this](KORVAUserLoginField& login) { return userLogin(m_sh, login); });
+  return requests::WithRecord(p, [this](KORVAUserLoginField& login) { return userLogin(m_port, login); });
 }
 
 int CKORVATraderApiEx::ReqUserLogout(KORVAUserLogoutField* p) {
-  return requests::WithRecord(p, [this](KORVAUserLogoutField& logout) { return userLogout(m_sh, logout); });
+  return requests::WithRecord(p, [this](KORVAUserLogoutField& logout) { return userLogout(m_port, logout); });
 }
