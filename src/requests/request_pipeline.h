@@ -137,10 +137,7 @@ class RequestPipeline {
     if (!wireChecked_) cleanWireText(line, record);
     if (!going()) return result_;
     typename WireLine<Record, Rows...>::Encoder encoder;
-    encoder.EncodeHead(ids_.command);
-    line.encode(record, encoder);
-    encoder.EncodeTail("\r\n");
-    if (!encoder.complete()) return result_ = UNKNOWN_ERR.code();
+    if (!line.encodeLine(ids_.command, record, encoder)) return result_ = UNKNOWN_ERR.code();
     const int sent = sh_->sendLine(encoder.c_str(), static_cast<std::size_t>(encoder.size()));
     if (records::RecordLogWanted(*sh_)) logRecord(sent);
     return sent;

@@ -54,7 +54,7 @@ void openDailyLog(CSessionHandle* sh) {
   if (!sh->m_log.open(name)) return;
   sh->TD_LOG(kBannerLevel, "%s", kBannerRule);
   sh->TD_LOG(kBannerLevel, "trade api log created at [%u] %04d-%02d-%02d %02d:%02d:%02d",
-             static_cast<unsigned>(KORVAAPI::GetCurThrID()), now.tm_year + 1900, now.tm_mon + 1, now.tm_mday,
+             KORVAAPI::LogThreadId(), now.tm_year + 1900, now.tm_mon + 1, now.tm_mday,
              now.tm_hour, now.tm_min, now.tm_sec);
 }
 
@@ -145,7 +145,7 @@ int CKORVATraderApiEx::OpenApiLog(const char* pszLogFileName) {
   const tm now = localNow();
   m_sh->TD_LOG(kBannerLevel, "%s", kBannerRule);
   m_sh->TD_LOG(kBannerLevel, "trade api %s log created at [%u] %04d-%02d-%02d %02d:%02d:%02d", kVersionText,
-               static_cast<unsigned>(KORVAAPI::GetCurThrID()), now.tm_year + 1900, now.tm_mon + 1, now.tm_mday,
+               KORVAAPI::LogThreadId(), now.tm_year + 1900, now.tm_mon + 1, now.tm_mday,
                now.tm_hour, now.tm_min, now.tm_sec);
   log.setLevel(kRecordLogLevel);
   return 0;

@@ -16,8 +16,6 @@ inline void cpuRelax() {
 #endif
 }
 
-unsigned threadId() { return static_cast<unsigned>(KORVAAPI::GetCurThrID()); }
-
 bool isDisconnectLine(const char* line, int len) {
   char prefix[16];
   const int prefixLen = std::snprintf(prefix, sizeof prefix, "%d|", command::kDisconnected);
@@ -28,7 +26,7 @@ bool isDisconnectLine(const char* line, int len) {
 
 void CCallBackTask::run(void*) {
   m_sh->m_cbThrId.store(KORVAAPI::GetCurThrID());
-  m_sh->TD_LOG(5, "CCallBackTask: running [%u].", threadId());
+  m_sh->TD_LOG(5, "CCallBackTask: running [%u].", KORVAAPI::LogThreadId());
   while (!m_sh->isQuit()) {
     data_node* node = m_sh->popData();
     if (node == nullptr) {
@@ -37,7 +35,7 @@ void CCallBackTask::run(void*) {
     }
     deliver(node);
   }
-  m_sh->TD_LOG(5, "CCallBackTask: exit [%u].", threadId());
+  m_sh->TD_LOG(5, "CCallBackTask: exit [%u].", KORVAAPI::LogThreadId());
 }
 
 // Spins briefly first: a line that follows closely is handed on without waking a

@@ -23,7 +23,7 @@ std::int64_t nowUs() {
 }  // namespace
 
 void CMonitorTask::run(void*) {
-  m_sh->TD_LOG(5, "CMonitorTask: [%u] running %p.", static_cast<unsigned>(KORVAAPI::GetCurThrID()),
+  m_sh->TD_LOG(5, "CMonitorTask: [%u] running %p.", KORVAAPI::LogThreadId(),
                static_cast<void*>(m_sh->m_connector));
   MonitorPolicy policy(m_sh->m_timing.connectedWaitUs, m_sh->m_timing.reconnectWaitUs, nowUs());
   while (!m_sh->isQuit()) {
@@ -46,7 +46,7 @@ void CMonitorTask::run(void*) {
     const bool reconnected = m_sh->m_pApi->Init(m_sh->m_addrStr, m_sh->m_pSpi.load()) == 0;
     policy.onReconnected(nowUs(), reconnected, m_sh->m_connectStatus.load() == EN_DISCONNECT);
   }
-  m_sh->TD_LOG(5, "CMonitorTask: [%u] exit %p", static_cast<unsigned>(KORVAAPI::GetCurThrID()),
+  m_sh->TD_LOG(5, "CMonitorTask: [%u] exit %p", KORVAAPI::LogThreadId(),
                static_cast<void*>(m_sh->m_connector));
 }
 

@@ -25,8 +25,6 @@ constexpr int kSigpipePlaceRecv = 105;
 constexpr int kNoReason = -1;
 constexpr apr_interval_time_t kSessionLockRetryUs = 1000;
 
-unsigned threadId() { return static_cast<unsigned>(KORVAAPI::GetCurThrID()); }
-
 // The decimal command id at the start of a line; 0 when there is none.
 int commandId(const char* buf, int len) {
   static constexpr int kMaxIdDigits = 9;
@@ -55,7 +53,7 @@ void CRecvTask::runIn(const char* buf, int len) {
 
 void CRecvTask::run(void*) {
   if (!hasConnection()) return;
-  m_sh->TD_LOG(5, "CRecvTask: running [%u]", threadId());
+  m_sh->TD_LOG(5, "CRecvTask: running [%u]", KORVAAPI::LogThreadId());
   data_node* kept = nullptr;
   while (!m_sh->isQuit()) {
     apr_int32_t count = 0;
@@ -89,7 +87,7 @@ void CRecvTask::run(void*) {
     }
   }
   if (kept != nullptr) m_sh->releaseDataObject(kept);
-  m_sh->TD_LOG(6, "CRecvTask: exit [%d][%u]", m_sh->isQuit() ? 1 : 0, threadId());
+  m_sh->TD_LOG(6, "CRecvTask: exit [%d][%u]", m_sh->isQuit() ? 1 : 0, KORVAAPI::LogThreadId());
 }
 
 // A loop started after Init closed its connection ends at once; Init posts another one
@@ -159,7 +157,7 @@ bool CRecvTask::takeOutOfPollSet(unsigned short connection) {
       {
         std::lock_guard<std::mutex> guard(m_sh->m_connLock);
         current = connection == m_sh->m_connection.load();
-        if (current) removeFromPollSet(m_sh->m_connector.load());
+        if (current) m_sh->removeFromPollSet(m_sh->m_connector.load());
       }
       m_sh->m_locker.unlock();
       return current;
@@ -171,15 +169,6 @@ bool CRecvTask::takeOutOfPollSet(unsigned short connection) {
     m_sh->signalConnectionLost(connection);
     apr_sleep(kSessionLockRetryUs);
   }
-}
-
-void CRecvTask::removeFromPollSet(apr_socket_t* sock) {
-  apr_pollfd_t entry{};
-  entry.p = m_sh->m_mp;
-  entry.desc_type = APR_POLL_SOCKET;
-  entry.reqevents = APR_POLLIN;
-  entry.desc.s = sock;
-  apr_pollset_remove(m_sh->m_poller, &entry);
 }
 
 // After a loss this loop ends, unless Init has made a new connection meanwhile: it

@@ -71,7 +71,6 @@ class CRecvTask : public KORVAAPI::CAbstractTask {
   bool hasConnection();
   bool reportLostConnection(unsigned short connection, data_node* node, apr_status_t rv, apr_size_t got);
   bool takeOutOfPollSet(unsigned short connection);
-  void removeFromPollSet(apr_socket_t* sock);
   bool keepReadingAfterLoss(unsigned short lost);
 };
 

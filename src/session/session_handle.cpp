@@ -147,6 +147,20 @@ data_node* CSessionHandle::popData() {
   return m_queue.pop(node) ? node : nullptr;
 }
 
+apr_pollfd_t CSessionHandle::pollEntry(apr_socket_t* sock, apr_int16_t events) const {
+  apr_pollfd_t entry{};
+  entry.p = m_mp;
+  entry.desc_type = APR_POLL_SOCKET;
+  entry.reqevents = events;
+  entry.desc.s = sock;
+  return entry;
+}
+
+void CSessionHandle::removeFromPollSet(apr_socket_t* sock) {
+  apr_pollfd_t readable = pollEntry(sock, APR_POLLIN);
+  apr_pollset_remove(m_poller, &readable);
+}
+
 bool CSessionHandle::onCallbackThread() const {
   const unsigned long cbThread = m_cbThrId.load();
   return cbThread != 0 && cbThread == KORVAAPI::GetCurThrID();
@@ -157,7 +171,7 @@ int CSessionHandle::push(data_node* pitem) {
   while (!m_queue.push(pitem)) {
     if (!reported) {
       TD_LOG(6, "push pitem [%u][%p] failed since the data queue is full",
-             static_cast<unsigned>(KORVAAPI::GetCurThrID()), static_cast<void*>(pitem));
+             KORVAAPI::LogThreadId(), static_cast<void*>(pitem));
       reported = true;
     }
     if (isQuit()) {
@@ -166,7 +180,7 @@ int CSessionHandle::push(data_node* pitem) {
     }
     if (onCallbackThread()) {
       TD_LOG(8, "push pitem [%u][%p] to a full queue, but push thread is same as spi thread",
-             static_cast<unsigned>(KORVAAPI::GetCurThrID()), static_cast<void*>(pitem));
+             KORVAAPI::LogThreadId(), static_cast<void*>(pitem));
       releaseDataObject(pitem);
       break;
     }

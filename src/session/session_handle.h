@@ -73,6 +73,11 @@ class CSessionHandle : public SessionPort {
   void releaseDataObject(data_node* node);
   data_node* popData();
 
+  // The poll entry of one of the session's sockets; the read entry of the current socket
+  // goes into the session's poll set, and out of it before the socket closes.
+  apr_pollfd_t pollEntry(apr_socket_t* sock, apr_int16_t events) const;
+  void removeFromPollSet(apr_socket_t* sock);
+
   std::shared_ptr<DoneSignal> workersDone() const { return m_workersDone; }
 
   // How Init's wait for the check-connect answer of one connection ended.
