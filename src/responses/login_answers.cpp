@@ -1,6 +1,8 @@
 // The front's answers to login (1051) and logout (1052). They mark an error by a non-zero
 // code in their third field, not by a last field "err", and they keep the session's login
-// count and session id.
+// count and session id. Each table lists the line's fields after the command id in wire
+// order; the head decides which of the two forms follows.
+
 #include <cstring>
 
 #include "KORVATraderApi.h"
@@ -8,8 +10,11 @@
 #include "port/session_port.h"
 #include "records/record_log.h"
 #include "records/struct_formater.h"
+#include "responses/line_delivery.h"
 #include "session/recv_task.h"
-#include "wire/field_codec.h"
+
+using namespace KORVASTRADOAPI;
+using namespace responses;
 
 namespace {
 
@@ -17,21 +22,45 @@ constexpr int kSuccess = 0;
 constexpr int kFailed = 1;
 constexpr char kLoginLogTag[] = "RspUserLogin";
 
-void decodeLoginSuccess(FieldDecoder& decoder, KORVASTRADOAPI::KORVAUserLoginInfoRtnField& data) {
-  decoder.DecodeField(data.initLocalOrderID);
-  decoder.DecodeField(data.sessionID);
-  decoder.DecodeEmptyField(1);
-  decoder.DecodeField(data.DCEtime);
-  decoder.DecodeField(data.SHFETime);
-  decoder.DecodeField(data.CFFEXTime);
-  decoder.DecodeField(data.CZCETime);
-  decoder.DecodeField(data.INETime);
-  decoder.DecodeEmptyField(1);
-  decoder.DecodeField(data.tradingDay);
+using Login = KORVAUserLoginInfoRtnField;
+
+constexpr WireField<Login> kLoginHead[] = {
+    field<&Login::lRequestID>, field<&Login::accountID>, field<&Login::nErrorID>,
+};
+
+constexpr WireField<Login> kLoginAccepted[] = {
+    field<&Login::lRequestID>, field<&Login::accountID>,  field<&Login::nErrorID>,
+    field<&Login::initLocalOrderID>, field<&Login::sessionID>, skipped<Login>,
+    field<&Login::DCEtime>,    field<&Login::SHFETime>,   field<&Login::CFFEXTime>,
+    field<&Login::CZCETime>,   field<&Login::INETime>,    skipped<Login>,
+    field<&Login::tradingDay>,
+};
+
+constexpr WireField<Login> kLoginRefused[] = {
+    field<&Login::lRequestID>, field<&Login::accountID>, field<&Login::nErrorID>, field<&Login::errorMsg>,
+};
+
+using Logout = KORVAUserLogoutInfoRtnField;
+
+constexpr WireField<Logout> kLogoutHead[] = {
+    field<&Logout::lRequestID>, field<&Logout::accountID>, field<&Logout::nErrorID>,
+};
+
+constexpr WireField<Logout> kLogoutRefused[] = {
+    field<&Logout::lRequestID>, field<&Logout::accountID>, field<&Logout::nErrorID>, field<&Logout::errorMsg>,
+};
+
+// Decodes the head, then the whole line in the form that the head's error code names.
+template <class Record>
+void DecodeAnswer(TableRef<WireField<Record>> head, TableRef<WireField<Record>> accepted,
+                  TableRef<WireField<Record>> refused, const char* line, int length, Record& record) {
+  LineExtras extras;
+  DecodeLine(head, line, length, record, extras);
+  DecodeLine(record.nErrorID == 0 ? accepted : refused, line, length, record, extras);
 }
 
 template <class Answer>
-void fillError(KORVASTRADOAPI::KORVAErrorRtnField& error, const Answer& data) {
+void fillError(KORVAErrorRtnField& error, const Answer& data) {
   error.nErrorID = data.nErrorID;
   error.requestID = data.lRequestID;
   std::memcpy(error.errorMsg, data.errorMsg, sizeof error.errorMsg);
@@ -41,23 +70,17 @@ void fillError(KORVASTRADOAPI::KORVAErrorRtnField& error, const Answer& data) {
 }  // namespace
 
 void CRecvTask::RspUserLogin(const char* cmd_buf, int buf_len) {
-  KORVASTRADOAPI::KORVAUserLoginInfoRtnField data{};
-  KORVASTRADOAPI::KORVAErrorRtnField error{};
+  Login data{};
+  KORVAErrorRtnField error{};
   data.sessionID = SessionPort::kNoSessionId;
-  FieldDecoder decoder(cmd_buf, buf_len);
-  decoder.DecodeEmptyField(1);
-  decoder.DecodeField(data.lRequestID);
-  decoder.DecodeField(data.accountID);
-  decoder.DecodeField(data.nErrorID);
+  DecodeAnswer<Login>(kLoginHead, kLoginAccepted, kLoginRefused, cmd_buf, buf_len, data);
   const bool failed = data.nErrorID != 0;
   if (!failed) {
     data.loginResult = kSuccess;
-    decodeLoginSuccess(decoder, data);
     m_port->countLogin(data.sessionID);
     mspi_->OnRspUserLogin(&data, nullptr);
   } else {
     data.loginResult = kFailed;
-    decoder.DecodeField(data.errorMsg);
     fillError(error, data);
     if (data.nErrorID == DUP_LOGIN.code()) m_port->countDuplicateLogin();
     mspi_->OnRspUserLogin(&data, &error);
@@ -73,20 +96,15 @@ void CRecvTask::RspUserLogin(const char* cmd_buf, int buf_len) {
 }
 
 void CRecvTask::RspUserLogout(const char* cmd_buf, int buf_len) {
-  KORVASTRADOAPI::KORVAUserLogoutInfoRtnField data{};
-  KORVASTRADOAPI::KORVAErrorRtnField error{};
-  FieldDecoder decoder(cmd_buf, buf_len);
-  decoder.DecodeEmptyField(1);
-  decoder.DecodeField(data.lRequestID);
-  decoder.DecodeField(data.accountID);
-  decoder.DecodeField(data.nErrorID);
+  Logout data{};
+  KORVAErrorRtnField error{};
+  DecodeAnswer<Logout>(kLogoutHead, kLogoutHead, kLogoutRefused, cmd_buf, buf_len, data);
   if (data.nErrorID == 0) {
     data.logoutResult = kSuccess;
     m_port->countLogout();
     mspi_->OnRspUserLogout(&data, nullptr);
     return;
   }
-  decoder.DecodeField(data.errorMsg);
   data.logoutResult = kFailed;
   fillError(error, data);
   mspi_->OnRspUserLogout(&data, &error);
