@@ -124,26 +124,49 @@ class CSessionHandle : public SessionPort {
   // every number while the session keeps no flow files, are ignored.
   void WtTopicID(const char* accountID, long topicId);
 
+  // What guards each member shared by threads (application threads calling request
+  // methods and Init, the receive, callback and monitor threads, and the workers' end):
+  // "atomic", a named lock, or "set before the threads start" (then only read).
+
+  // The front list of the last Init; under m_locker (Init writes it, the monitor's
+  // reconnect reads it through Init).
   char m_addrStr[kAddrListSize];
+  // Its own lock: the callback thread sets it, login copies it, the receive thread clears it.
   CSessionKey m_key;
+  // Atomic: Init sets it, Release clears it, the callback thread reads it per line.
   std::atomic<KORVASTRADOAPI::KORVATraderSpi*> m_pSpi{nullptr};
+  // Set before the threads start (by the factory).
   KORVASTRADOAPI::KORVATraderApi* m_pApi = nullptr;
-  // Local IP and MAC of the connected socket; written by Init under m_locker, read by login.
+  // Local IP and MAC of the connected socket; under m_locker (Init writes, login reads).
   KORVAAPI::CAddrConf m_addr_conf;
+  // Atomic: the callback thread's check-connect verdict, read by Init and the monitor.
   std::atomic<EN_VALID_API> m_enValidAPI{VALID_API_VERSION};
+  // Atomic: set from the check-connect answer on the callback thread, read by requests.
   std::atomic<int> m_connFrontVer{0};
   std::atomic<int> m_connFrontSubVer{0};
+  // Atomic: set by Init, the check-connect verdict and the receive thread; read by all.
   std::atomic<SOCK_STATE> m_connectStatus{EN_DISCONNECT};
+  // Atomic: set by the callback thread (login answer, session end), read by requests.
   std::atomic<long> m_sessionID{kStartSessionID};
+  // Atomic: counted by the callback thread, cleared by the receive thread on a loss.
   std::atomic<unsigned> m_nLogined{0};
+  // Atomic: set by the callback thread when it starts, compared by push and Release.
   std::atomic<unsigned long> m_cbThrId{0};
+  // Atomic: set from the check-connect answer, read by the query requests.
   std::atomic<int> m_minQryGapTime{kStartMinQryGapMs};
+  // Set before the threads start; sub-pools are made under m_locker (Init only).
   apr_pool_t* m_mp = nullptr;
+  // Set before the threads start; the pool itself is thread-safe.
   KORVAAPI::ThreadPool* m_taskMng = nullptr;
+  // Atomic, and changed only under m_connLock (see there).
   std::atomic<apr_socket_t*> m_connector{nullptr};
+  // Set before the threads start; each condition carries its own mutex.
   KORVAAPI::CCondition* m_semHeartBeat = nullptr;
+  // Its windows are atomic: requests count, the check-connect answer sets limits.
   CRateRule m_rateRule;
   KORVAAPI::CCondition* m_semCheckConnect = nullptr;
+  // The session mutex: one Init at a time (held across its check-connect wait), every
+  // send, and m_addrStr, m_addr_conf and m_lastConnection.
   KORVAAPI::MutexLock m_locker;
   // Guards which connection is current: m_connector, m_connection, m_connPool, the poll
   // set's entries, m_receiverRunning and the closing of a socket (so that a socket is never
@@ -151,30 +174,41 @@ class CSessionHandle : public SessionPort {
   // verdict, so that a verdict applies only to the connection it came from. Held briefly;
   // the receive thread holds it around each read.
   std::mutex m_connLock;
+  // Created once by the first Init under m_locker before any receive loop is posted; the
+  // set is thread-safe (APR_POLLSET_THREADSAFE), its entries change under m_connLock.
   apr_pollset_t* m_poller = nullptr;
+  // Thread-safe: its file and level are atomic, each line one stdio call.
   SessionLog m_log;
+  // Atomic: set by the application, read by login.
   std::atomic<int> m_nResumeType{kStartResumeType};
+  // Lock-free rings: many producers (receive thread, requests), one consumer (callback
+  // thread); the pool ring is filled before the threads start.
   DataQueue m_queue{kDataQueueSlots};
-  data_node* m_pTdDataAdrr = nullptr;
   DataQueue m_tdObjectPool{kNodePoolSlots};
+  // Set before the threads start; signalled by push, awaited by the callback thread.
   KORVAAPI::CCondition* m_dataSem = nullptr;
-  // The connection whose check-connect answer arrived last, and the one the receive thread
-  // found broken last (0: none).
+  // Atomic: the connection whose check-connect answer arrived last (set under m_connLock
+  // with its verdict), and the one the receive thread found broken last (0: none).
   std::atomic<unsigned short> m_answeredConnection{0};
   std::atomic<unsigned short> m_lostConnection{0};
   // The number of the current connection, 0 while there is none; each new connection gets
   // a new number (from m_lastConnection, under m_locker), carried by its poll-set entry and
   // by every node read from it, so that a line of an abandoned connection is recognised.
+  // Atomic, and changed only under m_connLock.
   std::atomic<unsigned short> m_connection{0};
   unsigned short m_lastConnection = 0;
-  // The memory of the current connection (its address and socket), freed when it closes.
+  // The memory of the current connection (its address and socket), freed when it closes;
+  // under m_connLock.
   apr_pool_t* m_connPool = nullptr;
-  // A receive loop runs or is queued; Init posts one only when none does.
+  // A receive loop runs or is queued; Init posts one only when none does. Under m_connLock.
   bool m_receiverRunning = false;
   // The callback and monitor tasks run once per session, whatever callback object Init got.
+  // Under m_locker (Init only).
   bool m_tasksStarted = false;
+  // Atomic members; tests shorten the waits.
   SessionTiming m_timing;
-  // Flow files of the private topic; null unless the factory got a flow directory.
+  // Flow files of the private topic; null unless the factory got a flow directory. Set
+  // before the threads start; the store has its own lock.
   KORVATopicMaster* m_topicMaster = nullptr;
 
  private:
@@ -182,5 +216,8 @@ class CSessionHandle : public SessionPort {
   void stopWorkers();
   void drainDataQueue();
 
+  // The block that the pool's nodes live in; owned here, touched only by the constructor
+  // and the destructor.
+  data_node* m_pTdDataAdrr = nullptr;
   std::shared_ptr<DoneSignal> m_workersDone = std::make_shared<DoneSignal>();
 };
