@@ -1,11 +1,10 @@
 // A request method run against a fake session port: no front, socket or thread.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "KORVAApiStruct.h"
 #include "session/api_ex.h"
 #include "support/fake_port.h"
+#include "support/orders.h"
 
 using KORVASTRADOAPI::KORVAInsertOrderField;
 
@@ -13,20 +12,11 @@ namespace {
 
 class PortRequest : public ::testing::Test {
  protected:
-  PortRequest() {
-    api.m_port = &port;
-    std::strcpy(order.accountID, "1001");
-    std::strcpy(order.instrumentID, "IF2301");
-    order.localOrderID = 7;
-    order.insertPrice = 4012.2;
-    order.orderAmount = 2;
-    order.buySellType = 1;
-    order.lRequestID = 5;
-  }
+  PortRequest() { api.m_port = &port; }
 
   korva_test::FakePort port;
   CKORVATraderApiEx api;
-  KORVAInsertOrderField order{};
+  KORVAInsertOrderField order = korva_test::ValidOrder();
 };
 
 TEST_F(PortRequest, SendsTheLineThroughThePort) {
