@@ -12,6 +12,7 @@
 #include "session/api_ex.h"
 #include "session/session_handle.h"
 #include "sim/sim_front.h"
+#include "support/orders.h"
 #include "support/recording_spi.h"
 
 using namespace std::chrono_literals;
@@ -48,14 +49,7 @@ int insertWithEveryMember(KORVATraderApi& api) {
 }
 
 int insertOfTheExample(KORVATraderApi& api) {
-  KORVAInsertOrderField order{};
-  std::strcpy(order.accountID, "1001");
-  order.localOrderID = 7;
-  std::strcpy(order.instrumentID, "IF2301");
-  order.insertPrice = 4012.2;
-  order.orderAmount = 2;
-  order.buySellType = 1;
-  order.lRequestID = 5;
+  KORVAInsertOrderField order = korva_test::ValidOrder();
   return api.ReqInsertOrder(&order);
 }
 
