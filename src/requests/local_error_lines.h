@@ -6,51 +6,37 @@
 
 #include <string_view>
 
-#include "requests/line_text.h"
+#include "port/session_port.h"
+#include "records/error_line.h"
+#include "records/line_text.h"
 
-class CSessionHandle;
 class CodeMsgPair;
 
 namespace requests {
 
+using records::ErrorLineFields;
+using records::LineText;
+
 // The "order number" of a local line that names no order.
 constexpr long kNoOrderNumber = -1;
 // The session id of the lines that the rate rule makes.
-constexpr long kNoSessionID = -1;
-// Longest account and instrument texts that a local line carries.
-constexpr std::size_t kAccountTextLimit = 31;
-constexpr std::size_t kInstrumentTextLimit = 63;
+constexpr long kNoSessionID = SessionPort::kNoSessionId;
 
-// The fields of the common form, in wire order.
-struct ErrorLineFields {
-  int answerId;
-  long requestId;
-  long sessionId;
-  LineText account;
-  int errorCode;
-  long localOrderId;
-  long qdoOrderId;
-  std::string_view message;
-  LineText instrument;
-};
-
-// Queues one locally made line. Nothing is queued while no callback object is
-// registered: before the first connection nobody drains the queue, so a full queue
-// would block the caller for good. True when the line was handed to the queue.
-bool PushLocalLine(CSessionHandle* sh, const char* line, int length);
+// Queues one locally made line; true when the line was handed to the queue.
+bool PushLocalLine(SessionPort* sh, const char* line, int length);
 
 // The common form "answer|request|session|account|code|local|order|message|instrument|err".
-bool PushCommonErrorLine(CSessionHandle* sh, const ErrorLineFields& fields);
+bool PushCommonErrorLine(SessionPort* sh, const ErrorLineFields& fields);
 // The common form with the error constant's own text.
-bool PushErrorLine(CSessionHandle* sh, int answerId, long requestId, long sessionId, LineText account,
+bool PushErrorLine(SessionPort* sh, int answerId, long requestId, long sessionId, LineText account,
                    const CodeMsgPair& error, long localOrderId, long qdoOrderId, LineText instrument);
 // The short form of the login and logout answers "answer|request|account|code|message".
-bool PushShortErrorLine(CSessionHandle* sh, int answerId, long requestId, LineText account, int errorCode,
+bool PushShortErrorLine(SessionPort* sh, int answerId, long requestId, LineText account, int errorCode,
                         std::string_view message);
 // The line of a cancel that names no order: the common fields, but the order numbers
 // written plainly, as the front writes them.
-bool PushMissingOrderIdLine(CSessionHandle* sh, int answerId, long requestId, LineText account,
-                            long localOrderId, long qdoOrderId, LineText instrument);
+bool PushMissingOrderIdLine(SessionPort* sh, int answerId, long requestId, LineText account, long localOrderId,
+                            long qdoOrderId, LineText instrument);
 
 // A constant's text in the session language, its "%s" filled with `argument`.
 class ErrorMessage {
@@ -67,11 +53,11 @@ class ErrorMessage {
 }  // namespace requests
 
 // The separator line: `fldName` of the request holds a character that would break the line.
-int DoErrorRsp(CSessionHandle* sh, int instruction, long localOrderId, long reqId, const char* fldName,
-               requests::LineText accntID, requests::LineText instrumentID);
+int DoErrorRsp(SessionPort* sh, int instruction, long localOrderId, long reqId, const char* fldName,
+               records::LineText accntID, records::LineText instrumentID);
 // The price line: `fldName` holds no acceptable price.
-int DoErrorRsp2(CSessionHandle* sh, int instruction, long localId, long reqId, const char* fldName,
-                requests::LineText accntID, requests::LineText instrumentID);
+int DoErrorRsp2(SessionPort* sh, int instruction, long localId, long reqId, const char* fldName,
+                records::LineText accntID, records::LineText instrumentID);
 // The line of a refused bank-futures transfer (always answer 1063).
-int DoErrorRspYQ(CSessionHandle* sh, int instruction, int transferType, long reqId, const char* fldName,
-                 requests::LineText accntID, int errid);
+int DoErrorRspYQ(SessionPort* sh, int instruction, int transferType, long reqId, const char* fldName,
+                 records::LineText accntID, int errid);

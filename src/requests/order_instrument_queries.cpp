@@ -14,7 +14,7 @@ using KORVASTRADOAPI::KORVAOrderField;
 using KORVASTRADOAPI::KORVAQryTradeCodeField;
 using KORVASTRADOAPI::KORVASpecificInstrumentField;
 using requests::GapShare;
-using requests::IdsOf;
+using command::IdsOf;
 using requests::kNoOrderNumber;
 using requests::RequestPipeline;
 
@@ -80,7 +80,7 @@ bool NamesNoOrder(long orderNumber) { return orderNumber <= 0; }
 // The two exchange-instrument queries share their key and time and need no login.
 template <class Record, class Line>
 int ExchangeQuery(CKORVATraderApiEx& api, int command, const Line& line, Record& query) {
-  requests::QryGapState& gap = api.m_qryGap;
+  port::QryGapState& gap = api.m_qryGap;
   RequestPipeline req(api, IdsOf(command), query.lRequestID, query.accountID);
   req.queryRate()
       .fillAccount()
@@ -99,8 +99,8 @@ int ExchangeQuery(CKORVATraderApiEx& api, int command, const Line& line, Record&
 
 int CKORVATraderApiEx::ReqQryOrderInfo(KORVAOrderField* pQryOrder) {
   return requests::WithRecord(pQryOrder, [this](Order& query) {
-    requests::QryGapState& gap = m_qryGap;
-    RequestPipeline req(*this, IdsOf(requests::CMD_QRY_ORDER_INFO), query.lRequestID, query.accountID,
+    port::QryGapState& gap = m_qryGap;
+    RequestPipeline req(*this, IdsOf(command::kQryOrderInfo), query.lRequestID, query.accountID,
                         {query.localOrderID, query.qdoOrderID, query.instrumentID});
     req.queryRate()
         .fillAccount()
@@ -128,8 +128,8 @@ int CKORVATraderApiEx::ReqQryOrderInfo(KORVAOrderField* pQryOrder) {
 
 int CKORVATraderApiEx::ReqQryMatchInfo(KORVAMatchField* pQryMatch) {
   return requests::WithRecord(pQryMatch, [this](Match& query) {
-    requests::QryGapState& gap = m_qryGap;
-    RequestPipeline req(*this, IdsOf(requests::CMD_QRY_MATCH_INFO), query.lRequestID, query.accountID,
+    port::QryGapState& gap = m_qryGap;
+    RequestPipeline req(*this, IdsOf(command::kQryMatchInfo), query.lRequestID, query.accountID,
                         {kNoOrderNumber, query.qdoOrderID, query.instrumentID});
     // The instrument has no length check: the line carries at most its member's text.
     req.queryRate()
@@ -157,8 +157,8 @@ int CKORVATraderApiEx::ReqQryMatchInfo(KORVAMatchField* pQryMatch) {
 // Neither rate rule nor login: the instrument's parameters are asked for before trading.
 int CKORVATraderApiEx::ReqQrySpecifyInstrument(KORVASpecificInstrumentField* pQryInstrument) {
   return requests::WithRecord(pQryInstrument, [this](Specific& query) {
-    requests::QryGapState& gap = m_qryGap;
-    RequestPipeline req(*this, IdsOf(requests::CMD_QRY_SPECIFY_INSTRUMENT), query.lRequestID, query.accountID,
+    port::QryGapState& gap = m_qryGap;
+    RequestPipeline req(*this, IdsOf(command::kQrySpecifyInstrument), query.lRequestID, query.accountID,
                         {kNoOrderNumber, kNoOrderNumber, query.InstrumentID});
     req.fillAccount()
         .textFits(query.InstrumentID, INVAL_CONTRACT)
@@ -177,21 +177,21 @@ int CKORVATraderApiEx::ReqQrySpecifyInstrument(KORVASpecificInstrumentField* pQr
 
 int CKORVATraderApiEx::ReqQryArbitrageInstrument(KORVAAbiInstrumentField* pQryArbitrage) {
   return requests::WithRecord(pQryArbitrage, [this](Arbitrage& query) {
-    return ExchangeQuery(*this, requests::CMD_QRY_ARBITRAGE_INSTRUMENT, kArbitrageInstrumentLine, query);
+    return ExchangeQuery(*this, command::kQryArbitrageInstrument, kArbitrageInstrumentLine, query);
   });
 }
 
 int CKORVATraderApiEx::ReqQryExchangeInstrument(KORVAExchangeInstrumentField* pQryExchange) {
   return requests::WithRecord(pQryExchange, [this](Exchange& query) {
-    return ExchangeQuery(*this, requests::CMD_QRY_EXCHANGE_INSTRUMENT, kExchangeInstrumentLine, query);
+    return ExchangeQuery(*this, command::kQryExchangeInstrument, kExchangeInstrumentLine, query);
   });
 }
 
 // Shares its time and account key with the bill requests.
 int CKORVATraderApiEx::ReqQryTradeCode(KORVAQryTradeCodeField* pQryTradeCode) {
   return requests::WithRecord(pQryTradeCode, [this](TradeCode& query) {
-    requests::QryGapState& gap = m_qryGap;
-    RequestPipeline req(*this, IdsOf(requests::CMD_QRY_TRADE_CODE), query.lRequestID, query.accountID);
+    port::QryGapState& gap = m_qryGap;
+    RequestPipeline req(*this, IdsOf(command::kQryTradeCode), query.lRequestID, query.accountID);
     req.queryRate()
         .fillAccount()
         .noSeparator("accountID", query.accountID)

@@ -3,16 +3,14 @@
 #include "KORVAApiStruct.h"
 #include "requests/request_pipeline.h"
 #include "requests/request_record.h"
-#include "responses/record_log.h"
-#include "responses/struct_formater.h"
+#include "port/command_ids.h"
+#include "records/record_log.h"
+#include "records/struct_formater.h"
 
 using KORVASTRADOAPI::KORVACancelAllOrderField;
 using KORVASTRADOAPI::KORVACancelOrderField;
 using KORVASTRADOAPI::KORVAInsertOrderField;
-using requests::CMD_CANCEL_ALL_ORDER;
-using requests::CMD_CANCEL_ORDER;
-using requests::CMD_INSERT_ORDER;
-using requests::IdsOf;
+using command::IdsOf;
 using requests::RequestPipeline;
 
 namespace {
@@ -68,14 +66,14 @@ bool NamesAnOrder(const Cancel& cancel) {
 }
 
 template <class Record>
-void LogRecord(CSessionHandle& session, const Record& record, int sent) {
+void LogRecord(SessionPort& session, const Record& record, int sent) {
   StructFormater block;
   block.Format(&record, sent);
-  responses::WriteRecordBlock(session, block);
+  records::WriteRecordBlock(session, block);
 }
 
 // Mass cancels have no record overload: their block is made value by value.
-void LogCancelAll(CSessionHandle& session, const CancelAll& cancelAll, int sent) {
+void LogCancelAll(SessionPort& session, const CancelAll& cancelAll, int sent) {
   StructFormater block;
   block.FormatDesc("\r\n#### KORVACancelAllOrderField begin ####");
   block.Format(cancelAll.lRequestID);
@@ -83,14 +81,14 @@ void LogCancelAll(CSessionHandle& session, const CancelAll& cancelAll, int sent)
   block.Format(cancelAll.exchangeID);
   block.Format(sent);
   block.FormatDesc("#### KORVACancelAllOrderField end   ####");
-  responses::WriteRecordBlock(session, block);
+  records::WriteRecordBlock(session, block);
 }
 
 }  // namespace
 
 int CKORVATraderApiEx::ReqInsertOrder(KORVAInsertOrderField* pInsertOrder) {
   return requests::WithRecord(pInsertOrder, [this](Order& order) {
-    RequestPipeline req(*this, IdsOf(CMD_INSERT_ORDER), order.lRequestID, order.accountID,
+    RequestPipeline req(*this, IdsOf(command::kInsertOrder), order.lRequestID, order.accountID,
                         {order.localOrderID, requests::kNoOrderNumber, order.instrumentID});
     req.orderRate()
         .fillAccount()
@@ -105,13 +103,13 @@ int CKORVATraderApiEx::ReqInsertOrder(KORVAInsertOrderField* pInsertOrder) {
         .price("insertPrice", order.insertPrice)
         .price("profitLossPrice", order.profitLossPrice)
         .loggedIn();
-    return req.send(kInsertOrderLine, order, [&](int sent) { LogRecord(*m_sh, order, sent); });
+    return req.send(kInsertOrderLine, order, [&](int sent) { LogRecord(*m_port, order, sent); });
   });
 }
 
 int CKORVATraderApiEx::ReqCancelOrder(KORVACancelOrderField* pCancelOrder) {
   return requests::WithRecord(pCancelOrder, [this](Cancel& cancel) {
-    RequestPipeline req(*this, IdsOf(CMD_CANCEL_ORDER), cancel.lRequestID, cancel.accountID,
+    RequestPipeline req(*this, IdsOf(command::kCancelOrder), cancel.lRequestID, cancel.accountID,
                         {cancel.localOrderID, cancel.qdoOrderID, cancel.instrumentID});
     req.orderRate()
         .fillAccount()
@@ -121,16 +119,16 @@ int CKORVATraderApiEx::ReqCancelOrder(KORVACancelOrderField* pCancelOrder) {
         .cleanWireText(kCancelOrderLine, cancel)
         .loggedIn()
         .require(NamesAnOrder(cancel), NO_ORDID_TO_CONT, [&] {
-          requests::PushMissingOrderIdLine(m_sh, IdsOf(CMD_CANCEL_ORDER).answerId, cancel.lRequestID, cancel.accountID,
+          requests::PushMissingOrderIdLine(m_port, IdsOf(command::kCancelOrder).answerId, cancel.lRequestID, cancel.accountID,
                                            cancel.localOrderID, cancel.qdoOrderID, cancel.instrumentID);
         });
-    return req.send(kCancelOrderLine, cancel, [&](int sent) { LogRecord(*m_sh, cancel, sent); });
+    return req.send(kCancelOrderLine, cancel, [&](int sent) { LogRecord(*m_port, cancel, sent); });
   });
 }
 
 int CKORVATraderApiEx::ReqCancelAllOrder(KORVACancelAllOrderField* pCancelAllOrder) {
   return requests::WithRecord(pCancelAllOrder, [this](CancelAll& cancelAll) {
-    RequestPipeline req(*this, IdsOf(CMD_CANCEL_ALL_ORDER), cancelAll.lRequestID, cancelAll.accountID);
+    RequestPipeline req(*this, IdsOf(command::kCancelAllOrder), cancelAll.lRequestID, cancelAll.accountID);
     req.orderRate()
         .fillAccount()
         .textFits(cancelAll.exchangeID, INVAL_EXCHG)
@@ -138,6 +136,6 @@ int CKORVATraderApiEx::ReqCancelAllOrder(KORVACancelAllOrderField* pCancelAllOrd
         .noSeparator("exchangeID", cancelAll.exchangeID)
         .cleanWireText(kCancelAllOrderLine, cancelAll)
         .loggedIn();
-    return req.send(kCancelAllOrderLine, cancelAll, [&](int sent) { LogCancelAll(*m_sh, cancelAll, sent); });
+    return req.send(kCancelAllOrderLine, cancelAll, [&](int sent) { LogCancelAll(*m_port, cancelAll, sent); });
   });
 }

@@ -12,7 +12,7 @@ using KORVASTRADOAPI::KORVACapitalField;
 using KORVASTRADOAPI::KORVAPositionDetailField;
 using KORVASTRADOAPI::KORVAPositionField;
 using requests::GapShare;
-using requests::IdsOf;
+using command::IdsOf;
 using requests::kNoOrderNumber;
 using requests::LineFields;
 using requests::RequestPipeline;
@@ -54,7 +54,7 @@ constexpr auto kCapitalLine = requests::MakeWireLine<Capital>(
 // and held back when nothing is remembered yet or the remembered instrument is theirs.
 template <class Record, class Line>
 int DetailQuery(CKORVATraderApiEx& api, int command, const Line& line, Record& query) {
-  requests::QryGapState& gap = api.m_qryGap;
+  port::QryGapState& gap = api.m_qryGap;
   RequestPipeline req(api, IdsOf(command), query.lRequestID, query.accountID,
                       {kNoOrderNumber, kNoOrderNumber, query.instrumentID});
   if (query.instrumentID[0] == '\0') req.queryRate();
@@ -75,8 +75,8 @@ int DetailQuery(CKORVATraderApiEx& api, int command, const Line& line, Record& q
 
 int CKORVATraderApiEx::ReqQryPosition(KORVAPositionField* pQryPosition) {
   return requests::WithRecord(pQryPosition, [this](Position& query) {
-    requests::QryGapState& gap = m_qryGap;
-    RequestPipeline req(*this, IdsOf(requests::CMD_QRY_POSITION), query.lRequestID, query.accountID,
+    port::QryGapState& gap = m_qryGap;
+    RequestPipeline req(*this, IdsOf(command::kQryPosition), query.lRequestID, query.accountID,
                         {kNoOrderNumber, kNoOrderNumber, query.instrumentID});
     req.queryRate()
         .fillAccount()
@@ -95,20 +95,20 @@ int CKORVATraderApiEx::ReqQryPosition(KORVAPositionField* pQryPosition) {
 
 int CKORVATraderApiEx::ReqQryPositionDetail(KORVAPositionDetailField* pQryPositionDetail) {
   return requests::WithRecord(pQryPositionDetail, [this](Detail& query) {
-    return DetailQuery(*this, requests::CMD_QRY_POSITION_DETAIL, kPositionDetailLine, query);
+    return DetailQuery(*this, command::kQryPositionDetail, kPositionDetailLine, query);
   });
 }
 
 int CKORVATraderApiEx::ReqQryArbitrageCombineDetail(KORVAArbitrageCombineDetailField* pQryCombineDetail) {
   return requests::WithRecord(pQryCombineDetail, [this](Combine& query) {
-    return DetailQuery(*this, requests::CMD_QRY_ARBITRAGE_COMBINE_DETAIL, kArbitrageCombineDetailLine, query);
+    return DetailQuery(*this, command::kQryArbitrageCombineDetail, kArbitrageCombineDetailLine, query);
   });
 }
 
 int CKORVATraderApiEx::ReqQryCustomerCapital(KORVACapitalField* pQryCapital) {
   return requests::WithRecord(pQryCapital, [this](Capital& query) {
-    requests::QryGapState& gap = m_qryGap;
-    RequestPipeline req(*this, IdsOf(requests::CMD_QRY_CUSTOMER_CAPITAL), query.lRequestID, query.accountID);
+    port::QryGapState& gap = m_qryGap;
+    RequestPipeline req(*this, IdsOf(command::kQryCustomerCapital), query.lRequestID, query.accountID);
     req.queryRate()
         .fillAccount()
         .noSeparator("accountID", query.accountID)

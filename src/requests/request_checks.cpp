@@ -5,31 +5,29 @@
 #include "common/api_lan.h"
 #include "errors/error_table.h"
 #include "requests/local_error_lines.h"
-#include "session/session_handle.h"
+#include "port/command_ids.h"
 
 namespace {
 
-constexpr int kLoginAnswer = 1051;
-constexpr int kLogoutAnswer = 1052;
 constexpr double kMicrosPerMilli = 1000.0;
 // A remembered time at or below this is "no query yet".
 constexpr double kNoQueryYet = 1.0;
 
-void PushLongAccountLine(CSessionHandle* sh, const char* account, std::size_t fieldSize, long reqId, int msgId,
-                         requests::LineText instrId) {
-  const requests::LineText shown = requests::LineText::Bounded(account, fieldSize);
-  if (msgId == kLoginAnswer || msgId == kLogoutAnswer) {
+void PushLongAccountLine(SessionPort* sh, const char* account, std::size_t fieldSize, long reqId, int msgId,
+                         records::LineText instrId) {
+  const records::LineText shown = records::LineText::Bounded(account, fieldSize);
+  if (msgId == command::kLogin || msgId == command::kLogout) {
     requests::PushShortErrorLine(sh, msgId, reqId, shown, LONG_ACCNTID.code(), LONG_ACCNTID.msg(g_api_lan));
     return;
   }
-  requests::PushErrorLine(sh, msgId, reqId, sh->m_sessionID.load(), shown, LONG_ACCNTID, requests::kNoOrderNumber,
+  requests::PushErrorLine(sh, msgId, reqId, sh->sessionId(), shown, LONG_ACCNTID, requests::kNoOrderNumber,
                           requests::kNoOrderNumber, instrId);
 }
 
 }  // namespace
 
-int AccountDisposs2(CSessionHandle* sh, char* szAccount, unsigned long fieldSize, long reqId, int msgId,
-                    requests::LineText instrId) {
+int AccountDisposs2(SessionPort* sh, char* szAccount, unsigned long fieldSize, long reqId, int msgId,
+                    records::LineText instrId) {
   if (szAccount == nullptr || fieldSize == 0) return 0;
   const std::size_t width = fieldSize - 1;
   const std::size_t length = strnlen(szAccount, fieldSize);
@@ -53,9 +51,9 @@ int IsQryLimit(double& dLastQryTime, double nowUs, int kMinGapTime) {
   return 0;
 }
 
-int IsLogined(CSessionHandle* sh, requests::LineText szAccount, long reqId, long localId, long orderId,
-              requests::LineText instrId, int msgId) {
-  if (sh->m_nLogined.load() != 0) return 1;
-  requests::PushErrorLine(sh, msgId, reqId, sh->m_sessionID.load(), szAccount, NOT_LOGIN, localId, orderId, instrId);
+int IsLogined(SessionPort* sh, records::LineText szAccount, long reqId, long localId, long orderId,
+              records::LineText instrId, int msgId) {
+  if (sh->loggedIn()) return 1;
+  requests::PushErrorLine(sh, msgId, reqId, sh->sessionId(), szAccount, NOT_LOGIN, localId, orderId, instrId);
   return 0;
 }

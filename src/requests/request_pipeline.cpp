@@ -4,15 +4,15 @@ namespace requests {
 
 RequestPipeline::RequestPipeline(CKORVATraderApiEx& api, RequestIds ids, long requestId,
                                  KORVASTRADOAPI::KORVAAccountIDType& account, LineFields fields)
-    : api_(api), sh_(api.m_sh), ids_(ids), requestId_(requestId), account_(account), fields_(fields) {}
+    : api_(api), sh_(api.m_port), ids_(ids), requestId_(requestId), account_(account), fields_(fields) {}
 
 RequestPipeline& RequestPipeline::orderRate() {
-  if (going() && !sh_->m_rateRule.RateCtrlOrd()) refuseWith(FAST_RATE_ORD, kNoSessionID);
+  if (going() && !sh_->admitOrder()) refuseWith(FAST_RATE_ORD, kNoSessionID);
   return *this;
 }
 
 RequestPipeline& RequestPipeline::queryRate() {
-  if (going() && !sh_->m_rateRule.RateCtrlQry()) refuseWith(FAST_RATE_QRY, kNoSessionID);
+  if (going() && !sh_->admitQuery()) refuseWith(FAST_RATE_QRY, kNoSessionID);
   return *this;
 }
 

@@ -8,7 +8,7 @@
 //
 // A method reads as its checks in order, then its line:
 //
-//   RequestPipeline req(*this, IdsOf(CMD_X), rec.lRequestID, rec.accountID, {...});
+//   RequestPipeline req(*this, IdsOf(command::kX), rec.lRequestID, rec.accountID, {...});
 //   req.orderRate().fillAccount().textFits(rec.instrumentID, INVAL_CONTRACT)
 //       .noSeparator("accountID", rec.accountID).loggedIn();
 //   return req.send(kXLine, rec);  // or send(kXLine, rec, logRecord) to log the record
@@ -21,16 +21,19 @@
 
 #include "KORVAApiStruct.h"
 #include "errors/error_table.h"
-#include "requests/line_text.h"
+#include "port/command_ids.h"
+#include "port/session_port.h"
+#include "records/line_text.h"
+#include "records/record_log.h"
 #include "requests/local_error_lines.h"
 #include "requests/request_checks.h"
-#include "requests/request_commands.h"
 #include "requests/wire_line.h"
 #include "session/api_ex.h"
-#include "session/session_handle.h"
 #include "wire/field_codec.h"
 
 namespace requests {
+
+using command::RequestIds;
 
 // The share of the session's minimum query gap that a kind of query keeps.
 enum class GapShare : int { kFull = 1, kHalf = 2, kQuarter = 4 };
@@ -49,9 +52,6 @@ inline bool IsAcceptablePrice(double price) { return std::isfinite(price) && std
 
 class RequestPipeline {
  public:
-  // Record blocks are made above this session log level.
-  static constexpr int kRecordLogAboveLevel = 2;
-
   RequestPipeline(CKORVATraderApiEx& api, RequestIds ids, long requestId,
                   KORVASTRADOAPI::KORVAAccountIDType& account, LineFields fields = {});
 
@@ -135,7 +135,7 @@ class RequestPipeline {
       if (applies()) refused = IsQryLimit(lastQryTime, static_cast<double>(api_.m_qryGap.clock()), gapMs(share)) != 0;
       if (!refused) rememberKey();
     }
-    if (refused) refuseWith(FAST_RATE_QRY, sh_->m_sessionID.load());
+    if (refused) refuseWith(FAST_RATE_QRY, sh_->sessionId());
     return *this;
   }
 
@@ -148,12 +148,9 @@ class RequestPipeline {
     if (!wireChecked_) cleanWireText(line, record);
     if (!going()) return result_;
     typename WireLine<Record, Rows...>::Encoder encoder;
-    encoder.EncodeHead(ids_.command);
-    line.encode(record, encoder);
-    encoder.EncodeTail("\r\n");
-    if (!encoder.complete()) return result_ = UNKNOWN_ERR.code();
-    const int sent = send_order(sh_, encoder.c_str(), static_cast<std::size_t>(encoder.size()));
-    if (recordLogWanted()) logRecord(sent);
+    if (!line.encodeLine(ids_.command, record, encoder)) return result_ = UNKNOWN_ERR.code();
+    const int sent = sh_->sendLine(encoder.c_str(), static_cast<std::size_t>(encoder.size()));
+    if (records::RecordLogWanted(*sh_)) logRecord(sent);
     return sent;
   }
 
@@ -181,14 +178,13 @@ class RequestPipeline {
   LineText account() const {
     return LineText::Bounded(account_, sizeof(KORVASTRADOAPI::KORVAAccountIDType));
   }
-  int gapMs(GapShare share) const { return sh_->m_minQryGapTime.load() / static_cast<int>(share); }
-  bool recordLogWanted() const { return static_cast<int>(sh_->m_log.level()) > kRecordLogAboveLevel; }
+  int gapMs(GapShare share) const { return sh_->minQueryGapMs() / static_cast<int>(share); }
   void refuseField(const char* name, LineText instrument);
   // Refuses with `refusal` and its common line.
   void refuseWith(const CodeMsgPair& refusal, long sessionId);
 
   CKORVATraderApiEx& api_;
-  CSessionHandle* sh_;
+  SessionPort* sh_;
   RequestIds ids_;
   long requestId_;
   char* account_;

@@ -9,11 +9,13 @@
 #include <tuple>
 #include <type_traits>
 
-#include "requests/line_text.h"
+#include "records/line_text.h"
 #include "wire/byte_array.h"
 #include "wire/field_codec.h"
 
 namespace requests {
+
+using records::HoldsLineBreakingChar;
 
 template <class Record, class Member>
 struct WireField {
@@ -58,7 +60,7 @@ bool BreaksLine(const char (&member)[M]) {
   return HoldsLineBreakingChar(MemberText(member));
 }
 
-inline bool BreaksLine(char value) { return requests::BreaksLine(value); }
+inline bool BreaksLine(char value) { return records::BreaksLine(value); }
 
 template <class Number>
 bool BreaksLine(Number) {
@@ -121,6 +123,7 @@ struct RowWidth<EmptyFields<Count>> {
 template <class Record, class... Rows>
 class WireLine {
  public:
+  static constexpr char kLineEnd[] = "\r\n";
   // The longest line that a record can produce, "\r\n" not counted: the command id and
   // every field at its widest.
   static constexpr int kLongestLine = wire_detail::kMaxIntegerText + (0 + ... + wire_rows::RowWidth<Rows>::value);
@@ -133,6 +136,15 @@ class WireLine {
   template <int N>
   void encode(const Record& record, FieldEncoder<N>& out) const {
     std::apply([&](const auto&... row) { (wire_rows::EncodeRow(out, record, row), ...); }, rows_);
+  }
+
+  // The whole line: the command id, the fields and "\r\n". False when a field was left
+  // out, so that the line is refused rather than sent shortened.
+  bool encodeLine(int command, const Record& record, Encoder& out) const {
+    out.EncodeHead(command);
+    encode(record, out);
+    out.EncodeTail(kLineEnd);
+    return out.complete();
   }
 
   // The first member in wire order that holds '|', '\r' or '\n', or null: such a member

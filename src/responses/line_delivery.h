@@ -8,17 +8,17 @@
 #include <type_traits>
 
 #include "KORVATraderApi.h"
-#include "responses/error_reader.h"
+#include "port/session_port.h"
+#include "records/error_line.h"
+#include "records/record_log.h"
 #include "responses/line_descriptor.h"
-#include "responses/record_log.h"
-#include "session/session_handle.h"
 #include "wire/field_codec.h"
 
 namespace responses {
 
 template <class Record>
-void StoreTopic(CSessionHandle& session, const Record& record, int topicId) {
-  session.WtTopicID(record.accountID, topicId);
+void StoreTopic(SessionPort& session, const Record& record, int topicId) {
+  session.storeTopic(record.accountID, topicId);
 }
 
 // Decodes the fields after the command id until the line runs out; members the line does
@@ -40,24 +40,24 @@ bool EndFlagOf(const LineDescriptor<Record, Callback>& descriptor, const LineExt
 
 // The error record when the answer reported an error code, otherwise the record.
 template <class Record, class Callback>
-void WriteRecordLog(const LineDescriptor<Record, Callback>& descriptor, CSessionHandle& session, const Record& record,
+void WriteRecordLog(const LineDescriptor<Record, Callback>& descriptor, SessionPort& session, const Record& record,
                     const KORVASTRADOAPI::KORVAErrorRtnField& error, const LineExtras& extras) {
-  if (descriptor.log == nullptr || !RecordLogWanted(session)) return;
+  if (descriptor.log == nullptr || !records::RecordLogWanted(session)) return;
   StructFormater formater;
   if (error.nErrorID != 0) {
     formater.Format(&error, descriptor.errorTag);
   } else {
     descriptor.log(formater, record, extras);
   }
-  WriteRecordBlock(session, formater);
+  records::WriteRecordBlock(session, formater);
 }
 
 // Answers and query answers: an error line is not decoded; the record gets the members
 // its descriptor copies from the error record. True for an error line.
 template <class Record, class Callback>
-bool ReadAnswer(const LineDescriptor<Record, Callback>& descriptor, CSessionHandle& session, const char* line,
+bool ReadAnswer(const LineDescriptor<Record, Callback>& descriptor, SessionPort& session, const char* line,
                 int length, Record& record, KORVASTRADOAPI::KORVAErrorRtnField& error, LineExtras& extras) {
-  if (CErrMsgRsp::SpiFromFront(error, line, length, session.m_connFrontVer.load()) == 0) {
+  if (CErrMsgRsp::SpiFromFront(error, line, length, session.frontVersion()) == 0) {
     DecodeLine(descriptor.fields, line, length, record, extras);
     return false;
   }
@@ -67,7 +67,7 @@ bool ReadAnswer(const LineDescriptor<Record, Callback>& descriptor, CSessionHand
 
 template <class Record, class Callback>
 void deliverLine(const LineDescriptor<Record, Callback>& descriptor, KORVASTRADOAPI::KORVATraderSpi& spi,
-                 CSessionHandle& session, const char* line, int length) {
+                 SessionPort& session, const char* line, int length) {
   static_assert(std::is_trivially_copyable<Record>::value, "records are plain structures");
   Record record;
   std::memset(&record, 0, sizeof record);

@@ -22,13 +22,17 @@
 #include <type_traits>
 
 #include "KORVATraderApi.h"
-#include "responses/member_table.h"
-#include "responses/struct_formater.h"
+#include "records/member_table.h"
+#include "records/struct_formater.h"
 #include "wire/field_codec.h"
 
-class CSessionHandle;
+class SessionPort;
 
 namespace responses {
+
+using records::MemberTypeOf;
+using records::RecordOf;
+using records::TableRef;
 
 // What a line carries besides its record.
 struct LineExtras {
@@ -167,7 +171,7 @@ using QueryCallback = void (KORVASTRADOAPI::KORVATraderSpi::*)(Record*, KORVASTR
 template <class Record>
 using RecordLogWriter = void (*)(StructFormater& formater, const Record& record, const LineExtras& extras);
 template <class Record>
-using TopicStore = void (*)(CSessionHandle& session, const Record& record, int topicId);
+using TopicStore = void (*)(SessionPort& session, const Record& record, int topicId);
 
 template <class Record>
 void LogRecord(StructFormater& formater, const Record& record, const LineExtras&) {
@@ -186,7 +190,7 @@ void LogRecordAndFlag(StructFormater& formater, const Record& record, const Line
 
 // Defined in line_delivery.h, where the session is known.
 template <class Record>
-void StoreTopic(CSessionHandle& session, const Record& record, int topicId);
+void StoreTopic(SessionPort& session, const Record& record, int topicId);
 
 enum class FlagRule {
   FromField,  // true when the flag field holds 1

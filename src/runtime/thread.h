@@ -10,6 +10,8 @@ namespace KORVAAPI {
 
 // The calling thread's POSIX thread id.
 unsigned long GetCurThrID();
+// The calling thread's id as the logs print it (its low 32 bits).
+inline unsigned LogThreadId() { return static_cast<unsigned>(GetCurThrID()); }
 
 // A thread that runs either a plain function or the virtual run() of a subclass.
 class Thread {

@@ -70,7 +70,7 @@ int ThreadPool::start_thread_pool(std::size_t n) {
 bool ThreadPool::post_job(CAbstractTask* task) {
     if (!taskQue_.push(task)) {
         LOG(kPostFailLevel, "ThreadPool::post_job - FAIL [%s][%u] for [%p][%d]", name_.c_str(),
-            static_cast<unsigned>(GetCurThrID()), static_cast<void*>(task), static_cast<int>(taskQue_.size()));
+            LogThreadId(), static_cast<void*>(task), static_cast<int>(taskQue_.size()));
         return false;
     }
     // Signed, because a worker may already have run the task and counted it down.

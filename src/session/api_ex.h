@@ -4,10 +4,11 @@
 
 #include "KORVATraderApi.h"
 #include "common/korva_export.h"
-#include "requests/qry_gap_state.h"
-#include "session/done_signal.h"
+#include "port/query_gap_state.h"
+#include "runtime/done_signal.h"
 
 class CSessionHandle;
+class SessionPort;
 
 // The API object behind KORVATraderApi: one session (m_sh) and the request methods.
 // Overrides keep the public slots 0 to 58; the seven conditional-order methods after them
@@ -95,8 +96,10 @@ class KORVA_EXPORT CKORVATraderApiEx : public KORVASTRADOAPI::KORVATraderApi {
 
   // Created by the factory, owned and deleted by this object.
   CSessionHandle* m_sh = nullptr;
+  // The same session as the request methods see it.
+  SessionPort* m_port = nullptr;
   // Signalled when this object has been freed (a Release from a callback frees it later).
   std::shared_ptr<DoneSignal> m_released = std::make_shared<DoneSignal>();
   // The minimum-gap state of the queries, guarded by its own lock.
-  requests::QryGapState m_qryGap;
+  port::QryGapState m_qryGap;
 };

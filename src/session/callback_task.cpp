@@ -1,6 +1,11 @@
 #include "session/callback_task.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "port/command_ids.h"
 #include "runtime/thread.h"
+#include "session/session_handle.h"
 
 namespace {
 
@@ -11,19 +16,17 @@ inline void cpuRelax() {
 #endif
 }
 
-unsigned threadId() { return static_cast<unsigned>(KORVAAPI::GetCurThrID()); }
-
 bool isDisconnectLine(const char* line, int len) {
-  static constexpr char kPrefix[] = "1008|";
-  static constexpr int kPrefixLen = sizeof kPrefix - 1;
-  return len >= kPrefixLen && std::memcmp(line, kPrefix, kPrefixLen) == 0;
+  char prefix[16];
+  const int prefixLen = std::snprintf(prefix, sizeof prefix, "%d|", command::kDisconnected);
+  return len >= prefixLen && std::memcmp(line, prefix, static_cast<std::size_t>(prefixLen)) == 0;
 }
 
 }  // namespace
 
 void CCallBackTask::run(void*) {
   m_sh->m_cbThrId.store(KORVAAPI::GetCurThrID());
-  m_sh->TD_LOG(5, "CCallBackTask: running [%u].", threadId());
+  m_sh->TD_LOG(5, "CCallBackTask: running [%u].", KORVAAPI::LogThreadId());
   while (!m_sh->isQuit()) {
     data_node* node = m_sh->popData();
     if (node == nullptr) {
@@ -32,7 +35,7 @@ void CCallBackTask::run(void*) {
     }
     deliver(node);
   }
-  m_sh->TD_LOG(5, "CCallBackTask: exit [%u].", threadId());
+  m_sh->TD_LOG(5, "CCallBackTask: exit [%u].", KORVAAPI::LogThreadId());
 }
 
 // Spins briefly first: a line that follows closely is handed on without waking a

@@ -9,9 +9,10 @@
 #include "KORVATraderApi.h"
 #include "common/api_lan.h"
 #include "errors/error_table.h"
+#include "responses/line_delivery.h"
 #include "session/recv_task.h"
+#include "session/session_handle.h"
 #include "wire/byte_array.h"
-#include "wire/field_codec.h"
 
 namespace {
 
@@ -24,10 +25,32 @@ constexpr apr_interval_time_t kVerdictPauseUs = 1000;
 struct FrontAnswer {
   BString256 module;
   BString256 key;
-  KORVAAPI::CRateControl::Limits limits;
+  int queryNum = 0;
+  int orderNum = 0;
+  long queryTimeUs = 0;
+  long orderTimeUs = 0;
   int minApiVersion = 0;
   BString256 frontVersion;
   BString256 minQryGapMs;
+
+  explicit FrontAnswer(const KORVAAPI::CRateControl::Limits& inForce)
+      : queryNum(inForce.queryNum),
+        orderNum(inForce.orderNum),
+        queryTimeUs(inForce.queryTimeUs),
+        orderTimeUs(inForce.orderTimeUs) {}
+  KORVAAPI::CRateControl::Limits limits() const { return {queryNum, orderNum, queryTimeUs, orderTimeUs}; }
+};
+
+using responses::field;
+using responses::WireField;
+
+// The module and the key come first; nothing else of another module's line is used.
+constexpr WireField<FrontAnswer> kAnswerHead[] = {field<&FrontAnswer::module>, field<&FrontAnswer::key>};
+
+constexpr WireField<FrontAnswer> kTradeFrontAnswer[] = {
+    field<&FrontAnswer::module>,      field<&FrontAnswer::key>,           field<&FrontAnswer::queryNum>,
+    field<&FrontAnswer::orderNum>,    field<&FrontAnswer::queryTimeUs>,   field<&FrontAnswer::orderTimeUs>,
+    field<&FrontAnswer::minApiVersion>, field<&FrontAnswer::frontVersion>, field<&FrontAnswer::minQryGapMs>,
 };
 
 struct Verdict {
@@ -43,18 +66,10 @@ void storeFrontVersion(CSessionHandle* sh, const BString256& version) {
   if (dot != nullptr) sh->m_connFrontSubVer.store(std::atoi(dot + 1));
 }
 
-void decodeAnswer(FieldDecoder& decoder, FrontAnswer& answer) {
-  decoder.DecodeEmptyField(1);
-  decoder.DecodeField(answer.module);
-  decoder.DecodeField(answer.key);
-  if (answer.module != kTradeModule) return;  // nothing else of another module's line is used
-  decoder.DecodeField(answer.limits.queryNum);
-  decoder.DecodeField(answer.limits.orderNum);
-  decoder.DecodeField(answer.limits.queryTimeUs);
-  decoder.DecodeField(answer.limits.orderTimeUs);
-  decoder.DecodeField(answer.minApiVersion);
-  decoder.DecodeField(answer.frontVersion);
-  decoder.DecodeField(answer.minQryGapMs);
+void decodeAnswer(const char* line, int length, FrontAnswer& answer) {
+  responses::LineExtras extras;
+  responses::DecodeLine<FrontAnswer>(kAnswerHead, line, length, answer, extras);
+  if (answer.module == kTradeModule) responses::DecodeLine<FrontAnswer>(kTradeFrontAnswer, line, length, answer, extras);
 }
 
 Verdict judge(const FrontAnswer& terms, int frontVersion) {
@@ -81,7 +96,7 @@ Verdict apply(CSessionHandle* sh, const FrontAnswer& answer) {
     verdict.state = CSessionHandle::CONN_INVALID_MODULE;
     std::snprintf(verdict.message, sizeof verdict.message, "%s", INVAL_TD_FRONT.msg(g_api_lan).c_str());
   } else {
-    sh->m_rateRule.setLimits(answer.limits);
+    sh->m_rateRule.setLimits(answer.limits());
     storeFrontVersion(sh, answer.frontVersion);
     if (answer.minQryGapMs.c_str()[0] != '\0') sh->m_minQryGapTime.store(std::atoi(answer.minQryGapMs.c_str()));
     verdict = judge(answer, sh->m_connFrontVer.load());
@@ -99,10 +114,8 @@ Verdict apply(CSessionHandle* sh, const FrontAnswer& answer) {
 }  // namespace
 
 void CRecvTask::RtnCheckConnect(const char* cmd_buf, int buf_len) {
-  FieldDecoder decoder(cmd_buf, buf_len);
-  FrontAnswer answer;
-  answer.limits = m_sh->m_rateRule.limits();
-  decodeAnswer(decoder, answer);
+  FrontAnswer answer(m_sh->m_rateRule.limits());
+  decodeAnswer(cmd_buf, buf_len, answer);
   Verdict verdict;
   bool current;
   {

@@ -14,6 +14,8 @@
 #include "common/api_lan.h"
 #include "runtime/log.h"
 #include "runtime/net_helpers.h"
+#include "port/command_ids.h"
+#include "requests/session_lines.h"
 #include "runtime/thread.h"
 #include "session/callback_task.h"
 #include "session/monitor_task.h"
@@ -30,25 +32,9 @@ constexpr apr_interval_time_t kConnectCheckUs = 5000000;
 constexpr apr_interval_time_t kConnectCheckSliceUs = 100000;
 constexpr apr_interval_time_t kCloseGraceUs = 500;
 constexpr apr_uint32_t kPollsetSize = 512;
-constexpr int kCheckConnectCmd = 1002;
-constexpr int kProtocolMajor = 1;
-constexpr int kProtocolMinor = 1;
-constexpr int kProtocolPatch = 10;
-constexpr int kCheckConnectReserved = 0;
 constexpr apr_status_t kEofStatus = 70014;
 constexpr int kSigpipePlaceConnect = 104;
 constexpr int kSigpipePlaceInit = 1041;
-
-unsigned threadId() { return static_cast<unsigned>(KORVAAPI::GetCurThrID()); }
-
-apr_pollfd_t pollEntry(CSessionHandle* sh, apr_socket_t* sock, apr_int16_t events) {
-  apr_pollfd_t entry{};
-  entry.p = sh->m_mp;
-  entry.desc_type = APR_POLL_SOCKET;
-  entry.reqevents = events;
-  entry.desc.s = sock;
-  return entry;
-}
 
 // The front list cut into its ';'-separated entries; the text after the last ';' is
 // an entry too, even when empty.
@@ -83,7 +69,7 @@ apr_status_t configureSocket(apr_socket_t* sock) {
 // kept waiting. The wait polls this socket alone: the session's poll set belongs to the
 // receive thread.
 apr_status_t awaitWritable(CSessionHandle* sh, apr_socket_t* sock) {
-  apr_pollfd_t writable = pollEntry(sh, sock, APR_POLLOUT);
+  apr_pollfd_t writable = sh->pollEntry(sock, APR_POLLOUT);
   for (apr_interval_time_t left = kConnectCheckUs; left > 0 && !sh->isQuit(); left -= kConnectCheckSliceUs) {
     apr_int32_t count = 0;
     const apr_status_t rv = apr_poll(&writable, 1, &count, std::min(left, kConnectCheckSliceUs));
@@ -109,15 +95,18 @@ apr_status_t confirmConnection(CSessionHandle* sh, apr_socket_t* sock) {
   return APR_SUCCESS;
 }
 
+// Sent on the new socket itself: the session counts as connected only once it is answered.
 int sendCheckConnect(CSessionHandle* sh, apr_socket_t* sock) {
-  char line[128];
-  const int len = std::snprintf(line, sizeof line, "%d|%d.%d.%d|%d|%s|%d|%d\r\n", kCheckConnectCmd, kProtocolMajor,
-                                kProtocolMinor, kProtocolPatch, g_api_lan, "cpp",
-                                static_cast<int>(sh->m_sessionID.load()), kCheckConnectReserved);
+  decltype(requests::kCheckConnectLine)::Encoder line;
+  if (!requests::kCheckConnectLine.encodeLine(command::kCheckConnect,
+                                              requests::MakeCheckConnect(g_api_lan, sh->m_sessionID.load()), line)) {
+    return -1;
+  }
+  const int len = line.size();
   apr_size_t sent = static_cast<apr_size_t>(len);
-  if (apr_socket_send(sock, line, &sent) != APR_SUCCESS || sent != static_cast<apr_size_t>(len)) return -1;
-  const char* fromSecondField = std::strchr(line, '|');
-  sh->TD_LOG(5, "CheckConnect[%u]: send data: %d %s", threadId(), len, fromSecondField + 1);
+  if (apr_socket_send(sock, line.c_str(), &sent) != APR_SUCCESS || sent != static_cast<apr_size_t>(len)) return -1;
+  const char* fromSecondField = std::strchr(line.c_str(), '|');
+  sh->TD_LOG(5, "CheckConnect[%u]: send data: %d %s", KORVAAPI::LogThreadId(), len, fromSecondField + 1);
   return 0;
 }
 
@@ -128,8 +117,7 @@ bool closeCurrent(CSessionHandle* sh, unsigned short connection, bool unlessAnsw
   if (sh->m_connection.load() != connection) return false;
   if (unlessAnswered && sh->m_answeredConnection.load() == connection) return false;
   apr_socket_t* sock = sh->m_connector.load();
-  apr_pollfd_t readable = pollEntry(sh, sock, APR_POLLIN);
-  apr_pollset_remove(sh->m_poller, &readable);
+  sh->removeFromPollSet(sock);
   apr_socket_close(sock);
   sh->m_connector.store(nullptr);
   sh->m_connection.store(0);
@@ -148,7 +136,7 @@ bool CheckConnect(CSessionHandle* sh, unsigned short connection, apr_socket_t* s
   } else {
     const auto outcome = sh->waitForCheckConnect(connection, sh->m_timing.checkConnectWaitUs);
     if (outcome == CSessionHandle::CheckConnectWait::kTimedOut) {
-      sh->TD_LOG(5, "CheckConnect[%u]: timeout", threadId());
+      sh->TD_LOG(5, "CheckConnect[%u]: timeout", KORVAAPI::LogThreadId());
       ignore_sigpipe_and_log(kSigpipePlaceInit);
     }
     answered = outcome == CSessionHandle::CheckConnectWait::kAnswered;
@@ -167,7 +155,7 @@ bool CheckConnect(CSessionHandle* sh, unsigned short connection, apr_socket_t* s
 bool install(CSessionHandle* sh, apr_socket_t* sock, apr_pool_t* pool) {
   if (++sh->m_lastConnection == 0) ++sh->m_lastConnection;  // 0 means "none"
   const unsigned short connection = sh->m_lastConnection;
-  apr_pollfd_t readable = pollEntry(sh, sock, APR_POLLIN);
+  apr_pollfd_t readable = sh->pollEntry(sock, APR_POLLIN);
   readable.client_data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(connection));
   std::lock_guard<std::mutex> current(sh->m_connLock);
   if (apr_pollset_add(sh->m_poller, &readable) != APR_SUCCESS) {
@@ -223,7 +211,7 @@ bool tryEntry(CSessionHandle* sh, const char* entry, const char* list, KORVASTRA
   char local[32] = {};
   int localPort = 0;
   KORVAAPI::get_local_ip(sock, local, sizeof local, &localPort);
-  sh->TD_LOG(5, "Init: [%u] td connect success: %p %s:%d, local=%s:%d", threadId(), static_cast<void*>(sock),
+  sh->TD_LOG(5, "Init: [%u] td connect success: %p %s:%d, local=%s:%d", KORVAAPI::LogThreadId(), static_cast<void*>(sock),
              host.c_str(), port, local, localPort);
   sh->m_addr_conf.getIP(sock);
   if (list != sh->m_addrStr) {
@@ -231,7 +219,7 @@ bool tryEntry(CSessionHandle* sh, const char* entry, const char* list, KORVASTRA
   }
   startSessionTasks(sh, pSpi);
   if (sh->m_connectStatus.load() == EN_CONNECT) {
-    sh->TD_LOG(5, "CheckConnect: m_connectStatus is EN_CONNECT, thrid=[%u]", threadId());
+    sh->TD_LOG(5, "CheckConnect: m_connectStatus is EN_CONNECT, thrid=[%u]", KORVAAPI::LogThreadId());
     return true;
   }
   return CheckConnect(sh, connection, sock);
@@ -297,7 +285,7 @@ int CloseSocket(CSessionHandle* sh, apr_socket_t* sock) {
 
 int ConnectSession(CSessionHandle* sh, const char* pszFrontAddr, KORVASTRADOAPI::KORVATraderSpi* pSpi) {
   const char* list = pszFrontAddr == nullptr ? "" : pszFrontAddr;
-  sh->TD_LOG(4, "TradeInit: front=%s, spi=%ld, thrid=%u", list, reinterpret_cast<long>(pSpi), threadId());
+  sh->TD_LOG(4, "TradeInit: front=%s, spi=%ld, thrid=%u", list, reinterpret_cast<long>(pSpi), KORVAAPI::LogThreadId());
   const auto entries = splitFrontList(list);
   KORVAAPI::MutexLockGuard guard(sh->m_locker);
   if (sh->isQuit()) return -1;

@@ -3,15 +3,16 @@
 #include <cerrno>
 #include <chrono>
 
+#include <cstdio>
+
 #include "KORVATraderApi.h"
+#include "port/command_ids.h"
 #include "runtime/log.h"
 #include "runtime/thread.h"
 #include "session/monitor_policy.h"
 
 namespace {
 
-constexpr char kHeartBeatLine[] = "1000\r\n";
-constexpr unsigned long kHeartBeatLen = sizeof kHeartBeatLine - 1;
 constexpr int kSigpipePlaceHeartBeat = 107;
 
 std::int64_t nowUs() {
@@ -22,7 +23,7 @@ std::int64_t nowUs() {
 }  // namespace
 
 void CMonitorTask::run(void*) {
-  m_sh->TD_LOG(5, "CMonitorTask: [%u] running %p.", static_cast<unsigned>(KORVAAPI::GetCurThrID()),
+  m_sh->TD_LOG(5, "CMonitorTask: [%u] running %p.", KORVAAPI::LogThreadId(),
                static_cast<void*>(m_sh->m_connector));
   MonitorPolicy policy(m_sh->m_timing.connectedWaitUs, m_sh->m_timing.reconnectWaitUs, nowUs());
   while (!m_sh->isQuit()) {
@@ -35,7 +36,9 @@ void CMonitorTask::run(void*) {
     }
     if (m_sh->isQuit()) break;
     if (!policy.onTimedOut(nowUs(), m_sh->m_connectStatus.load() == EN_CONNECT)) continue;
-    if (HeartBeat(m_sh->m_connector, kHeartBeatLine, kHeartBeatLen) == 0) {
+    char heartBeat[16];
+    const int heartBeatLen = std::snprintf(heartBeat, sizeof heartBeat, "%d\r\n", command::kHeartBeat);
+    if (HeartBeat(m_sh->m_connector, heartBeat, static_cast<unsigned long>(heartBeatLen)) == 0) {
       policy.onHeartBeatSent(nowUs());
       continue;
     }
@@ -43,14 +46,14 @@ void CMonitorTask::run(void*) {
     const bool reconnected = m_sh->m_pApi->Init(m_sh->m_addrStr, m_sh->m_pSpi.load()) == 0;
     policy.onReconnected(nowUs(), reconnected, m_sh->m_connectStatus.load() == EN_DISCONNECT);
   }
-  m_sh->TD_LOG(5, "CMonitorTask: [%u] exit %p", static_cast<unsigned>(KORVAAPI::GetCurThrID()),
+  m_sh->TD_LOG(5, "CMonitorTask: [%u] exit %p", KORVAAPI::LogThreadId(),
                static_cast<void*>(m_sh->m_connector));
 }
 
 int CMonitorTask::HeartBeat(apr_socket_t* s, const char* buf, unsigned long len) {
   if (m_sh->m_enValidAPI.load() != CSessionHandle::VALID_API_VERSION) return 0;
   if (s == nullptr) return -1;
-  const int rv = send_order(m_sh, buf, len);
+  const int rv = m_sh->sendLine(buf, len);
   if (rv != 0) ignore_sigpipe_and_log(kSigpipePlaceHeartBeat);
   return rv;
 }

@@ -9,7 +9,9 @@
 
 #include "KORVATraderApi.h"
 #include "runtime/log.h"
+#include "port/command_ids.h"
 #include "runtime/thread.h"
+#include "session/session_handle.h"
 #include "wire/field_codec.h"
 
 namespace {
@@ -23,8 +25,6 @@ constexpr int kSigpipePlaceRecv = 105;
 constexpr int kNoReason = -1;
 constexpr apr_interval_time_t kSessionLockRetryUs = 1000;
 
-unsigned threadId() { return static_cast<unsigned>(KORVAAPI::GetCurThrID()); }
-
 // The decimal command id at the start of a line; 0 when there is none.
 int commandId(const char* buf, int len) {
   static constexpr int kMaxIdDigits = 9;
@@ -34,6 +34,8 @@ int commandId(const char* buf, int len) {
 }
 
 }  // namespace
+
+CRecvTask::CRecvTask(CSessionHandle* sh) : m_sh(sh), m_port(sh) {}
 
 CRecvTask::Handler CRecvTask::findHandler(int id) {
   const CommandHandler* end = kCommandHandlers + kCommandHandlerCount;
@@ -51,7 +53,7 @@ void CRecvTask::runIn(const char* buf, int len) {
 
 void CRecvTask::run(void*) {
   if (!hasConnection()) return;
-  m_sh->TD_LOG(5, "CRecvTask: running [%u]", threadId());
+  m_sh->TD_LOG(5, "CRecvTask: running [%u]", KORVAAPI::LogThreadId());
   data_node* kept = nullptr;
   while (!m_sh->isQuit()) {
     apr_int32_t count = 0;
@@ -85,7 +87,7 @@ void CRecvTask::run(void*) {
     }
   }
   if (kept != nullptr) m_sh->releaseDataObject(kept);
-  m_sh->TD_LOG(6, "CRecvTask: exit [%d][%u]", m_sh->isQuit() ? 1 : 0, threadId());
+  m_sh->TD_LOG(6, "CRecvTask: exit [%d][%u]", m_sh->isQuit() ? 1 : 0, KORVAAPI::LogThreadId());
 }
 
 // A loop started after Init closed its connection ends at once; Init posts another one
@@ -132,7 +134,7 @@ bool CRecvTask::reportLostConnection(unsigned short connection, data_node* node,
   if (!m_sh->isQuit()) {
     m_sh->m_connectStatus.store(EN_DISCONNECT);
     node->resetData();
-    const int len = std::snprintf(node->buff, sizeof node->buff, "%d|%d\r\n", kDisconnectCmd, kDisconnectReason);
+    const int len = std::snprintf(node->buff, sizeof node->buff, "%d|%d\r\n", command::kDisconnected, kDisconnectReason);
     node->buf_len = static_cast<std::size_t>(len);
     node->isSingleCmd = true;
     node->connection = connection;
@@ -155,7 +157,7 @@ bool CRecvTask::takeOutOfPollSet(unsigned short connection) {
       {
         std::lock_guard<std::mutex> guard(m_sh->m_connLock);
         current = connection == m_sh->m_connection.load();
-        if (current) removeFromPollSet(m_sh->m_connector.load());
+        if (current) m_sh->removeFromPollSet(m_sh->m_connector.load());
       }
       m_sh->m_locker.unlock();
       return current;
@@ -167,15 +169,6 @@ bool CRecvTask::takeOutOfPollSet(unsigned short connection) {
     m_sh->signalConnectionLost(connection);
     apr_sleep(kSessionLockRetryUs);
   }
-}
-
-void CRecvTask::removeFromPollSet(apr_socket_t* sock) {
-  apr_pollfd_t entry{};
-  entry.p = m_sh->m_mp;
-  entry.desc_type = APR_POLL_SOCKET;
-  entry.reqevents = APR_POLLIN;
-  entry.desc.s = sock;
-  apr_pollset_remove(m_sh->m_poller, &entry);
 }
 
 // After a loss this loop ends, unless Init has made a new connection meanwhile: it
@@ -190,7 +183,7 @@ bool CRecvTask::keepReadingAfterLoss(unsigned short lost) {
 
 void CRecvTask::RtnHeartBeat(const char*, int) { m_sh->m_semHeartBeat->notify(); }
 
-void CRecvTask::RtnFrontDisconnInfo(const char*, int) { m_sh->m_sessionID.store(CSessionHandle::kStartSessionID); }
+void CRecvTask::RtnFrontDisconnInfo(const char*, int) { m_port->forgetSessionId(); }
 
 void CRecvTask::RtnDisFrontConnected(const char* cmd_buf, int buf_len) {
   if (!m_lineIsLocal) return;  // only the receive loop declares a connection lost, never the front

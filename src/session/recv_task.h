@@ -1,14 +1,20 @@
 #pragma once
 
+#include <apr_network_io.h>
+
 #include "runtime/thread_pool.h"
-#include "session/session_handle.h"
 
 namespace KORVASTRADOAPI {
 class KORVATraderSpi;
 }
 
+class CSessionHandle;
+class SessionPort;
+struct data_node;
+
 // The receive loop of one connection, and the dispatcher of received lines to their
-// handlers (the dispatcher runs on the callback thread only).
+// handlers (the dispatcher runs on the callback thread only). The handlers of answers
+// and reports (in responses/) reach the session only through m_port.
 class CRecvTask : public KORVAAPI::CAbstractTask {
  public:
   using Handler = void (CRecvTask::*)(const char* cmd_buf, int buf_len);
@@ -17,10 +23,12 @@ class CRecvTask : public KORVAAPI::CAbstractTask {
     Handler handler;
   };
 
-  static constexpr int kDisconnectCmd = 1008;
   static constexpr int kDisconnectReason = 4097;
 
-  explicit CRecvTask(CSessionHandle* sh) : m_sh(sh) {}
+  explicit CRecvTask(CSessionHandle* sh);
+  // The answer handlers need only `port`; `sh` may be null where no line reaches the
+  // session's own handlers (tests of the handlers alone).
+  CRecvTask(CSessionHandle* sh, SessionPort* port) : m_sh(sh), m_port(port) {}
 
   void run(void* arg) override;
   // Hands one complete line (without its "\r\n") to the handler of its command id.
@@ -63,6 +71,7 @@ class CRecvTask : public KORVAAPI::CAbstractTask {
 
  protected:
   CSessionHandle* m_sh;
+  SessionPort* m_port;
   KORVASTRADOAPI::KORVATraderSpi* mspi_ = nullptr;
   unsigned short m_lineConnection = 0;  // the connection the current line was read from
   bool m_lineIsLocal = false;           // the current line was made by the library itself
@@ -74,7 +83,6 @@ class CRecvTask : public KORVAAPI::CAbstractTask {
   bool hasConnection();
   bool reportLostConnection(unsigned short connection, data_node* node, apr_status_t rv, apr_size_t got);
   bool takeOutOfPollSet(unsigned short connection);
-  void removeFromPollSet(apr_socket_t* sock);
   bool keepReadingAfterLoss(unsigned short lost);
 };
 

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "errors/apr_init.h"
+#include "port/command_ids.h"
 #include "runtime/log.h"
 #include "runtime/thread.h"
 #include "session/topic_master.h"
@@ -74,14 +75,13 @@ CSessionHandle::~CSessionHandle() {
 
 // Ends the session on the wire and joins the receive, callback and monitor threads.
 void CSessionHandle::stopWorkers() {
-  static constexpr int kSessionEndCmd = 1009;
   static constexpr apr_interval_time_t kSessionEndGraceUs = 15000;
   m_taskMng->set_quit();
   m_semCheckConnect->notify_locked();  // an Init waiting for an answer gives up at once
   if (m_connector != nullptr) {
     char line[64];
-    const int len = std::snprintf(line, sizeof line, "%d|%ld||\r\n", kSessionEndCmd, m_sessionID.load());
-    send_order(this, line, static_cast<std::size_t>(len));
+    const int len = std::snprintf(line, sizeof line, "%d|%ld||\r\n", command::kSessionEnd, m_sessionID.load());
+    sendLine(line, static_cast<std::size_t>(len));
     apr_sleep(kSessionEndGraceUs);
   }
   {
@@ -147,6 +147,20 @@ data_node* CSessionHandle::popData() {
   return m_queue.pop(node) ? node : nullptr;
 }
 
+apr_pollfd_t CSessionHandle::pollEntry(apr_socket_t* sock, apr_int16_t events) const {
+  apr_pollfd_t entry{};
+  entry.p = m_mp;
+  entry.desc_type = APR_POLL_SOCKET;
+  entry.reqevents = events;
+  entry.desc.s = sock;
+  return entry;
+}
+
+void CSessionHandle::removeFromPollSet(apr_socket_t* sock) {
+  apr_pollfd_t readable = pollEntry(sock, APR_POLLIN);
+  apr_pollset_remove(m_poller, &readable);
+}
+
 bool CSessionHandle::onCallbackThread() const {
   const unsigned long cbThread = m_cbThrId.load();
   return cbThread != 0 && cbThread == KORVAAPI::GetCurThrID();
@@ -157,7 +171,7 @@ int CSessionHandle::push(data_node* pitem) {
   while (!m_queue.push(pitem)) {
     if (!reported) {
       TD_LOG(6, "push pitem [%u][%p] failed since the data queue is full",
-             static_cast<unsigned>(KORVAAPI::GetCurThrID()), static_cast<void*>(pitem));
+             KORVAAPI::LogThreadId(), static_cast<void*>(pitem));
       reported = true;
     }
     if (isQuit()) {
@@ -166,7 +180,7 @@ int CSessionHandle::push(data_node* pitem) {
     }
     if (onCallbackThread()) {
       TD_LOG(8, "push pitem [%u][%p] to a full queue, but push thread is same as spi thread",
-             static_cast<unsigned>(KORVAAPI::GetCurThrID()), static_cast<void*>(pitem));
+             KORVAAPI::LogThreadId(), static_cast<void*>(pitem));
       releaseDataObject(pitem);
       break;
     }
@@ -187,6 +201,38 @@ int CSessionHandle::pushLine(const char* line, std::size_t len) {
   return push(node);
 }
 
+bool CSessionHandle::pushLocalLine(const char* line, std::size_t length) {
+  return takesLocalLines() && pushLine(line, length) == 0;
+}
+
+// Stops at zero even when a lost connection clears the count between the look and the
+// change, so the count never wraps to a huge number that would let requests pass.
+void CSessionHandle::countLogout() {
+  unsigned seen = m_nLogined.load();
+  while (seen != 0 && !m_nLogined.compare_exchange_weak(seen, seen - 1)) {
+  }
+}
+
+void CSessionHandle::countDuplicateLogin() {
+  unsigned none = 0;
+  m_nLogined.compare_exchange_strong(none, 1);
+}
+
+void CSessionHandle::countLogin(long sessionId) {
+  m_nLogined.fetch_add(1);
+  m_sessionID.store(sessionId);
+}
+
+// Init writes the addresses under the session mutex after each connect.
+SessionPort::LocalAddresses CSessionHandle::localAddresses() const {
+  static_assert(sizeof(LocalAddresses::ip) == sizeof m_addr_conf.ipBuff, "addresses are copied whole");
+  LocalAddresses addresses;
+  KORVAAPI::MutexLockGuard guard(m_locker);
+  std::memcpy(addresses.ip, m_addr_conf.ipBuff, sizeof addresses.ip - 1);
+  std::memcpy(addresses.mac, m_addr_conf.macBuff, sizeof addresses.mac - 1);
+  return addresses;
+}
+
 void CSessionHandle::TD_LOG(int level, const char* fmt, ...) {
   va_list args;
   va_start(args, fmt);
@@ -194,19 +240,19 @@ void CSessionHandle::TD_LOG(int level, const char* fmt, ...) {
   va_end(args);
 }
 
-int send_order(CSessionHandle* sh, const char* buff, std::size_t len) {
-  KORVAAPI::MutexLockGuard guard(sh->m_locker);
-  if (sh->m_connectStatus.load() == EN_DISCONNECT || sh->m_connector.load() == nullptr) return -1;
+int CSessionHandle::sendLine(const char* buff, std::size_t len) {
+  KORVAAPI::MutexLockGuard guard(m_locker);
+  if (m_connectStatus.load() == EN_DISCONNECT || m_connector.load() == nullptr) return -1;
   std::size_t sent = 0;
   while (sent < len) {
     apr_size_t chunk = len - sent;
-    const apr_status_t rv = apr_socket_send(sh->m_connector, buff + sent, &chunk);
+    const apr_status_t rv = apr_socket_send(m_connector, buff + sent, &chunk);
     sent += chunk;
     if (sent == len) return 0;
     const bool retry = rv == APR_SUCCESS || APR_STATUS_IS_EAGAIN(rv);
-    if (!retry || sh->isQuit()) {
+    if (!retry || isQuit()) {
       if (!retry) ignore_sigpipe_and_log(kSigpipePlaceSend);
-      sh->TD_LOG(6, "Send[%d]: %d %.*s", -1, static_cast<int>(len), static_cast<int>(len), buff);
+      TD_LOG(6, "Send[%d]: %d %.*s", -1, static_cast<int>(len), static_cast<int>(len), buff);
       return -1;
     }
     apr_sleep(kPartialSendRetryUs);

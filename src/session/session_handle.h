@@ -11,12 +11,13 @@
 #include <mutex>
 
 #include "cipher/session_key.h"
+#include "port/session_port.h"
 #include "runtime/lock.h"
 #include "runtime/lock_free_queue.h"
 #include "runtime/thread_pool.h"
 #include "session/addr_conf.h"
 #include "session/data_node.h"
-#include "session/done_signal.h"
+#include "runtime/done_signal.h"
 #include "session/rate_rule.h"
 #include "session/session_log.h"
 
@@ -38,7 +39,7 @@ struct SessionTiming {
 
 // The state that the threads of one API object share: connection, callback object,
 // queues, log and the worker pool.
-class CSessionHandle {
+class CSessionHandle : public SessionPort {
  public:
   enum EN_VALID_API { VALID_API_VERSION = 0, INVALID_API_VERSION = 1, INVALID_FRONT_VER = 2, CONN_INVALID_MODULE = 3 };
 
@@ -47,14 +48,14 @@ class CSessionHandle {
   static constexpr unsigned kNodePoolSlots = 1024;
   static constexpr std::size_t kNodeBlockSize = 2048;
   static constexpr std::size_t kWorkerCount = 3;
-  static constexpr long kStartSessionID = -1;
+  static constexpr long kStartSessionID = kNoSessionId;
   static constexpr int kStartMinQryGapMs = 985;
   static constexpr int kStartResumeType = 2;
 
   using DataQueue = LOCK_FREE::ArrayLockFreeQueue<data_node*>;
 
   CSessionHandle();
-  ~CSessionHandle();
+  ~CSessionHandle() override;
   CSessionHandle(const CSessionHandle&) = delete;
   CSessionHandle& operator=(const CSessionHandle&) = delete;
 
@@ -71,6 +72,11 @@ class CSessionHandle {
   // Gives a node back to where it came from: the pool, or the heap.
   void releaseDataObject(data_node* node);
   data_node* popData();
+
+  // The poll entry of one of the session's sockets; the read entry of the current socket
+  // goes into the session's poll set, and out of it before the socket closes.
+  apr_pollfd_t pollEntry(apr_socket_t* sock, apr_int16_t events) const;
+  void removeFromPollSet(apr_socket_t* sock);
 
   std::shared_ptr<DoneSignal> workersDone() const { return m_workersDone; }
 
@@ -91,30 +97,76 @@ class CSessionHandle {
   void TD_LOG(int level, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
   void TD_LOG2(int level, const char* text) { m_log.writeText(level, text); }
 
+  // The session as requests and answer handlers see it.
+  int sendLine(const char* line, std::size_t length) override;
+  bool pushLocalLine(const char* line, std::size_t length) override;
+  bool takesLocalLines() const override { return m_pSpi.load() != nullptr; }
+  bool loggedIn() const override { return m_nLogined.load() != 0; }
+  long sessionId() const override { return m_sessionID.load(); }
+  void countLogin(long sessionId) override;
+  void countDuplicateLogin() override;
+  void countLogout() override;
+  void forgetSessionId() override { m_sessionID.store(kStartSessionID); }
+  bool admitOrder() override { return m_rateRule.RateCtrlOrd(); }
+  bool admitQuery() override { return m_rateRule.RateCtrlQry(); }
+  int minQueryGapMs() const override { return m_minQryGapTime.load(); }
+  int frontVersion() const override { return m_connFrontVer.load(); }
+  void copySessionKey(CSessionKey::Buffer& key) const override { m_key.copyTo(key); }
+  LocalAddresses localAddresses() const override;
+  int resumeType() const override { return m_nResumeType.load(); }
+  void storeTopic(const char* account, long topicId) override { WtTopicID(account, topicId); }
+  void readTopic(const char* account, int& topicId) override;
+  unsigned logLevel() const override { return m_log.level(); }
+  void logText(int level, const char* text) override { m_log.writeText(level, text); }
+  void logFormatted(int level, const char* fmt, va_list args) override { m_log.vwrite(level, fmt, args); }
+
   // Stores a report's private-topic number for the account; numbers of 0 or less, and
   // every number while the session keeps no flow files, are ignored.
   void WtTopicID(const char* accountID, long topicId);
 
+  // What guards each member shared by threads (application threads calling request
+  // methods and Init, the receive, callback and monitor threads, and the workers' end):
+  // "atomic", a named lock, or "set before the threads start" (then only read).
+
+  // The front list of the last Init; under m_locker (Init writes it, the monitor's
+  // reconnect reads it through Init).
   char m_addrStr[kAddrListSize];
+  // Its own lock: the callback thread sets it, login copies it, the receive thread clears it.
   CSessionKey m_key;
+  // Atomic: Init sets it, Release clears it, the callback thread reads it per line.
   std::atomic<KORVASTRADOAPI::KORVATraderSpi*> m_pSpi{nullptr};
+  // Set before the threads start (by the factory).
   KORVASTRADOAPI::KORVATraderApi* m_pApi = nullptr;
-  // Local IP and MAC of the connected socket; written by Init under m_locker, read by login.
+  // Local IP and MAC of the connected socket; under m_locker (Init writes, login reads).
   KORVAAPI::CAddrConf m_addr_conf;
+  // Atomic: the callback thread's check-connect verdict, read by Init and the monitor.
   std::atomic<EN_VALID_API> m_enValidAPI{VALID_API_VERSION};
+  // Atomic: set from the check-connect answer on the callback thread, read by requests.
   std::atomic<int> m_connFrontVer{0};
   std::atomic<int> m_connFrontSubVer{0};
+  // Atomic: set by Init, the check-connect verdict and the receive thread; read by all.
   std::atomic<SOCK_STATE> m_connectStatus{EN_DISCONNECT};
+  // Atomic: set by the callback thread (login answer, session end), read by requests.
   std::atomic<long> m_sessionID{kStartSessionID};
+  // Atomic: counted by the callback thread, cleared by the receive thread on a loss.
   std::atomic<unsigned> m_nLogined{0};
+  // Atomic: set by the callback thread when it starts, compared by push and Release.
   std::atomic<unsigned long> m_cbThrId{0};
+  // Atomic: set from the check-connect answer, read by the query requests.
   std::atomic<int> m_minQryGapTime{kStartMinQryGapMs};
+  // Set before the threads start; sub-pools are made under m_locker (Init only).
   apr_pool_t* m_mp = nullptr;
+  // Set before the threads start; the pool itself is thread-safe.
   KORVAAPI::ThreadPool* m_taskMng = nullptr;
+  // Atomic, and changed only under m_connLock (see there).
   std::atomic<apr_socket_t*> m_connector{nullptr};
+  // Set before the threads start; each condition carries its own mutex.
   KORVAAPI::CCondition* m_semHeartBeat = nullptr;
+  // Its windows are atomic: requests count, the check-connect answer sets limits.
   CRateRule m_rateRule;
   KORVAAPI::CCondition* m_semCheckConnect = nullptr;
+  // The session mutex: one Init at a time (held across its check-connect wait), every
+  // send, and m_addrStr, m_addr_conf and m_lastConnection.
   KORVAAPI::MutexLock m_locker;
   // Guards which connection is current: m_connector, m_connection, m_connPool, the poll
   // set's entries, m_receiverRunning and the closing of a socket (so that a socket is never
@@ -122,30 +174,41 @@ class CSessionHandle {
   // verdict, so that a verdict applies only to the connection it came from. Held briefly;
   // the receive thread holds it around each read.
   std::mutex m_connLock;
+  // Created once by the first Init under m_locker before any receive loop is posted; the
+  // set is thread-safe (APR_POLLSET_THREADSAFE), its entries change under m_connLock.
   apr_pollset_t* m_poller = nullptr;
+  // Thread-safe: its file and level are atomic, each line one stdio call.
   SessionLog m_log;
+  // Atomic: set by the application, read by login.
   std::atomic<int> m_nResumeType{kStartResumeType};
+  // Lock-free rings: many producers (receive thread, requests), one consumer (callback
+  // thread); the pool ring is filled before the threads start.
   DataQueue m_queue{kDataQueueSlots};
-  data_node* m_pTdDataAdrr = nullptr;
   DataQueue m_tdObjectPool{kNodePoolSlots};
+  // Set before the threads start; signalled by push, awaited by the callback thread.
   KORVAAPI::CCondition* m_dataSem = nullptr;
-  // The connection whose check-connect answer arrived last, and the one the receive thread
-  // found broken last (0: none).
+  // Atomic: the connection whose check-connect answer arrived last (set under m_connLock
+  // with its verdict), and the one the receive thread found broken last (0: none).
   std::atomic<unsigned short> m_answeredConnection{0};
   std::atomic<unsigned short> m_lostConnection{0};
   // The number of the current connection, 0 while there is none; each new connection gets
   // a new number (from m_lastConnection, under m_locker), carried by its poll-set entry and
   // by every node read from it, so that a line of an abandoned connection is recognised.
+  // Atomic, and changed only under m_connLock.
   std::atomic<unsigned short> m_connection{0};
   unsigned short m_lastConnection = 0;
-  // The memory of the current connection (its address and socket), freed when it closes.
+  // The memory of the current connection (its address and socket), freed when it closes;
+  // under m_connLock.
   apr_pool_t* m_connPool = nullptr;
-  // A receive loop runs or is queued; Init posts one only when none does.
+  // A receive loop runs or is queued; Init posts one only when none does. Under m_connLock.
   bool m_receiverRunning = false;
   // The callback and monitor tasks run once per session, whatever callback object Init got.
+  // Under m_locker (Init only).
   bool m_tasksStarted = false;
+  // Atomic members; tests shorten the waits.
   SessionTiming m_timing;
-  // Flow files of the private topic; null unless the factory got a flow directory.
+  // Flow files of the private topic; null unless the factory got a flow directory. Set
+  // before the threads start; the store has its own lock.
   KORVATopicMaster* m_topicMaster = nullptr;
 
  private:
@@ -153,9 +216,8 @@ class CSessionHandle {
   void stopWorkers();
   void drainDataQueue();
 
+  // The block that the pool's nodes live in; owned here, touched only by the constructor
+  // and the destructor.
+  data_node* m_pTdDataAdrr = nullptr;
   std::shared_ptr<DoneSignal> m_workersDone = std::make_shared<DoneSignal>();
 };
-
-// Writes one request line to the front under the session mutex; 0 when all of it was
-// written, -1 when disconnected or the send failed.
-int send_order(CSessionHandle* sh, const char* buff, std::size_t len);

@@ -9,3 +9,7 @@ void CSessionHandle::WtTopicID(const char* accountID, long topicId) {
   const int stored = topicId > INT_MAX ? INT_MAX : static_cast<int>(topicId);
   m_topicMaster->SetPriTopicID(stored, accountID);
 }
+
+void CSessionHandle::readTopic(const char* account, int& topicId) {
+  if (m_topicMaster != nullptr) m_topicMaster->GetPriTopicID(topicId, account);
+}

@@ -10,12 +10,12 @@
 #include <type_traits>
 
 #include "KORVAApiStruct.h"
-#include "responses/member_table.h"
+#include "records/member_table.h"
 
 namespace korva_fuzz {
 
-using responses::RecordOf;
-using responses::TableRef;
+using records::RecordOf;
+using records::TableRef;
 
 // One text member: its name, where it lives in a record, and its size with the NUL.
 template <class Record>
@@ -27,7 +27,7 @@ struct TextMember {
 
 template <auto Member>
 const char* TextOf(const RecordOf<Member>& record) {
-  static_assert(std::is_array<responses::MemberTypeOf<Member>>::value, "only text members are listed");
+  static_assert(std::is_array<records::MemberTypeOf<Member>>::value, "only text members are listed");
   return record.*Member;
 }
 

@@ -21,6 +21,7 @@
 #include "sim/login_desk.h"
 #include "sim/sim_front.h"
 #include "support/recording_spi.h"
+#include "support/temp_dir.h"
 
 using namespace std::chrono_literals;
 using KORVASTRADOAPI::KORVA_TERT_QUICK;
@@ -85,21 +86,7 @@ KORVAUserLogoutField logoutRecord(const char* account, long sessionID) {
   return p;
 }
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "korva_login_XXXXXX").string();
-    path_ = mkdtemp(&pattern[0]) != nullptr ? pattern : std::string();
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using korva_test::TempDir;
 
 class LoginFlow : public ::testing::Test {
  protected:

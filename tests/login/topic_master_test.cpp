@@ -15,6 +15,7 @@
 #include "session/session_handle.h"
 #include "session/topic_master.h"
 #include "support/hostile_files.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -24,21 +25,7 @@ using Bytes = std::vector<unsigned char>;
 
 const Bytes kFresh = {1, 0, 0, 0, 0, 0};
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "korva_flow_XXXXXX").string();
-    path_ = mkdtemp(&pattern[0]) != nullptr ? pattern : std::string();
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using korva_test::TempDir;
 
 Bytes readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -24,8 +24,8 @@ inline int CapitalQuery(CKORVATraderApiEx& api, KORVASTRADOAPI::KORVACapitalFiel
 }
 
 inline int CombInstrumentQuery(CKORVATraderApiEx& api, KORVASTRADOAPI::KORVAQryCombInstrumentField& query) {
-  requests::QryGapState& gap = api.m_qryGap;
-  requests::RequestPipeline req(api, requests::IdsOf(kCombInstrumentQuery), query.lRequestID, query.accountID);
+  port::QryGapState& gap = api.m_qryGap;
+  requests::RequestPipeline req(api, command::IdsOf(kCombInstrumentQuery), query.lRequestID, query.accountID);
   req.fillAccount().queryGap(
       gap.m_dCombExchgLastQryTime, requests::GapShare::kHalf,
       [&] { return gap.m_lastCombExchange.empty() || gap.m_lastCombExchange == query.exchangeID; },

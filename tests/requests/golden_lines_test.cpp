@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "golden_lines.h"
+#include "support/orders.h"
 
 using namespace KORVASTRADOAPI;
 
@@ -35,14 +36,7 @@ int insertWithEveryMember(KORVATraderApi& api) {
 }
 
 int insertOfTheExample(KORVATraderApi& api) {
-  KORVAInsertOrderField order{};
-  std::strcpy(order.accountID, "1001");
-  order.localOrderID = 7;
-  std::strcpy(order.instrumentID, "IF2301");
-  order.insertPrice = 4012.2;
-  order.orderAmount = 2;
-  order.buySellType = 1;
-  order.lRequestID = 5;
+  KORVAInsertOrderField order = korva_test::ValidOrder();
   return api.ReqInsertOrder(&order);
 }
 

@@ -10,7 +10,7 @@
 #include "errors/error_table.h"
 #include "requests/local_error_lines.h"
 #include "requests/request_checks.h"
-#include "responses/error_reader.h"
+#include "records/error_line.h"
 #include "unconnected_api.h"
 
 using KORVASTRADOAPI::KORVAErrorRtnField;

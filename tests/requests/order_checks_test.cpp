@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "support/orders.h"
 #include "unconnected_api.h"
 
 using KORVASTRADOAPI::KORVACancelAllOrderField;
@@ -27,18 +28,6 @@ constexpr int kNotSent = -1;
 template <std::size_t N>
 void Fill(char (&member)[N], char c) {
   std::memset(member, c, N);
-}
-
-KORVAInsertOrderField ValidOrder() {
-  KORVAInsertOrderField order{};
-  std::strcpy(order.accountID, "1001");
-  order.localOrderID = 7;
-  std::strcpy(order.instrumentID, "IF2301");
-  order.insertPrice = 4012.2;
-  order.orderAmount = 2;
-  order.buySellType = 1;
-  order.lRequestID = 5;
-  return order;
 }
 
 struct OrderCase {
@@ -102,7 +91,7 @@ TEST(InsertOrderChecks, RefusalsAndTheirLines) {
   for (const OrderCase& c : kOrderCases) {
     SCOPED_TRACE(c.name);
     UnconnectedApi api;
-    KORVAInsertOrderField order = ValidOrder();
+    KORVAInsertOrderField order = korva_test::ValidOrder();
     c.arrange(order, api);
     EXPECT_EQ(api.api().ReqInsertOrder(&order), c.result);
     EXPECT_EQ(api.takeLine(), c.line);
@@ -112,7 +101,7 @@ TEST(InsertOrderChecks, RefusalsAndTheirLines) {
 TEST(InsertOrderChecks, CompletesTheRecordEvenWhenTheLoginCheckRefuses) {
   UnconnectedApi api;
   api.sh()->m_nLogined.store(0);
-  KORVAInsertOrderField order = ValidOrder();
+  KORVAInsertOrderField order = korva_test::ValidOrder();
   EXPECT_EQ(api.api().ReqInsertOrder(&order), -31);
   EXPECT_STREQ(order.accountID, "000000001001");
   EXPECT_EQ(order.orderProperty, '0');
@@ -121,7 +110,7 @@ TEST(InsertOrderChecks, CompletesTheRecordEvenWhenTheLoginCheckRefuses) {
 
 TEST(InsertOrderChecks, SeparatorRefusalStillPadsTheAccount) {
   UnconnectedApi api;
-  KORVAInsertOrderField order = ValidOrder();
+  KORVAInsertOrderField order = korva_test::ValidOrder();
   std::strcpy(order.customCategory, "a|b");
   EXPECT_EQ(api.api().ReqInsertOrder(&order), -3);
   EXPECT_STREQ(order.accountID, "000000001001");
@@ -227,7 +216,7 @@ TEST(OrderRateRule, RefusalComesBeforeTheAccountFill) {
   const Case cases[] = {
       {"insert",
        [](CKORVATraderApiEx& api, char* account) {
-         KORVAInsertOrderField order = ValidOrder();
+         KORVAInsertOrderField order = korva_test::ValidOrder();
          const int rv = api.ReqInsertOrder(&order);
          std::strcpy(account, order.accountID);
          return rv;
@@ -278,7 +267,7 @@ TEST(OrderChecksWithoutCallbackObject, RefuseAtOnceAndQueueNothing) {
   api.sh()->m_nLogined.store(0);
   constexpr int kMoreThanTheQueueHolds = 20000;
   for (int i = 0; i < kMoreThanTheQueueHolds; ++i) {
-    KORVAInsertOrderField order = ValidOrder();
+    KORVAInsertOrderField order = korva_test::ValidOrder();
     ASSERT_EQ(api.api().ReqInsertOrder(&order), -31);
   }
   EXPECT_TRUE(api.takeLines().empty());
@@ -298,7 +287,7 @@ TEST(OrderRecordLog, BlocksWithTheSendResultAtLevelThree) {
   {
     UnconnectedApi api;
     ASSERT_EQ(api.api().OpenApiLog(path.c_str()), 0);
-    KORVAInsertOrderField order = ValidOrder();
+    KORVAInsertOrderField order = korva_test::ValidOrder();
     EXPECT_EQ(api.api().ReqInsertOrder(&order), kNotSent);
     KORVACancelAllOrderField cancelAll = ValidCancelAll();
     EXPECT_EQ(api.api().ReqCancelAllOrder(&cancelAll), kNotSent);

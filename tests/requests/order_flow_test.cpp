@@ -14,6 +14,7 @@
 #include "session/session_handle.h"
 #include "sim/order_desk.h"
 #include "sim/sim_front.h"
+#include "support/orders.h"
 #include "support/recording_spi.h"
 
 using namespace std::chrono_literals;
@@ -38,18 +39,6 @@ struct ApiDeleter {
   void operator()(KORVATraderApi* api) const { api->Release(); }
 };
 using ApiPtr = std::unique_ptr<KORVATraderApi, ApiDeleter>;
-
-KORVAInsertOrderField ExampleOrder() {
-  KORVAInsertOrderField order{};
-  std::strcpy(order.accountID, "1001");
-  order.localOrderID = 7;
-  std::strcpy(order.instrumentID, "IF2301");
-  order.insertPrice = 4012.2;
-  order.orderAmount = 2;
-  order.buySellType = 1;
-  order.lRequestID = 5;
-  return order;
-}
 
 class OrderFlow : public ::testing::Test {
  protected:
@@ -82,7 +71,7 @@ TEST_F(OrderFlow, InitProbesTheLocalAddressOfTheConnection) {
 
 TEST_F(OrderFlow, FilledOrderSendsItsLineAndGetsAnswerOrderAndTradeReports) {
   connect();
-  KORVAInsertOrderField order = ExampleOrder();
+  KORVAInsertOrderField order = korva_test::ValidOrder();
   ASSERT_EQ(api->ReqInsertOrder(&order), 0);
   auto line = front.waitForLine("1021|", 2s);
   ASSERT_TRUE(line);
@@ -106,7 +95,7 @@ TEST_F(OrderFlow, RestingOrderIsCancelledByItsFrontNumber) {
   OrderDesk::Settings resting;
   resting.fillOnArrival = false;
   connect(resting);
-  KORVAInsertOrderField order = ExampleOrder();
+  KORVAInsertOrderField order = korva_test::ValidOrder();
   ASSERT_EQ(api->ReqInsertOrder(&order), 0);
   ASSERT_TRUE(spi.waitFor("OnRtnOrder", 1, 5s));
   KORVACancelOrderField cancel{};
@@ -141,7 +130,7 @@ TEST_F(OrderFlow, MassCancelWithoutExchangeEndsInAnEmptyField) {
 TEST_F(OrderFlow, LocalRefusalsReachTheAnswerCallbacksAndSendNothing) {
   connect();
   const std::uint64_t linesBefore = front.lineCount();
-  KORVAInsertOrderField smuggler = ExampleOrder();
+  KORVAInsertOrderField smuggler = korva_test::ValidOrder();
   std::strcpy(smuggler.customCategory, "x\r\n1022|1001|1|1|IF2301|1|1||");
   EXPECT_EQ(api->ReqInsertOrder(&smuggler), -3);
   KORVACancelOrderField nameless{};
@@ -155,7 +144,7 @@ TEST_F(OrderFlow, LocalRefusalsReachTheAnswerCallbacksAndSendNothing) {
   std::strcpy(badExchange.exchangeID, "C|F");
   EXPECT_EQ(api->ReqCancelAllOrder(&badExchange), -3);
   session()->m_nLogined.store(0);
-  KORVAInsertOrderField loggedOut = ExampleOrder();
+  KORVAInsertOrderField loggedOut = korva_test::ValidOrder();
   loggedOut.lRequestID = 11;
   EXPECT_EQ(api->ReqInsertOrder(&loggedOut), -31);
 
@@ -196,7 +185,7 @@ TEST_F(OrderFlow, RequestFromInsideACallbackIsSent) {
     std::strcpy(cancelAll.accountID, "1001");
     api->ReqCancelAllOrder(&cancelAll);
   });
-  KORVAInsertOrderField order = ExampleOrder();
+  KORVAInsertOrderField order = korva_test::ValidOrder();
   ASSERT_EQ(api->ReqInsertOrder(&order), 0);
   ASSERT_TRUE(spi.waitFor("OnRtnCancelOrder", 1, 5s));
   EXPECT_TRUE(front.waitForLine("1222|12|000000001001|", 1s));

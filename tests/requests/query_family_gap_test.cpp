@@ -219,7 +219,7 @@ TEST(QueryFamilyGap, EveryRuleShape) {
 
 TEST(QueryFamilyGap, RefusalLineAndUnchangedState) {
   UnconnectedApi api;
-  requests::QryGapState& gap = api.api().m_qryGap;
+  port::QryGapState& gap = api.api().m_qryGap;
   gap.clock = &requests_test::FakeNow;
   requests_test::gFakeNowUs = kStartUs;
   Position("A")(api.api());

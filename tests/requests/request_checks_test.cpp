@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "requests/line_text.h"
+#include "records/line_text.h"
 #include "requests/request_checks.h"
-#include "requests/request_commands.h"
+#include "port/command_ids.h"
 #include "unconnected_api.h"
 
-using requests::LineText;
+using records::LineText;
 using requests_test::UnconnectedApi;
 
 namespace {
@@ -109,7 +109,7 @@ TEST(AnswerIds, EachRequestsLocalLinesCarryItsAnswerId) {
       {1340, 4, 1353}, {1340, 1, 1350}, {1340, 5, 1350}, {1340, 0, 1350},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(requests::AnswerIdOf(row.command, row.extOrderType), row.answerId)
+    EXPECT_EQ(command::AnswerIdOf(row.command, row.extOrderType), row.answerId)
         << row.command << " kind " << row.extOrderType;
   }
 }

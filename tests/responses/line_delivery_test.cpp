@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "session/session_handle.h"
 #include "support/recording_spi.h"
 
 using namespace KORVASTRADOAPI;

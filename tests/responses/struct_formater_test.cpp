@@ -1,6 +1,6 @@
 // Record log blocks: banners, member lines, value forms and the members each overload
 // shows, checked against member lists written out here from the record definitions.
-#include "responses/struct_formater.h"
+#include "records/struct_formater.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 
 #include "runtime/log_escape.h"
 
-namespace responses {
+namespace records {
 
 template <class Pointer>
 struct MemberPointer;
@@ -81,4 +81,4 @@ constexpr const char* MemberName(const char* name) {
   return name;
 }
 
-}  // namespace responses
+}  // namespace records

@@ -11,7 +11,7 @@
 #include "runtime/rate_control.h"
 #include "wire/byte_array.h"
 
-namespace requests {
+namespace port {
 
 struct QryGapState {
   using Clock = KORVAAPI::CRateControl::Clock;
@@ -60,4 +60,4 @@ struct QryGapState {
   Clock clock = &KORVAAPI::CRateControl::monotonicMicros;
 };
 
-}  // namespace requests
+}  // namespace port

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <type_traits>
 
-namespace requests {
+namespace records {
 
 // Bytes that would end a field or a line inside a text field.
 constexpr std::string_view kLineBreakingChars = "|\r\n";
@@ -58,4 +58,4 @@ class LineText {
   std::string_view text_;
 };
 
-}  // namespace requests
+}  // namespace records

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "KORVAApiStruct.h"
-#include "responses/member_table.h"
+#include "records/member_table.h"
 
 // Collects one block of text with the stream's default formatting.
 class Formater {
@@ -26,7 +26,7 @@ class Formater {
   std::stringstream ss;
 };
 
-namespace responses {
+namespace records {
 
 // A member logged a second time, right after another one.
 struct RepeatedMember {
@@ -43,7 +43,7 @@ struct LogPlan {
   const char* lastLogged = nullptr;
 };
 
-}  // namespace responses
+}  // namespace records
 
 // One block per call of a record overload; build it on the stack, call one overload and
 // pass ToString() to the session log. Text members are read up to their size only.
@@ -100,14 +100,14 @@ class StructFormater : public Formater {
 
  private:
   template <class Record>
-  void Block(const Record& record, const responses::LogPlan& plan = {});
+  void Block(const Record& record, const records::LogPlan& plan = {});
   template <class Record, class Extra>
-  void Block(const Record& record, const char* label, Extra extra, const responses::LogPlan& plan = {});
+  void Block(const Record& record, const char* label, Extra extra, const records::LogPlan& plan = {});
 
   template <class Record>
   void Begin();
   template <class Record>
-  void Members(const Record& record, const responses::LogPlan& plan);
+  void Members(const Record& record, const records::LogPlan& plan);
   template <class Record>
   void End();
   template <class Value>

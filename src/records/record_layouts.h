@@ -5,9 +5,9 @@
 // record's definition in KORVAApiStruct.h member for member.
 
 #include "KORVAApiStruct.h"
-#include "responses/member_table.h"
+#include "records/member_table.h"
 
-namespace responses {
+namespace records {
 
 template <class Record>
 struct RecordLayout;
@@ -924,4 +924,4 @@ struct RecordLayout<KORVASTRADOAPI::KORVAOrderCommRtnField> {
 };
 #undef KORVA_LOGGED
 
-}  // namespace responses
+}  // namespace records

@@ -5,19 +5,19 @@
 // above level 2 and written at level 4 reach the file at log level 3 only, the level
 // that OpenApiLog sets.
 
-#include "responses/struct_formater.h"
-#include "session/session_handle.h"
+#include "port/session_port.h"
+#include "records/struct_formater.h"
 
-namespace responses {
+namespace records {
 
 constexpr unsigned kRecordLogAboveLevel = 2;
 constexpr int kRecordBlockLevel = 4;
 
 // True when a block is worth building: no formatting cost at the lower levels.
-inline bool RecordLogWanted(const CSessionHandle& session) { return session.m_log.level() > kRecordLogAboveLevel; }
+inline bool RecordLogWanted(const SessionPort& session) { return session.logLevel() > kRecordLogAboveLevel; }
 
-inline void WriteRecordBlock(CSessionHandle& session, const StructFormater& formater) {
-  session.TD_LOG2(kRecordBlockLevel, formater.ToString().c_str());
+inline void WriteRecordBlock(SessionPort& session, const StructFormater& formater) {
+  session.logText(kRecordBlockLevel, formater.ToString().c_str());
 }
 
-}  // namespace responses
+}  // namespace records

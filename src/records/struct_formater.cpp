@@ -1,14 +1,14 @@
-#include "responses/struct_formater.h"
+#include "records/struct_formater.h"
 
 #include <cstring>
 
-#include "responses/record_layouts.h"
+#include "records/record_layouts.h"
 #include "runtime/log_escape.h"
 
 using namespace KORVASTRADOAPI;
-using responses::LogPlan;
-using responses::RecordLayout;
-using responses::RepeatedMember;
+using records::LogPlan;
+using records::RecordLayout;
+using records::RepeatedMember;
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr char kScalarLabel[] = "val";
 
 bool Named(const char* name, const char* wanted) { return wanted != nullptr && std::strcmp(name, wanted) == 0; }
 
-bool Listed(const char* name, responses::TableRef<const char*> names) {
+bool Listed(const char* name, records::TableRef<const char*> names) {
   for (const char* listed : names) {
     if (Named(name, listed)) return true;
   }
@@ -29,7 +29,7 @@ bool Listed(const char* name, responses::TableRef<const char*> names) {
 }
 
 template <class Record>
-const responses::LoggedMember<Record>* FindMember(const char* name) {
+const records::LoggedMember<Record>* FindMember(const char* name) {
   for (const auto& member : RecordLayout<Record>::kMembers) {
     if (Named(member.name, name)) return &member;
   }
@@ -39,12 +39,12 @@ const responses::LoggedMember<Record>* FindMember(const char* name) {
 }  // namespace
 
 // A member name from the declaration-order list of the record aliased R in scope.
-#define KORVA_NAME(member) responses::MemberName<&R::member>(#member)
+#define KORVA_NAME(member) records::MemberName<&R::member>(#member)
 
 template <class Value>
 void StructFormater::Line(const char* name, const Value& value) {
   ss << name << "=[";
-  responses::WriteLogValue(ss, value);
+  records::WriteLogValue(ss, value);
   ss << "]" << kLineEnd;
 }
 

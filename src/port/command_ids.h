@@ -1,0 +1,97 @@
+#pragma once
+
+// The command ids of the lines that the library sends and reads, and for each request the
+// id of the answer that its local error lines carry: the id of the answer that the front
+// sends to it, so that the answer's handler reads the local lines exactly as the front's
+// own error answers. Every place that writes or reads an id names it from here; the
+// session's dispatch table (session/dispatch_table.cpp) maps the ids read to handlers.
+
+namespace command {
+
+// Lines of the session itself.
+constexpr int kHeartBeat = 1000;
+constexpr int kCheckConnect = 1002;
+constexpr int kDisconnected = 1008;  // made by the receive loop when it loses the connection
+constexpr int kSessionEnd = 1009;    // sent by the library at Release, and by a front that ends the session
+constexpr int kErrorReport = 1028;
+
+// Requests, and the answers sent under the request's own id.
+constexpr int kLogin = 1051;
+constexpr int kLogout = 1052;
+constexpr int kQryExchangeStatus = 1005;
+constexpr int kInsertOrder = 1021;
+constexpr int kCancelOrder = 1022;
+constexpr int kQryCustomerCapital = 1030;
+constexpr int kQryPosition = 1031;
+constexpr int kQryOrderInfo = 1032;
+constexpr int kQryMatchInfo = 1033;
+constexpr int kQrySpecifyInstrument = 1034;
+constexpr int kQryArbitrageInstrument = 1035;
+constexpr int kQryExchangeInstrument = 1036;
+constexpr int kQryPositionDetail = 1041;
+constexpr int kQryArbitrageCombineDetail = 1043;
+constexpr int kQryTradeCode = 1071;
+constexpr int kCancelAllOrder = 1222;
+constexpr int kQryExtOrder = 1340;
+constexpr int kFirstConditionalOrder = 1321;
+constexpr int kLastConditionalOrder = 1324;
+constexpr int kFirstConditionalOrderModify = 1331;
+constexpr int kLastConditionalOrderModify = 1334;
+
+// Answers with an id of their own, and reports.
+constexpr int kOrderReport = 25;
+constexpr int kTradeReport = 26;
+constexpr int kCancelReport = 27;
+constexpr int kCancelErrorReport = 29;
+constexpr int kInsertOrderAnswer = 1023;
+constexpr int kCancelOrderAnswer = 1024;
+constexpr int kExtOrderReport = 1042;
+constexpr int kTransferAnswer = 1063;
+constexpr int kConditionalOrderAnswer = 1329;
+constexpr int kExtOrderOtherAnswer = 1350;
+constexpr int kMatchTriggerAnswer = 1351;
+constexpr int kProfitLossAnswer = 1352;
+constexpr int kArbitrageAnswer = 1353;
+
+struct AnswerRow {
+  int firstCommand;
+  int lastCommand;
+  int answerId;
+};
+
+// Requests whose answer has an id of its own; every other request is answered under
+// its own command id.
+constexpr AnswerRow kOwnAnswerIds[] = {
+    {kQryExchangeStatus, kQryExchangeStatus, kErrorReport},  // reaches OnRtnErrorMsg
+    {kInsertOrder, kInsertOrder, kInsertOrderAnswer},
+    {kCancelOrder, kCancelOrder, kCancelOrderAnswer},
+    {kFirstConditionalOrder, kLastConditionalOrder, kConditionalOrderAnswer},
+    {kFirstConditionalOrderModify, kLastConditionalOrderModify, kConditionalOrderAnswer},
+};
+
+// The conditional-order query is answered per kind of conditional order.
+constexpr int kExtOrderFirstKind = 2;
+constexpr int kExtOrderAnswerIds[] = {kMatchTriggerAnswer, kProfitLossAnswer, kArbitrageAnswer};
+constexpr int kExtOrderKinds = sizeof kExtOrderAnswerIds / sizeof kExtOrderAnswerIds[0];
+
+// `extOrderType` matters only for the conditional-order query.
+constexpr int AnswerIdOf(int request, int extOrderType = 0) {
+  if (request == kQryExtOrder) {
+    const int kind = extOrderType - kExtOrderFirstKind;
+    return kind >= 0 && kind < kExtOrderKinds ? kExtOrderAnswerIds[kind] : kExtOrderOtherAnswer;
+  }
+  for (const AnswerRow& row : kOwnAnswerIds) {
+    if (request >= row.firstCommand && request <= row.lastCommand) return row.answerId;
+  }
+  return request;
+}
+
+// A request's command id and the answer id of its local lines.
+struct RequestIds {
+  int command;
+  int answerId;
+};
+
+constexpr RequestIds IdsOf(int request, int extOrderType = 0) { return {request, AnswerIdOf(request, extOrderType)}; }
+
+}  // namespace command

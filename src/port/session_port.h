@@ -1,0 +1,77 @@
+#pragma once
+
+// The session as request methods and answer handlers see it: what they may ask of it and
+// tell it, and nothing of its sockets, threads or queues. The session implements it; tests
+// implement it with a few members, so that a request or an answer runs without a front.
+
+#include <cstdarg>
+#include <cstddef>
+
+#include "cipher/session_key.h"
+
+class SessionPort {
+ public:
+  // The session id before the front gave one, and after the front ended the session.
+  static constexpr long kNoSessionId = -1;
+  static constexpr std::size_t kAddressTextSize = 256;
+
+  // The local IPv4 address and the MAC of the interface of the connection to the front.
+  struct LocalAddresses {
+    char ip[kAddressTextSize] = {};
+    char mac[kAddressTextSize] = {};
+  };
+
+  virtual ~SessionPort() = default;
+
+  // Writes one whole line to the front; 0 when all of it was written, -1 when
+  // disconnected or the send failed.
+  virtual int sendLine(const char* line, std::size_t length) = 0;
+  // Queues one locally made line (with or without its "\r\n") for the callback thread.
+  // Nothing is queued while no callback object is registered: before the first connection
+  // nobody drains the queue. True when the line was queued.
+  virtual bool pushLocalLine(const char* line, std::size_t length) = 0;
+  // True while a local line would be queued (a callback object is registered).
+  virtual bool takesLocalLines() const = 0;
+
+  virtual bool loggedIn() const = 0;
+  virtual long sessionId() const = 0;
+  // The front accepted a login and named the session.
+  virtual void countLogin(long sessionId) = 0;
+  // The account is logged in elsewhere already: counted once, so requests can go on.
+  virtual void countDuplicateLogin() = 0;
+  virtual void countLogout() = 0;
+  // The front ended the session.
+  virtual void forgetSessionId() = 0;
+
+  // The rate rules of the front; false when the request is refused.
+  virtual bool admitOrder() = 0;
+  virtual bool admitQuery() = 0;
+  // The front's minimum gap between two queries of a kind, in milliseconds.
+  virtual int minQueryGapMs() const = 0;
+  // The major version of the connected front (0 before the first check-connect answer).
+  virtual int frontVersion() const = 0;
+
+  // What a login seals and sends.
+  virtual void copySessionKey(CSessionKey::Buffer& key) const = 0;
+  virtual LocalAddresses localAddresses() const = 0;
+  // The private-topic resume mode that the application chose.
+  virtual int resumeType() const = 0;
+
+  // The private-topic numbers kept per account (nothing while the session keeps no flow
+  // files): store ignores numbers of 0 or less; read leaves topicId as it is when nothing
+  // is kept.
+  virtual void storeTopic(const char* account, long topicId) = 0;
+  virtual void readTopic(const char* account, int& topicId) = 0;
+
+  // The session log: a line is written when its level is above logLevel().
+  virtual unsigned logLevel() const = 0;
+  virtual void logText(int level, const char* text) = 0;
+  virtual void logFormatted(int level, const char* fmt, va_list args) __attribute__((format(printf, 3, 0))) = 0;
+
+  void log(int level, const char* fmt, ...) __attribute__((format(printf, 3, 4))) {
+    va_list args;
+    va_start(args, fmt);
+    logFormatted(level, fmt, args);
+    va_end(args);
+  }
+};

@@ -1,0 +1,151 @@
+// Login (1051) and logout (1052) requests: the record checks, then the line. The login
+// seals its secrets (login_seal.cpp) and carries the terminal report (login_terminal.cpp);
+// nothing secret travels or is logged in the clear.
+
+#include <cstring>
+
+#include "KORVATraderApi.h"
+#include "common/api_lan.h"
+#include "errors/error_table.h"
+#include "port/command_ids.h"
+#include "port/session_port.h"
+#include "records/line_text.h"
+#include "records/record_log.h"
+#include "records/struct_formater.h"
+#include "requests/local_error_lines.h"
+#include "requests/login_line.h"
+#include "requests/request_checks.h"
+#include "requests/request_record.h"
+#include "requests/session_lines.h"
+#include "session/api_ex.h"
+
+using KORVASTRADOAPI::KORVAUserLoginField;
+using KORVASTRADOAPI::KORVAUserLogoutField;
+using requests::LoginLine;
+using requests::LoginSecrets;
+
+namespace {
+
+constexpr unsigned long kAccountFieldSize = sizeof(KORVAUserLoginField::accountID);
+constexpr char kNoInstrument[] = "";
+constexpr long kNoLocalOrder = 0;
+constexpr char kUnnamedAccount[] = "000000000000";
+constexpr int kQuickStartTopic = -1;
+constexpr int kNotSent = -1;
+
+template <std::size_t N>
+bool breaksLine(const char (&member)[N]) {
+  return records::HoldsLineBreakingChar(records::LineText(member).view());
+}
+
+template <std::size_t N>
+void copyText(char (&to)[N], const char* from, std::size_t limit) {
+  const std::size_t length = strnlen(from, limit < N - 1 ? limit : N - 1);
+  std::memcpy(to, from, length);
+  to[length] = '\0';
+}
+
+int refuseField(SessionPort& session, int command, long requestId, const char* account, const char* field) {
+  DoErrorRsp(&session, command, kNoLocalOrder, requestId, field, account, kNoInstrument);
+  return INVAL_FEILD.code();
+}
+
+// The account checks of both requests: padded, and free of separators.
+template <class Record>
+int checkAccount(SessionPort& session, int command, Record& p) {
+  if (AccountDisposs2(&session, p.accountID, kAccountFieldSize, p.lRequestID, command, kNoInstrument) == 0) {
+    return LONG_ACCNTID.code();
+  }
+  if (breaksLine(p.accountID)) return refuseField(session, command, p.lRequestID, p.accountID, "accountID");
+  return 0;
+}
+
+// The record checks, in the order the front expects their codes; ends the app id and the
+// authentication code in the caller's record.
+int checkLoginRecord(SessionPort& session, KORVAUserLoginField& p) {
+  if (const int refused = checkAccount(session, command::kLogin, p)) return refused;
+  if (p.appID[0] == '\0') return INVAL_APPID.code();
+  if (breaksLine(p.appID)) return refuseField(session, command::kLogin, p.lRequestID, p.accountID, "appID");
+  if (breaksLine(p.authCode)) return refuseField(session, command::kLogin, p.lRequestID, p.accountID, "authCode");
+  p.appID[sizeof p.appID - 1] = '\0';
+  p.authCode[sizeof p.authCode - 1] = '\0';
+  return 0;
+}
+
+int privateTopicStart(SessionPort& session, const char* account) {
+  switch (session.resumeType()) {
+    case KORVASTRADOAPI::KORVA_TERT_RESTART:
+      return 0;
+    case KORVASTRADOAPI::KORVA_TERT_RESUME: {
+      int topicId = 0;
+      if (std::strcmp(account, kUnnamedAccount) != 0) session.readTopic(account, topicId);
+      return topicId;
+    }
+    default:
+      return kQuickStartTopic;
+  }
+}
+
+void collectSecrets(SessionPort& session, const KORVAUserLoginField& p, LoginSecrets& secrets) {
+  const SessionPort::LocalAddresses addresses = session.localAddresses();
+  copyText(secrets.ip, addresses.ip, requests::kAddressSize);
+  copyText(secrets.mac, addresses.mac, requests::kAddressSize);
+  copyText(secrets.password, p.passwd, requests::kPasswordChars);
+  copyText(secrets.authCode, p.authCode, requests::kAuthCodeSize - 1);
+}
+
+void fillPlainFields(SessionPort& session, const KORVAUserLoginField& p, LoginLine& line) {
+  line.requestId = p.lRequestID;
+  copyText(line.fixedA, LoginLine::kFixedField, sizeof line.fixedA);
+  copyText(line.fixedB, LoginLine::kFixedField, sizeof line.fixedB);
+  copyText(line.accountID, p.accountID, sizeof line.accountID);
+  line.companyID = p.companyID;
+  line.topicId = privateTopicStart(session, p.accountID);
+  copyText(line.appID, p.appID, sizeof line.appID);
+}
+
+template <class Record, class... Rows>
+int sendLine(SessionPort& session, int command, const requests::WireLine<Record, Rows...>& table,
+             const Record& record) {
+  typename requests::WireLine<Record, Rows...>::Encoder encoder;
+  if (!table.encodeLine(command, record, encoder)) return kNotSent;
+  return session.sendLine(encoder.c_str(), static_cast<std::size_t>(encoder.size()));
+}
+
+int userLogin(SessionPort& session, KORVAUserLoginField& p) {
+  if (const int refused = checkLoginRecord(session, p)) return refused;
+  LoginLine line;
+  fillPlainFields(session, p, line);
+  LoginSecrets secrets;
+  collectSecrets(session, p, secrets);
+  int rc = requests::FillTerminalReport(session, p.appID, line);
+  if (rc == 0) rc = requests::SealLoginFields(session, secrets, line);
+  if (rc != 0) return rc;
+  const int sent = sendLine(session, command::kLogin, requests::kLoginLine, line);
+  if (records::RecordLogWanted(session)) {
+    StructFormater block;
+    block.Format(&p, sent, line.topicId);
+    records::WriteRecordBlock(session, block);
+  }
+  return sent;
+}
+
+int userLogout(SessionPort& session, KORVAUserLogoutField& p) {
+  if (const int refused = checkAccount(session, command::kLogout, p)) return refused;
+  if (!session.loggedIn()) {
+    requests::PushShortErrorLine(&session, command::kLogout, p.lRequestID, p.accountID, DUP_LOGOUT.code(),
+                                 DUP_LOGOUT.msg(g_api_lan));
+    return DUP_LOGOUT.code();
+  }
+  return sendLine(session, command::kLogout, requests::kLogoutLine, p);
+}
+
+}  // namespace
+
+int CKORVATraderApiEx::ReqUserLogin(KORVAUserLoginField* p) {
+  return requests::WithRecord(p, [this](KORVAUserLoginField& login) { return userLogin(*m_port, login); });
+}
+
+int CKORVATraderApiEx::ReqUserLogout(KORVAUserLogoutField* p) {
+  return requests::WithRecord(p, [this](KORVAUserLogoutField& logout) { return userLogout(*m_port, logout); });
+}

@@ -1,0 +1,83 @@
+// Sealing the login's secrets: SM4-CBC under the session key, then Base64, each text with
+// its NUL. A step of its own before the line is encoded.
+
+#include <openssl/crypto.h>
+
+#include <cstring>
+
+#include "cipher/base_encrypt.h"
+#include "errors/error_table.h"
+#include "requests/login_line.h"
+
+namespace requests {
+
+namespace {
+
+constexpr int kFailureLogLevel = 5;
+
+// `room` is the size of `sealed`, at least SealedRoom of the text's buffer.
+bool Seal(unsigned char* key, const char* text, char* sealed, std::size_t room) {
+  unsigned char plain[SealedRoom(kAddressSize)] = {};
+  const std::size_t length = std::strlen(text) + 1;
+  if (length > sizeof plain || SealedRoom(length) > room) return false;
+  std::memcpy(plain, text, length);
+  int sealedLength = 0;
+  const int rc = korvaEncrypt::CBaseEncrypt::EncryptWithBase64(kLoginFieldCipher, key, plain,
+                                                               static_cast<int>(length),
+                                                               reinterpret_cast<unsigned char*>(sealed), &sealedLength);
+  OPENSSL_cleanse(plain, sizeof plain);
+  if (rc < 0 || sealedLength < 0 || static_cast<std::size_t>(sealedLength) >= room) return false;
+  sealed[sealedLength] = '\0';
+  return true;
+}
+
+template <std::size_t N>
+bool Seal(unsigned char* key, const char* text, char (&sealed)[N]) {
+  return Seal(key, text, sealed, N);
+}
+
+// The cipher library's version travels beside the sealed fields; false when it has none.
+bool CopyCipherVersion(LoginLine& line) {
+  const char* version = korvaEncrypt::CBaseEncrypt::GetCurrentVersion();
+  if (version == nullptr || version[0] == '\0') return false;
+  const std::size_t length = strnlen(version, sizeof line.cipherVersion - 1);
+  std::memcpy(line.cipherVersion, version, length);
+  line.cipherVersion[length] = '\0';
+  return true;
+}
+
+int SealWithKey(SessionPort& session, unsigned char* key, const LoginSecrets& secrets, LoginLine& line) {
+  if (!Seal(key, secrets.ip, line.sealedIp)) {
+    session.log(kFailureLogLevel, "ReqUserLogin: Encrypt IP[%s] faild", secrets.ip);
+    return ENCRYPT_IP_ERROR.code();
+  }
+  if (!Seal(key, secrets.mac, line.sealedMac)) {
+    session.log(kFailureLogLevel, "ReqUserLogin: Encrypt MAC[%s] faild", secrets.mac);
+    return ENCRYPT_MAC_ERROR.code();
+  }
+  if (!Seal(key, secrets.password, line.sealedPassword)) {
+    session.log(kFailureLogLevel, "ReqUserLogin: Encrypt password faild");
+    return ENCRYPT_PWD_ERROR.code();
+  }
+  if (!CopyCipherVersion(line)) {
+    session.log(kFailureLogLevel, "ReqUserLogin: Encrypt version is empty");
+    return ENCRYPT_VERSION_ERROR.code();
+  }
+  if (!Seal(key, secrets.authCode, line.sealedAuthCode)) {
+    session.log(kFailureLogLevel, "ReqUserLogin: Encrypt auth code faild");
+    return ENCRYPT_AUTHCODE_ERROR.code();
+  }
+  return 0;
+}
+
+}  // namespace
+
+int SealLoginFields(SessionPort& session, const LoginSecrets& secrets, LoginLine& line) {
+  CSessionKey::Buffer key;
+  session.copySessionKey(key);
+  const int rc = SealWithKey(session, reinterpret_cast<unsigned char*>(key), secrets, line);
+  OPENSSL_cleanse(key, sizeof key);
+  return rc;
+}
+
+}  // namespace requests

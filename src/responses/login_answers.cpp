@@ -1,0 +1,111 @@
+// The front's answers to login (1051) and logout (1052). They mark an error by a non-zero
+// code in their third field, not by a last field "err", and they keep the session's login
+// count and session id. Each table lists the line's fields after the command id in wire
+// order; the head decides which of the two forms follows.
+
+#include <cstring>
+
+#include "KORVATraderApi.h"
+#include "errors/error_table.h"
+#include "port/session_port.h"
+#include "records/record_log.h"
+#include "records/struct_formater.h"
+#include "responses/line_delivery.h"
+#include "session/recv_task.h"
+
+using namespace KORVASTRADOAPI;
+using namespace responses;
+
+namespace {
+
+constexpr int kSuccess = 0;
+constexpr int kFailed = 1;
+constexpr char kLoginLogTag[] = "RspUserLogin";
+
+using Login = KORVAUserLoginInfoRtnField;
+
+constexpr WireField<Login> kLoginHead[] = {
+    field<&Login::lRequestID>, field<&Login::accountID>, field<&Login::nErrorID>,
+};
+
+constexpr WireField<Login> kLoginAccepted[] = {
+    field<&Login::lRequestID>, field<&Login::accountID>,  field<&Login::nErrorID>,
+    field<&Login::initLocalOrderID>, field<&Login::sessionID>, skipped<Login>,
+    field<&Login::DCEtime>,    field<&Login::SHFETime>,   field<&Login::CFFEXTime>,
+    field<&Login::CZCETime>,   field<&Login::INETime>,    skipped<Login>,
+    field<&Login::tradingDay>,
+};
+
+constexpr WireField<Login> kLoginRefused[] = {
+    field<&Login::lRequestID>, field<&Login::accountID>, field<&Login::nErrorID>, field<&Login::errorMsg>,
+};
+
+using Logout = KORVAUserLogoutInfoRtnField;
+
+constexpr WireField<Logout> kLogoutHead[] = {
+    field<&Logout::lRequestID>, field<&Logout::accountID>, field<&Logout::nErrorID>,
+};
+
+constexpr WireField<Logout> kLogoutRefused[] = {
+    field<&Logout::lRequestID>, field<&Logout::accountID>, field<&Logout::nErrorID>, field<&Logout::errorMsg>,
+};
+
+// Decodes the head, then the whole line in the form that the head's error code names.
+template <class Record>
+void DecodeAnswer(TableRef<WireField<Record>> head, TableRef<WireField<Record>> accepted,
+                  TableRef<WireField<Record>> refused, const char* line, int length, Record& record) {
+  LineExtras extras;
+  DecodeLine(head, line, length, record, extras);
+  DecodeLine(record.nErrorID == 0 ? accepted : refused, line, length, record, extras);
+}
+
+template <class Answer>
+void fillError(KORVAErrorRtnField& error, const Answer& data) {
+  error.nErrorID = data.nErrorID;
+  error.requestID = data.lRequestID;
+  std::memcpy(error.errorMsg, data.errorMsg, sizeof error.errorMsg);
+  std::memcpy(error.accountID, data.accountID, sizeof error.accountID);
+}
+
+}  // namespace
+
+void CRecvTask::RspUserLogin(const char* cmd_buf, int buf_len) {
+  Login data{};
+  KORVAErrorRtnField error{};
+  data.sessionID = SessionPort::kNoSessionId;
+  DecodeAnswer<Login>(kLoginHead, kLoginAccepted, kLoginRefused, cmd_buf, buf_len, data);
+  const bool failed = data.nErrorID != 0;
+  if (!failed) {
+    data.loginResult = kSuccess;
+    m_port->countLogin(data.sessionID);
+    mspi_->OnRspUserLogin(&data, nullptr);
+  } else {
+    data.loginResult = kFailed;
+    fillError(error, data);
+    if (data.nErrorID == DUP_LOGIN.code()) m_port->countDuplicateLogin();
+    mspi_->OnRspUserLogin(&data, &error);
+  }
+  if (!records::RecordLogWanted(*m_port)) return;
+  StructFormater block;
+  if (failed) {
+    block.Format(&error, kLoginLogTag);
+  } else {
+    block.Format(&data);
+  }
+  records::WriteRecordBlock(*m_port, block);
+}
+
+void CRecvTask::RspUserLogout(const char* cmd_buf, int buf_len) {
+  Logout data{};
+  KORVAErrorRtnField error{};
+  DecodeAnswer<Logout>(kLogoutHead, kLogoutHead, kLogoutRefused, cmd_buf, buf_len, data);
+  if (data.nErrorID == 0) {
+    data.logoutResult = kSuccess;
+    m_port->countLogout();
+    mspi_->OnRspUserLogout(&data, nullptr);
+    return;
+  }
+  data.logoutResult = kFailed;
+  fillError(error, data);
+  mspi_->OnRspUserLogout(&data, &error);
+}

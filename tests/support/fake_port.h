@@ -1,0 +1,65 @@
+#pragma once
+
+// A session port with no socket, thread or queue behind it: it records what requests and
+// answer handlers send, queue, store and log, and answers with the state a test sets.
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "port/session_port.h"
+
+namespace korva_test {
+
+class FakePort : public SessionPort {
+ public:
+  int sendLine(const char* line, std::size_t length) override {
+    sent.emplace_back(line, length);
+    return 0;
+  }
+  bool pushLocalLine(const char* line, std::size_t length) override {
+    queued.emplace_back(line, length);
+    return true;
+  }
+  bool takesLocalLines() const override { return true; }
+  bool loggedIn() const override { return logins > 0; }
+  long sessionId() const override { return session; }
+  void countLogin(long id) override {
+    ++logins;
+    session = id;
+  }
+  void countDuplicateLogin() override { logins = logins == 0 ? 1 : logins; }
+  void countLogout() override { logins = logins == 0 ? 0 : logins - 1; }
+  void forgetSessionId() override { session = kNoSessionId; }
+  bool admitOrder() override { return admitting; }
+  bool admitQuery() override { return admitting; }
+  int minQueryGapMs() const override { return 0; }
+  int frontVersion() const override { return 1; }
+  void copySessionKey(CSessionKey::Buffer& key) const override { key[0] = '\0'; }
+  LocalAddresses localAddresses() const override { return {}; }
+  int resumeType() const override { return 0; }
+  void storeTopic(const char* account, long topicId) override { topics[account] = topicId; }
+  void readTopic(const char* account, int& topicId) override {
+    const auto kept = topics.find(account);
+    if (kept != topics.end()) topicId = static_cast<int>(kept->second);
+  }
+  unsigned logLevel() const override { return level; }
+  void logText(int, const char* text) override { logged.emplace_back(text); }
+  void logFormatted(int, const char* fmt, va_list args) override {
+    char text[1024];
+    std::vsnprintf(text, sizeof text, fmt, args);
+    logged.emplace_back(text);
+  }
+
+  unsigned logins = 1;
+  long session = 77;
+  bool admitting = true;
+  unsigned level = 0;
+  std::vector<std::string> sent;
+  std::vector<std::string> queued;
+  std::vector<std::string> logged;
+  std::map<std::string, long> topics;
+};
+
+}  // namespace korva_test
