@@ -60,7 +60,7 @@ std::string textOf(T value) {
 }
 
 // A text of exactly the member's capacity, or longer than the member by a good margin.
-std::string textAt(int position, std::size_t capacity, bool overlong) {
+inline std::string textAt(int position, std::size_t capacity, bool overlong) {
   std::string text = "f" + std::to_string(position) + "-";
   const std::size_t length = overlong ? capacity + 40 : capacity;
   while (text.size() < length) text += static_cast<char>('a' + text.size() % 26);
