@@ -5,9 +5,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
+
+#include <unistd.h>
 
 #include "gap_queries.h"
 #include "unconnected_api.h"
@@ -440,6 +445,38 @@ TEST_F(QuoteQueryGap, QueriesRefusedBeforeTheGapDoNotCount) {
   at(1);
   KORVAQryQuoteNoticeField passing = ValidNoticeQuery();
   EXPECT_EQ(api.api().ReqQryQuoteNotice(&passing), kNotSent);
+}
+
+// At log level 3 a sent quote and a sent quote cancel leave their record blocks with the
+// send's result; a request for quote and the queries leave none.
+TEST(QuoteRecordLog, BlocksForQuotesAndQuoteCancelsOnly) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("korva_quote_log_" + std::to_string(::getpid()) + ".log");
+  std::filesystem::remove(path);
+  {
+    UnconnectedApi api;
+    ASSERT_EQ(api.api().OpenApiLog(path.c_str()), 0);
+    KORVAQuoteInsertField quote = ValidQuote();
+    EXPECT_EQ(api.api().ReqQuoteInsert(&quote), kNotSent);
+    KORVACancelOrderField cancel = ValidQuoteCancel();
+    EXPECT_EQ(api.api().ReqQuoteCancel(&cancel), kNotSent);
+    KORVAForQuoteField ask = ValidForQuote();
+    EXPECT_EQ(api.api().ReqForQuote(&ask), kNotSent);
+    KORVAQryForQuoteField query = ValidForQuoteQuery();
+    EXPECT_EQ(api.api().ReqQryForQuote(&query), kNotSent);
+    LogOut(api);
+    EXPECT_EQ(api.api().ReqQuoteInsert(&quote), -31);  // refused: no block
+  }
+  std::ifstream in(path, std::ios::binary);
+  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(path);
+  const std::string quoteBlock = "##### KORVAQuoteInsertField begin #####\r\naccountID=[000000001001]\r\n";
+  const std::size_t first = log.find(quoteBlock);
+  EXPECT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find(quoteBlock, first + 1), std::string::npos) << log;
+  EXPECT_NE(log.find("##### KORVACancelOrderField begin #####"), std::string::npos) << log;
+  EXPECT_EQ(log.find("KORVAForQuoteField"), std::string::npos) << log;
+  EXPECT_EQ(log.find("KORVAQryForQuoteField"), std::string::npos) << log;
 }
 
 }  // namespace
