@@ -93,6 +93,23 @@ struct AskedQuote {
 
 bool matchesFilter(const std::string& filter, const std::string& value) { return filter.empty() || filter == value; }
 
+// A query's answer: one line per record that `matches`, the last one flagged; when none
+// matches, the `empty` last line, so that the application stops waiting.
+template <class Record, class Matches, class Write>
+std::vector<std::string> answerRows(const std::vector<Record>& records, Matches matches, Write write,
+                                    const Line& empty) {
+  std::vector<const Record*> found;
+  for (const Record& record : records) {
+    if (matches(record)) found.push_back(&record);
+  }
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    out.push_back(write(*found[i], i + 1 == found.size() ? kLastLine : kMoreLines));
+  }
+  if (out.empty()) out.push_back(empty.text());
+  return out;
+}
+
 }  // namespace
 
 struct QuoteDesk::State {
@@ -244,27 +261,20 @@ void QuoteDesk::State::onQuoteOrderQuery(const std::string& text, SimFront& fron
   const long requestId = toLong(f[kOrdersRequestId]);
   const long qdoOrderId = toLong(f[kOrdersQdoOrderId]);
   const long localOrderId = toLong(f[kOrdersLocalOrderId]);
+  constexpr std::size_t kFieldsBeforeRequestId = 24;
   std::vector<std::string> out;
   {
     std::lock_guard<std::mutex> lock(mutex);
-    std::vector<const HeldQuote*> found;
-    for (const HeldQuote& h : held) {
-      const bool named = (qdoOrderId <= 0 || qdoOrderId == h.qdoOrderId) &&
-                         (localOrderId <= 0 || localOrderId == h.quote.localOrderId);
-      if (named && h.quote.account == f[kOrdersAccount] && matchesFilter(f[kOrdersInstrument], h.quote.instrument)) {
-        found.push_back(&h);
-      }
-    }
-    for (std::size_t i = 0; i < found.size(); ++i) {
-      out.push_back(quoteOrderLine(*found[i], requestId, i + 1 == found.size() ? kLastLine : kMoreLines));
-    }
-  }
-  // Nothing found: one empty last line carrying the request id, so that the application stops waiting.
-  constexpr std::size_t kFieldsBeforeRequestId = 24;
-  if (out.empty()) {
-    out.push_back((Line(kQuoteOrderQueryAnswer) << std::string(kFieldsBeforeRequestId - 1, kFieldSeparator)
-                                                << requestId << kLastLine)
-                      .text());
+    out = answerRows(
+        held,
+        [&](const HeldQuote& h) {
+          return (qdoOrderId <= 0 || qdoOrderId == h.qdoOrderId) &&
+                 (localOrderId <= 0 || localOrderId == h.quote.localOrderId) && h.quote.account == f[kOrdersAccount] &&
+                 matchesFilter(f[kOrdersInstrument], h.quote.instrument);
+        },
+        [&](const HeldQuote& h, long flag) { return quoteOrderLine(h, requestId, flag); },
+        Line(kQuoteOrderQueryAnswer) << std::string(kFieldsBeforeRequestId - 1, kFieldSeparator) << requestId
+                                     << kLastLine);
   }
   for (const std::string& line : out) front.send(line);
 }
@@ -276,18 +286,15 @@ void QuoteDesk::State::onNoticeQuery(const std::string& text, SimFront& front) {
   std::vector<std::string> out;
   {
     std::lock_guard<std::mutex> lock(mutex);
-    std::vector<const AskedQuote*> found;
-    for (const AskedQuote& ask : asked) {
-      if (matchesFilter(f[kQueryInstrument], ask.instrument)) found.push_back(&ask);
-    }
-    for (std::size_t i = 0; i < found.size(); ++i) {
-      out.push_back((Line(kQuoteNoticeQueryAnswer) << sysId(found[i]->qdoOrderId, "N") << settings.exchange
-                                                   << found[i]->instrument << kNoticeSource << settings.time
-                                                   << requestId << (i + 1 == found.size() ? kLastLine : kMoreLines))
-                        .text());
-    }
+    out = answerRows(
+        asked, [&](const AskedQuote& ask) { return matchesFilter(f[kQueryInstrument], ask.instrument); },
+        [&](const AskedQuote& ask, long flag) {
+          return (Line(kQuoteNoticeQueryAnswer) << sysId(ask.qdoOrderId, "N") << settings.exchange << ask.instrument
+                                                << kNoticeSource << settings.time << requestId << flag)
+              .text();
+        },
+        Line(kQuoteNoticeQueryAnswer) << "||||" << requestId << kLastLine);
   }
-  if (out.empty()) out.push_back((Line(kQuoteNoticeQueryAnswer) << "||||" << requestId << kLastLine).text());
   for (const std::string& line : out) front.send(line);
 }
 
@@ -298,19 +305,18 @@ void QuoteDesk::State::onForQuoteQuery(const std::string& text, SimFront& front)
   std::vector<std::string> out;
   {
     std::lock_guard<std::mutex> lock(mutex);
-    std::vector<const AskedQuote*> found;
-    for (const AskedQuote& ask : asked) {
-      if (ask.account == f[kQueryAccount] && matchesFilter(f[kQueryInstrument], ask.instrument)) found.push_back(&ask);
-    }
-    for (std::size_t i = 0; i < found.size(); ++i) {
-      out.push_back((Line(kForQuoteQueryAnswer) << requestId << found[i]->account << found[i]->qdoOrderId
-                                                << found[i]->instrument << settings.exchange << settings.time
-                                                << long{kStatusAccepted}
-                                                << (i + 1 == found.size() ? kLastLine : kMoreLines))
-                        .text());
-    }
+    out = answerRows(
+        asked,
+        [&](const AskedQuote& ask) {
+          return ask.account == f[kQueryAccount] && matchesFilter(f[kQueryInstrument], ask.instrument);
+        },
+        [&](const AskedQuote& ask, long flag) {
+          return (Line(kForQuoteQueryAnswer) << requestId << ask.account << ask.qdoOrderId << ask.instrument
+                                             << settings.exchange << settings.time << long{kStatusAccepted} << flag)
+              .text();
+        },
+        Line(kForQuoteQueryAnswer) << requestId << "|||||" << kLastLine);
   }
-  if (out.empty()) out.push_back((Line(kForQuoteQueryAnswer) << requestId << "|||||" << kLastLine).text());
   for (const std::string& line : out) front.send(line);
 }
 

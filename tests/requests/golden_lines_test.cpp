@@ -2,28 +2,13 @@
 // value in every member so that a swapped or dropped field shows.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
-#include <functional>
-#include <memory>
-#include <string>
 
-#include "KORVATraderApi.h"
-#include "session/api_ex.h"
-#include "session/session_handle.h"
-#include "sim/sim_front.h"
-#include "support/recording_spi.h"
+#include "golden_lines.h"
 
-using namespace std::chrono_literals;
 using namespace KORVASTRADOAPI;
 
 namespace {
-
-struct GoldenLine {
-  const char* name;
-  std::function<int(KORVATraderApi&)> send;
-  const char* line;  // without "\r\n"
-};
 
 int insertWithEveryMember(KORVATraderApi& api) {
   KORVAInsertOrderField order{};
@@ -91,7 +76,7 @@ int cancelAll(KORVATraderApi& api, const char* exchange) {
   return api.ReqCancelAllOrder(&all);
 }
 
-const GoldenLine kGoldenLines[] = {
+const requests_test::GoldenLine kGoldenLines[] = {
     {"insert, every member", insertWithEveryMember,
      "1021|000007654321|4000000000123|cu2405|71230.5500|17|2|3|4|5|6|F|8|5000000000011|desk-12|9|10|-13.2500"},
     {"insert, the worked example", insertOfTheExample,
@@ -103,22 +88,6 @@ const GoldenLine kGoldenLines[] = {
     {"cancel all, no exchange", [](KORVATraderApi& api) { return cancelAll(api, ""); }, "1222|8000000000041|000000000099|"},
 };
 
-TEST(GoldenLines, EachMethodSendsExactlyItsLine) {
-  korva_sim::SimFront front;
-  ASSERT_TRUE(front.start());
-  korva_test::RecordingSpi spi;
-  std::unique_ptr<KORVATraderApi, void (*)(KORVATraderApi*)> api(KORVATraderApi::CreateKORVATraderApi(nullptr),
-                                                                [](KORVATraderApi* a) { a->Release(); });
-  std::string address = front.frontAddress();
-  ASSERT_EQ(api->Init(&address[0], &spi), 0);
-  static_cast<CKORVATraderApiEx*>(api.get())->m_sh->m_nLogined.store(1);
-  for (const GoldenLine& golden : kGoldenLines) {
-    const std::uint64_t before = front.lineCount();
-    ASSERT_EQ(golden.send(*api), 0) << golden.name;
-    auto line = front.waitForLine([](const std::string& text) { return text != "1000"; }, 2s, before);
-    ASSERT_TRUE(line) << golden.name;
-    EXPECT_EQ(line->text, golden.line) << golden.name;
-  }
-}
+TEST(GoldenLines, EachMethodSendsExactlyItsLine) { requests_test::ExpectGoldenLines(kGoldenLines); }
 
 }  // namespace

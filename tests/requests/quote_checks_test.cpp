@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "gap_queries.h"
+#include "quote_records.h"
 #include "unconnected_api.h"
 
 using namespace KORVASTRADOAPI;
@@ -55,19 +56,7 @@ void ExpectCases(const std::vector<Case<R>>& cases, R (*valid)(), int (CKORVATra
   }
 }
 
-KORVAQuoteInsertField ValidQuote() {
-  KORVAQuoteInsertField quote{};
-  std::strcpy(quote.accountID, "1001");
-  quote.lRequestID = 5;
-  quote.localOrderID = 7;
-  std::strcpy(quote.instrumentID, "SR405");
-  std::strcpy(quote.quoteID, "Q1");
-  quote.bOrderAmount = 1;
-  quote.sOrderAmount = 1;
-  quote.bInsertPrice = 5100;
-  quote.sInsertPrice = 5102;
-  return quote;
-}
+KORVAQuoteInsertField ValidQuote() { return requests_test::ExampleQuote(); }
 
 const std::vector<Case<KORVAQuoteInsertField>> kQuoteCases = {
     {"all checks pass; not connected, so not sent", [](auto&, auto&) {}, kNotSent, ""},

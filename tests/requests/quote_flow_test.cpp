@@ -9,6 +9,7 @@
 #include <string>
 
 #include "KORVATraderApi.h"
+#include "quote_records.h"
 #include "session/api_ex.h"
 #include "session/session_handle.h"
 #include "sim/quote_desk.h"
@@ -46,22 +47,9 @@ class QuoteFlow : public ::testing::Test {
   std::unique_ptr<KORVATraderApi, ApiDeleter> api;
 };
 
-KORVAQuoteInsertField ExampleQuote() {
-  KORVAQuoteInsertField quote{};
-  std::strcpy(quote.accountID, "1001");
-  quote.lRequestID = 5;
-  quote.localOrderID = 7;
-  std::strcpy(quote.instrumentID, "SR405");
-  std::strcpy(quote.quoteID, "Q1");
-  quote.bOrderAmount = 2;
-  quote.sOrderAmount = 3;
-  quote.bInsertPrice = 5100;
-  quote.sInsertPrice = 5102;
-  return quote;
-}
 
 TEST_F(QuoteFlow, QuoteIsAnsweredReportedQueriedAndCancelled) {
-  KORVAQuoteInsertField quote = ExampleQuote();
+  KORVAQuoteInsertField quote = requests_test::ExampleQuote();
   ASSERT_EQ(api->ReqQuoteInsert(&quote), 0);
   ASSERT_TRUE(spi.waitFor("OnRtnQuoteInsertOrder", 1, 5s));
   const auto answer = spi.record<KORVAQuoteRspField>("OnRspQuoteInsertOrder");

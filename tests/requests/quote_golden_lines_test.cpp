@@ -2,28 +2,13 @@
 // value in every member so that a swapped or dropped field shows.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
-#include <functional>
-#include <memory>
-#include <string>
 
-#include "KORVATraderApi.h"
-#include "session/api_ex.h"
-#include "session/session_handle.h"
-#include "sim/sim_front.h"
-#include "support/recording_spi.h"
+#include "golden_lines.h"
 
-using namespace std::chrono_literals;
 using namespace KORVASTRADOAPI;
 
 namespace {
-
-struct GoldenLine {
-  const char* name;
-  std::function<int(KORVATraderApi&)> send;
-  const char* line;  // without "\r\n"
-};
 
 int quoteWithEveryMember(KORVATraderApi& api) {
   KORVAQuoteInsertField quote{};
@@ -117,7 +102,7 @@ int forQuoteQuery(KORVATraderApi& api) {
   return api.ReqQryForQuote(&query);
 }
 
-const GoldenLine kGoldenLines[] = {
+const requests_test::GoldenLine kGoldenLines[] = {
     {"quote, every member", quoteWithEveryMember,
      "1121|000007654321|5000000000011|4000000000123|3|SR405|QT-6|7|8|9|5100.2500|5101.7500|12|13|14|15|16|mm-17"},
     {"quote, the examples", quoteOfTheExamples, "1121|000000012345|0|0|0|IF2301||0|0|0|-0.5000|0.0000|0|0|0|0|0|"},
@@ -130,24 +115,6 @@ const GoldenLine kGoldenLines[] = {
     {"request-for-quote query", forQuoteQuery, "1138|000000000066|61|DCE|c2409"},
 };
 
-TEST(QuoteGoldenLines, EachMethodSendsExactlyItsLine) {
-  korva_sim::SimFront front;
-  ASSERT_TRUE(front.start());
-  korva_test::RecordingSpi spi;
-  std::unique_ptr<KORVATraderApi, void (*)(KORVATraderApi*)> api(KORVATraderApi::CreateKORVATraderApi(nullptr),
-                                                                [](KORVATraderApi* a) { a->Release(); });
-  std::string address = front.frontAddress();
-  ASSERT_EQ(api->Init(&address[0], &spi), 0);
-  CSessionHandle* session = static_cast<CKORVATraderApiEx*>(api.get())->m_sh;
-  session->m_nLogined.store(1);
-  session->m_minQryGapTime.store(0);  // the queries follow each other at once
-  for (const GoldenLine& golden : kGoldenLines) {
-    const std::uint64_t before = front.lineCount();
-    ASSERT_EQ(golden.send(*api), 0) << golden.name;
-    auto line = front.waitForLine([](const std::string& text) { return text != "1000"; }, 2s, before);
-    ASSERT_TRUE(line) << golden.name;
-    EXPECT_EQ(line->text, golden.line) << golden.name;
-  }
-}
+TEST(QuoteGoldenLines, EachMethodSendsExactlyItsLine) { requests_test::ExpectGoldenLines(kGoldenLines); }
 
 }  // namespace

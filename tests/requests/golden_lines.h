@@ -1,0 +1,53 @@
+#pragma once
+
+// Golden wire lines: each row sends one request through a logged-in API object and names
+// the exact line that the simulated front must receive.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "KORVATraderApi.h"
+#include "session/api_ex.h"
+#include "session/session_handle.h"
+#include "sim/sim_front.h"
+#include "support/recording_spi.h"
+
+namespace requests_test {
+
+struct GoldenLine {
+  const char* name;
+  std::function<int(KORVASTRADOAPI::KORVATraderApi&)> send;
+  const char* line;  // without "\r\n"
+};
+
+// Sends every row in order and compares the line the front reads. Queries follow each
+// other at once, so the minimum query gap is switched off.
+template <std::size_t N>
+void ExpectGoldenLines(const GoldenLine (&rows)[N]) {
+  using namespace std::chrono_literals;
+  using KORVASTRADOAPI::KORVATraderApi;
+  korva_sim::SimFront front;
+  ASSERT_TRUE(front.start());
+  korva_test::RecordingSpi spi;
+  std::unique_ptr<KORVATraderApi, void (*)(KORVATraderApi*)> api(KORVATraderApi::CreateKORVATraderApi(nullptr),
+                                                                [](KORVATraderApi* a) { a->Release(); });
+  std::string address = front.frontAddress();
+  ASSERT_EQ(api->Init(&address[0], &spi), 0);
+  CSessionHandle* session = static_cast<CKORVATraderApiEx*>(api.get())->m_sh;
+  session->m_nLogined.store(1);
+  session->m_minQryGapTime.store(0);
+  for (const GoldenLine& golden : rows) {
+    const std::uint64_t before = front.lineCount();
+    ASSERT_EQ(golden.send(*api), 0) << golden.name;
+    auto line = front.waitForLine([](const std::string& text) { return text != "1000"; }, 2s, before);
+    ASSERT_TRUE(line) << golden.name;
+    EXPECT_EQ(line->text, golden.line) << golden.name;
+  }
+}
+
+}  // namespace requests_test
