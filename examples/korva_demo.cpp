@@ -1,6 +1,7 @@
 // The demo client: starts a simulated front on 127.0.0.1, then connects, logs in, trades
-// (one order filled, one cancelled), looks at its positions and capital, logs out and
-// releases through the English library, printing every callback it receives.
+// (one order filled, one cancelled, one quote entered and cancelled), looks at its
+// positions and capital, logs out and releases through the English library, printing
+// every callback it receives.
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "sim/login_desk.h"
 #include "sim/order_desk.h"
 #include "sim/query_desk.h"
+#include "sim/quote_desk.h"
 #include "sim/sim_front.h"
 
 using namespace KORVASTRADOAPI;
@@ -112,6 +114,37 @@ class PrintingSpi : public KORVATraderSpi {
     }
     arrived("OnRspCustomerCapital");
   }
+  void OnRspQuoteInsertOrder(KORVAQuoteRspField* answer, KORVAErrorRtnField* error) override {
+    if (error != nullptr) {
+      std::printf("<- OnRspQuoteInsertOrder local=%ld refused: error=%d \"%s\"\n", answer->localOrderID,
+                  error->nErrorID, error->errorMsg);
+    } else {
+      std::printf("<- OnRspQuoteInsertOrder quote %s front order=%ld on %s, margin %.4f\n", answer->quoteID,
+                  answer->qdoOrderID, answer->instrumentID, answer->margin);
+      std::lock_guard<std::mutex> lock(mutex_);
+      frontOrderIds_[answer->localOrderID] = answer->qdoOrderID;
+    }
+    arrived("OnRspQuoteInsertOrder");
+  }
+  void OnRtnQuoteInsertOrder(KORVAQuoteRtnField* quote) override {
+    std::printf("<- OnRtnQuoteInsertOrder front order=%ld %s bid %ld at %.4f, ask %ld at %.4f, status=%d\n",
+                quote->qdoOrderID, quote->instrumentID, quote->bOrderAmount, quote->bInsertPrice, quote->sOrderAmount,
+                quote->sInsertPrice, quote->orderStatus);
+    arrived("OnRtnQuoteInsertOrder");
+  }
+  void OnRspQuoteCancelOrder(KORVAQuoteRspField* answer, KORVAErrorRtnField* error) override {
+    if (error != nullptr) {
+      std::printf("<- OnRspQuoteCancelOrder refused: error=%d \"%s\"\n", error->nErrorID, error->errorMsg);
+    } else {
+      std::printf("<- OnRspQuoteCancelOrder quote %s front order=%ld accepted\n", answer->quoteID, answer->qdoOrderID);
+    }
+    arrived("OnRspQuoteCancelOrder");
+  }
+  void OnRtnQuoteCancelOrder(KORVAQuoteCanceledRtnField* cancel) override {
+    std::printf("<- OnRtnQuoteCancelOrder front order=%ld quote %s, %ld lots cancelled\n", cancel->qdoOrderID,
+                cancel->quoteID, cancel->cancelAmount);
+    arrived("OnRtnQuoteCancelOrder");
+  }
   void OnRtnErrorMsg(KORVAErrorRtnField* error) override {
     std::printf("<- OnRtnErrorMsg request=%ld account=%s error=%d \"%s\"\n", error->requestID, error->accountID,
                 error->nErrorID, error->errorMsg);
@@ -167,6 +200,22 @@ KORVAInsertOrderField order(long localOrderId, long lots) {
   return order;
 }
 
+KORVAQuoteInsertField quote(long localOrderId) {
+  KORVAQuoteInsertField quote{};
+  std::strcpy(quote.accountID, "12345");
+  quote.lRequestID = 40;
+  quote.localOrderID = localOrderId;
+  std::strcpy(quote.instrumentID, "IO2412-C-3900");
+  std::strcpy(quote.quoteID, "MM-1");
+  quote.bOrderAmount = 5;
+  quote.sOrderAmount = 5;
+  quote.bInsertPrice = 61.2;
+  quote.sInsertPrice = 62.4;
+  quote.bOpenCloseType = 1;
+  quote.sOpenCloseType = 1;
+  return quote;
+}
+
 void showLoginSeenByFront(const korva_sim::LoginDesk& desk) {
   const std::vector<korva_sim::LoginSeen> logins = desk.logins();
   if (logins.empty()) return;
@@ -191,6 +240,8 @@ int main() {
   orders.attach(front);
   korva_sim::QueryDesk queries(orders);
   queries.attach(front);
+  korva_sim::QuoteDesk quotes;
+  quotes.attach(front);
   if (!front.start()) {
     std::fprintf(stderr, "cannot start the simulated front on 127.0.0.1\n");
     return 1;
@@ -257,6 +308,22 @@ int main() {
   std::strcpy(capital.accountID, "12345");
   std::printf("   ReqQryCustomerCapital returned %d\n", api->ReqQryCustomerCapital(&capital));
   ok = ok && spi.waitFor("OnRspCustomerCapital");
+
+  step("ReqQuoteInsert: a two-sided quote, which rests until cancelled");
+  KORVAQuoteInsertField twoSided = quote(3);
+  std::printf("   ReqQuoteInsert returned %d\n", api->ReqQuoteInsert(&twoSided));
+  ok = ok && spi.waitFor("OnRspQuoteInsertOrder") && spi.waitFor("OnRtnQuoteInsertOrder");
+
+  step("ReqQuoteCancel: the quote");
+  KORVACancelOrderField quoteCancel{};
+  std::strcpy(quoteCancel.accountID, "12345");
+  quoteCancel.qdoOrderID = spi.frontOrderId(twoSided.localOrderID);
+  quoteCancel.localOrderID = twoSided.localOrderID;
+  std::strcpy(quoteCancel.instrumentID, twoSided.instrumentID);
+  quoteCancel.lRequestID = 41;
+  quoteCancel.sessionID = spi.sessionID();
+  std::printf("   ReqQuoteCancel returned %d\n", api->ReqQuoteCancel(&quoteCancel));
+  ok = ok && spi.waitFor("OnRspQuoteCancelOrder") && spi.waitFor("OnRtnQuoteCancelOrder");
 
   step("ReqUserLogout");
   KORVAUserLogoutField logout{};

@@ -1,16 +1,17 @@
 #include "sim/order_desk.h"
 
-#include "sim/wire_fields.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>
 #include <utility>
 
+#include "sim/wire_fields.h"
+
 namespace korva_sim {
 
 namespace {
+
 
 constexpr char kOrderPrefix[] = "1021|";
 constexpr char kCancelPrefix[] = "1022|";

@@ -20,4 +20,12 @@ inline void WriteRecordBlock(SessionPort& session, const StructFormater& formate
   session.logText(kRecordBlockLevel, formater.ToString().c_str());
 }
 
+// The block of a sent request record with the send's result.
+template <class Record>
+void LogSentRecord(SessionPort& session, const Record& record, int sent) {
+  StructFormater block;
+  block.Format(&record, sent);
+  WriteRecordBlock(session, block);
+}
+
 }  // namespace records

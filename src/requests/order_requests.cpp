@@ -65,13 +65,6 @@ bool NamesAnOrder(const Cancel& cancel) {
   return cancel.localOrderID > 0 || cancel.qdoOrderID > 0 || cancel.OrderSysID[0] != '\0';
 }
 
-template <class Record>
-void LogRecord(SessionPort& session, const Record& record, int sent) {
-  StructFormater block;
-  block.Format(&record, sent);
-  records::WriteRecordBlock(session, block);
-}
-
 // Mass cancels have no record overload: their block is made value by value.
 void LogCancelAll(SessionPort& session, const CancelAll& cancelAll, int sent) {
   StructFormater block;
@@ -103,7 +96,7 @@ int CKORVATraderApiEx::ReqInsertOrder(KORVAInsertOrderField* pInsertOrder) {
         .price("insertPrice", order.insertPrice)
         .price("profitLossPrice", order.profitLossPrice)
         .loggedIn();
-    return req.send(kInsertOrderLine, order, [&](int sent) { LogRecord(*m_port, order, sent); });
+    return req.send(kInsertOrderLine, order, [&](int sent) { records::LogSentRecord(*m_port, order, sent); });
   });
 }
 
@@ -122,7 +115,7 @@ int CKORVATraderApiEx::ReqCancelOrder(KORVACancelOrderField* pCancelOrder) {
           requests::PushMissingOrderIdLine(m_port, IdsOf(command::kCancelOrder).answerId, cancel.lRequestID, cancel.accountID,
                                            cancel.localOrderID, cancel.qdoOrderID, cancel.instrumentID);
         });
-    return req.send(kCancelOrderLine, cancel, [&](int sent) { LogRecord(*m_port, cancel, sent); });
+    return req.send(kCancelOrderLine, cancel, [&](int sent) { records::LogSentRecord(*m_port, cancel, sent); });
   });
 }
 

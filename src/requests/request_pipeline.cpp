@@ -30,10 +30,12 @@ RequestPipeline& RequestPipeline::noSeparator(const char* name, char member, Lin
 }
 
 RequestPipeline& RequestPipeline::price(const char* name, double value) {
-  if (going() && !IsAcceptablePrice(value)) {
-    DoErrorRsp2(sh_, ids_.answerId, fields_.localOrderId, requestId_, name, account(), fields_.instrument);
-    result_ = INVAL_PRICE.code();
-  }
+  if (going() && !IsAcceptablePrice(value)) refusePrice(name);
+  return *this;
+}
+
+RequestPipeline& RequestPipeline::encodablePrice(const char* name, double value) {
+  if (going() && !IsEncodablePrice(value)) refusePrice(name);
   return *this;
 }
 
@@ -47,9 +49,14 @@ RequestPipeline& RequestPipeline::loggedIn(const LineFields& lineFields) {
   return *this;
 }
 
-void RequestPipeline::refuseField(const char* name, LineText instrument) {
-  DoErrorRsp(sh_, ids_.answerId, fields_.localOrderId, requestId_, name, account(), instrument);
+void RequestPipeline::refuseField(const char* name, const SeparatorLine& line) {
+  DoErrorRsp(sh_, ids_.answerId, line.localOrderId, requestId_, name, line.account, line.instrument);
   result_ = INVAL_FEILD.code();
+}
+
+void RequestPipeline::refusePrice(const char* name) {
+  DoErrorRsp2(sh_, ids_.answerId, fields_.localOrderId, requestId_, name, account(), fields_.instrument);
+  result_ = INVAL_PRICE.code();
 }
 
 void RequestPipeline::refuseWith(const CodeMsgPair& refusal, long sessionId) {

@@ -50,6 +50,20 @@ constexpr double kHighestPrice = 99999999.99;
 
 inline bool IsAcceptablePrice(double price) { return std::isfinite(price) && std::fabs(price) <= kHighestPrice; }
 
+// Requests without a price bound of their own still refuse what the four-decimal form
+// cannot write: no number, or no integer part below 2^63.
+inline bool IsEncodablePrice(double price) {
+  return std::isfinite(price) && std::fabs(price) < wire_detail::kTwoPow63;
+}
+
+// A separator line that departs from the request's other lines in its local order
+// number or its account.
+struct SeparatorLine {
+  long localOrderId;
+  LineText account;
+  LineText instrument;
+};
+
 class RequestPipeline {
  public:
   RequestPipeline(CKORVATraderApiEx& api, RequestIds ids, long requestId,
@@ -79,6 +93,11 @@ class RequestPipeline {
     return *this;
   }
   RequestPipeline& noSeparator(const char* name, char member, LineText instrument = {});
+  template <std::size_t N>
+  RequestPipeline& noSeparator(const char* name, const char (&member)[N], const SeparatorLine& line) {
+    if (going() && std::memchr(member, '|', strnlen(member, N)) != nullptr) refuseField(name, line);
+    return *this;
+  }
 
   // Refuses, like a separator, any text or character field of the line that holds '|',
   // '\r' or '\n'. Runs after the method's own separator checks; send() runs it for a
@@ -105,6 +124,8 @@ class RequestPipeline {
 
   // Refuses a price that is no finite number or whose magnitude passes kHighestPrice.
   RequestPipeline& price(const char* name, double value);
+  // Refuses a price that the line could not carry (IsEncodablePrice).
+  RequestPipeline& encodablePrice(const char* name, double value);
   RequestPipeline& loggedIn();
   // The login check of a request whose not-logged-in line carries other order numbers or
   // another instrument than its other lines.
@@ -179,7 +200,11 @@ class RequestPipeline {
     return LineText::Bounded(account_, sizeof(KORVASTRADOAPI::KORVAAccountIDType));
   }
   int gapMs(GapShare share) const { return sh_->minQueryGapMs() / static_cast<int>(share); }
-  void refuseField(const char* name, LineText instrument);
+  void refuseField(const char* name, LineText instrument) {
+    refuseField(name, {fields_.localOrderId, account(), instrument});
+  }
+  void refuseField(const char* name, const SeparatorLine& line);
+  void refusePrice(const char* name);
   // Refuses with `refusal` and its common line.
   void refuseWith(const CodeMsgPair& refusal, long sessionId);
 

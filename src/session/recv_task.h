@@ -63,6 +63,18 @@ class CRecvTask : public KORVAAPI::CAbstractTask {
   void RspArbitrageInstrument(const char* cmd_buf, int buf_len);
   void RspQryExchangeInstrument(const char* cmd_buf, int buf_len);
   void RspQryTradeCode(const char* cmd_buf, int buf_len);
+  // Quote answers and reports, and the quote query answers.
+  void RtnQuoteInsertOrder(const char* cmd_buf, int buf_len);
+  void RtnQuoteCancelOrder(const char* cmd_buf, int buf_len);
+  void RtnQuoteMatchedInfo(const char* cmd_buf, int buf_len);
+  void RtnErrQuoteCancel(const char* cmd_buf, int buf_len);
+  void RtnForQuote(const char* cmd_buf, int buf_len);
+  void RspQuoteInsertOrder(const char* cmd_buf, int buf_len);
+  void RspQuoteCancelOrder(const char* cmd_buf, int buf_len);
+  void RspAskingOrder(const char* cmd_buf, int buf_len);
+  void RspQryQuoteOrderInfo(const char* cmd_buf, int buf_len);
+  void RspQryQuoteNotice(const char* cmd_buf, int buf_len);
+  void RspQryForQuote(const char* cmd_buf, int buf_len);
   // Lines the application gets no callback for.
   void RtnExtOrderInfo(const char* cmd_buf, int buf_len);
   void RspQryMatchTrigger(const char* cmd_buf, int buf_len);

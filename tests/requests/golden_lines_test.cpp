@@ -72,7 +72,7 @@ int cancelAll(KORVATraderApi& api, const char* exchange) {
   return api.ReqCancelAllOrder(&all);
 }
 
-const GoldenLine kGoldenLines[] = {
+const requests_test::GoldenLine kGoldenLines[] = {
     {"insert, every member", insertWithEveryMember,
      "1021|000007654321|4000000000123|cu2405|71230.5500|17|2|3|4|5|6|F|8|5000000000011|desk-12|9|10|-13.2500"},
     {"insert, the worked example", insertOfTheExample,
