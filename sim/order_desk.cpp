@@ -1,14 +1,17 @@
 #include "sim/order_desk.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>
 #include <utility>
 
+#include "sim/desk_line.h"
+
 namespace korva_sim {
 
 namespace {
+
+using namespace desk_line;
 
 constexpr char kOrderPrefix[] = "1021|";
 constexpr char kCancelPrefix[] = "1022|";
@@ -19,7 +22,6 @@ constexpr int kCancelAllAnswer = 1222;
 constexpr int kOrderReport = 25;
 constexpr int kTradeReport = 26;
 constexpr int kCancelReport = 27;
-constexpr char kFieldSeparator = '|';
 constexpr char kUnknownOrderText[] = "order not found";
 constexpr char kAcceptedText[] = "accepted";
 constexpr char kFilledText[] = "filled";
@@ -40,40 +42,6 @@ enum CancelField : std::size_t {
 
 // Wire positions of the mass-cancel line's fields.
 enum CancelAllField : std::size_t { kCancelAllRequestId = 1, kCancelAllAccount, kCancelAllExchange, kCancelAllFieldCount };
-
-std::vector<std::string> split(const std::string& text) {
-  std::vector<std::string> parts;
-  std::string::size_type begin = 0;
-  for (;;) {
-    const std::string::size_type end = text.find(kFieldSeparator, begin);
-    parts.push_back(text.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
-    if (end == std::string::npos) return parts;
-    begin = end + 1;
-  }
-}
-
-long toLong(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
-
-std::string money(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.4f", value);
-  return text;
-}
-
-// One outgoing line, field by field.
-class Line {
- public:
-  explicit Line(int command) : text_(std::to_string(command)) {}
-  Line& operator<<(const std::string& field) {
-    text_.append(1, kFieldSeparator).append(field);
-    return *this;
-  }
-  Line& operator<<(long field) { return *this << std::to_string(field); }
-  const std::string& text() const { return text_; }
-
- private:
-  std::string text_;
-};
 
 OrderSeen readOrder(const std::vector<std::string>& f) {
   OrderSeen o;
