@@ -30,10 +30,7 @@ RequestPipeline& RequestPipeline::noSeparator(const char* name, char member, Lin
 }
 
 RequestPipeline& RequestPipeline::price(const char* name, double value) {
-  if (going() && !IsAcceptablePrice(value)) {
-    DoErrorRsp2(sh_, ids_.answerId, fields_.localOrderId, requestId_, name, account(), fields_.instrument);
-    result_ = INVAL_PRICE.code();
-  }
+  if (going() && !IsAcceptablePrice(value)) refusePrice(name);
   return *this;
 }
 
@@ -48,6 +45,11 @@ RequestPipeline& RequestPipeline::loggedIn() {
 void RequestPipeline::refuseField(const char* name, LineText instrument) {
   DoErrorRsp(sh_, ids_.answerId, fields_.localOrderId, requestId_, name, account(), instrument);
   result_ = INVAL_FEILD.code();
+}
+
+void RequestPipeline::refusePrice(const char* name) {
+  DoErrorRsp2(sh_, ids_.answerId, fields_.localOrderId, requestId_, name, account(), fields_.instrument);
+  result_ = INVAL_PRICE.code();
 }
 
 void RequestPipeline::refuseWith(const CodeMsgPair& refusal, long sessionId) {

@@ -90,6 +90,22 @@ class RequestPipeline {
     return *this;
   }
 
+  // Refuses, with the price line naming it, a number of the line that the line cannot
+  // carry (no finite number, or too large for the four-decimal form).
+  template <class Record, class... Rows>
+  RequestPipeline& encodablePrices(const WireLine<Record, Rows...>& line, const Record& record) {
+    if (!going()) return *this;
+    if (const char* member = line.firstUnencodableMember(record)) refusePrice(member);
+    return *this;
+  }
+
+  // The local lines of the steps that follow carry these order numbers and this
+  // instrument, where a request's lines differ from step to step.
+  RequestPipeline& linesCarry(const LineFields& fields) {
+    fields_ = fields;
+    return *this;
+  }
+
   // Completes the caller's record; runs only while nothing refused the request.
   template <class Step>
   RequestPipeline& then(Step step) {
@@ -160,6 +176,7 @@ class RequestPipeline {
   }
   int gapMs(GapShare share) const { return sh_->minQueryGapMs() / static_cast<int>(share); }
   void refuseField(const char* name, LineText instrument);
+  void refusePrice(const char* name);
   // Refuses with `refusal` and its common line.
   void refuseWith(const CodeMsgPair& refusal, long sessionId);
 
