@@ -51,6 +51,11 @@ class CRecvTask : public KORVAAPI::CAbstractTask {
   void RspInsertOrder(const char* cmd_buf, int buf_len);
   void RspCancelOrder(const char* cmd_buf, int buf_len);
   void RspStripCancelOrder(const char* cmd_buf, int buf_len);
+  // Conditional-order answers and reports.
+  void RspExtInsertOrder(const char* cmd_buf, int buf_len);
+  void RspExtCancelOrder(const char* cmd_buf, int buf_len);
+  void RtnPricesTrigger(const char* cmd_buf, int buf_len);
+  void RspQryPricesTrigger(const char* cmd_buf, int buf_len);
   // Lines the application gets no callback for.
   void RtnExtOrderInfo(const char* cmd_buf, int buf_len);
   void RspQryMatchTrigger(const char* cmd_buf, int buf_len);
