@@ -191,57 +191,60 @@ constexpr auto kQryExtOrderLine = requests::MakeWireLine<QryExt>(
     KORVA_WIRE_FIELD(QryExt, extQdoOrderID),
     KORVA_WIRE_FIELD(QryExt, extOrderType));
 
-// A modification names the conditional order by the front's number only.
-RequestPipeline& ModifyChecks(RequestPipeline& req) {
-  return req.orderRate().fillAccount().linesCarry(kNoOrderNamed);
+// The instrument that the rate and account lines carry: only a price-trigger entry names one.
+requests::LineText RateInstrument(const PricesTrigger& order) { return order.instrumentID; }
+template <class Record>
+requests::LineText RateInstrument(const Record&) {
+  return {};
 }
+
+// The entries and modifications that the order rate rule throttles: the rate rule, the
+// account fill, the method's own checks, then the family's closing checks and the send.
+template <class Record, class... Rows, class OwnChecks>
+int SendThrottled(CKORVATraderApiEx& api, Record* record, int command, const requests::WireLine<Record, Rows...>& line,
+                  OwnChecks ownChecks) {
+  return requests::WithRecord(record, [&](Record& order) {
+    RequestPipeline req(api, IdsOf(command), order.lRequestID, order.accountID,
+                        RateLine(order.localOrderID, RateInstrument(order)));
+    req.orderRate().fillAccount().linesCarry(kNoOrderNamed);
+    ownChecks(req, order);
+    return SendChecked(req, line, order);
+  });
+}
+
+constexpr auto kNoOwnChecks = [](RequestPipeline&, const auto&) {};
 
 }  // namespace
 
 int CKORVATraderApiEx::ReqPricesTrigger(PricesTrigger* pPricesTrigger) {
-  return requests::WithRecord(pPricesTrigger, [this](PricesTrigger& order) {
-    RequestPipeline req(*this, IdsOf(command::kPricesTrigger), order.lRequestID, order.accountID,
-                        RateLine(order.localOrderID, order.instrumentID));
-    req.orderRate()
-        .fillAccount()
-        .linesCarry(kNoOrderNamed)
-        .textFits(order.instrumentID, INVAL_CONTRACT)
-        .textFits(order.validate, INVAL_EFFECTIVE_DATE)
-        .noSeparator("accountID", order.accountID)
-        .noSeparator("instrumentID", order.instrumentID)
-        .noSeparator("validate", order.validate);
-    return SendChecked(req, kPricesTriggerLine, order);
-  });
+  return SendThrottled(*this, pPricesTrigger, command::kPricesTrigger, kPricesTriggerLine,
+                       [](RequestPipeline& req, PricesTrigger& order) {
+                         req.textFits(order.instrumentID, INVAL_CONTRACT)
+                             .textFits(order.validate, INVAL_EFFECTIVE_DATE)
+                             .noSeparator("accountID", order.accountID)
+                             .noSeparator("instrumentID", order.instrumentID)
+                             .noSeparator("validate", order.validate);
+                       });
 }
 
 int CKORVATraderApiEx::ReqMatchTrigger(MatchTrigger* pMatchTrigger) {
-  return requests::WithRecord(pMatchTrigger, [this](MatchTrigger& order) {
-    RequestPipeline req(*this, IdsOf(command::kMatchTrigger), order.lRequestID, order.accountID,
-                        RateLine(order.localOrderID));
-    req.orderRate()
-        .fillAccount()
-        .linesCarry(kNoOrderNamed)
-        .textFits(order.instrumentID, INVAL_CONTRACT)
-        .textFits(order.trigInstrumentID, INVAL_CONTRACT)
-        .noSeparator("instrumentID", order.instrumentID)
-        .noSeparator("trigInstrumentID", order.trigInstrumentID);
-    return SendChecked(req, kMatchTriggerLine, order);
-  });
+  return SendThrottled(*this, pMatchTrigger, command::kMatchTrigger, kMatchTriggerLine,
+                       [](RequestPipeline& req, MatchTrigger& order) {
+                         req.textFits(order.instrumentID, INVAL_CONTRACT)
+                             .textFits(order.trigInstrumentID, INVAL_CONTRACT)
+                             .noSeparator("instrumentID", order.instrumentID)
+                             .noSeparator("trigInstrumentID", order.trigInstrumentID);
+                       });
 }
 
 int CKORVATraderApiEx::ReqProfitLoss(ProfitLoss* pProfitLoss) {
-  return requests::WithRecord(pProfitLoss, [this](ProfitLoss& order) {
-    RequestPipeline req(*this, IdsOf(command::kProfitLoss), order.lRequestID, order.accountID,
-                        RateLine(order.localOrderID));
-    req.orderRate()
-        .fillAccount()
-        .linesCarry(kNoOrderNamed)
-        .textFits(order.instrumentID, INVAL_CONTRACT)
-        .textFits(order.validate, INVAL_EFFECTIVE_DATE)
-        .noSeparator("instrumentID", order.instrumentID)
-        .noSeparator("validate", order.validate);
-    return SendChecked(req, kProfitLossLine, order);
-  });
+  return SendThrottled(*this, pProfitLoss, command::kProfitLoss, kProfitLossLine,
+                       [](RequestPipeline& req, ProfitLoss& order) {
+                         req.textFits(order.instrumentID, INVAL_CONTRACT)
+                             .textFits(order.validate, INVAL_EFFECTIVE_DATE)
+                             .noSeparator("instrumentID", order.instrumentID)
+                             .noSeparator("validate", order.validate);
+                       });
 }
 
 // No rate rule: a burst of arbitrage orders is never refused locally for its rate.
@@ -254,43 +257,26 @@ int CKORVATraderApiEx::ReqArbitrage(Arbitrage* pArbitrage) {
 }
 
 int CKORVATraderApiEx::ReqPricesTriggerModify(PricesTriggerModify* pPricesTriggerModify) {
-  return requests::WithRecord(pPricesTriggerModify, [this](PricesTriggerModify& change) {
-    RequestPipeline req(*this, IdsOf(command::kPricesTriggerModify), change.lRequestID, change.accountID,
-                        RateLine(change.localOrderID));
-    ModifyChecks(req)
-        .textFits(change.validate, INVAL_EFFECTIVE_DATE)
-        .noSeparator("validate", change.validate);
-    return SendChecked(req, kPricesTriggerModifyLine, change);
-  });
+  return SendThrottled(*this, pPricesTriggerModify, command::kPricesTriggerModify, kPricesTriggerModifyLine,
+                       [](RequestPipeline& req, PricesTriggerModify& change) {
+                         req.textFits(change.validate, INVAL_EFFECTIVE_DATE).noSeparator("validate", change.validate);
+                       });
 }
 
 int CKORVATraderApiEx::ReqMatchTriggerModify(MatchTriggerModify* pMatchTriggerModify) {
-  return requests::WithRecord(pMatchTriggerModify, [this](MatchTriggerModify& change) {
-    RequestPipeline req(*this, IdsOf(command::kMatchTriggerModify), change.lRequestID, change.accountID,
-                        RateLine(change.localOrderID));
-    ModifyChecks(req)
-        .textFits(change.trigInstrumentID, INVAL_CONTRACT)
-        .noSeparator("trigInstrumentID", change.trigInstrumentID);
-    return SendChecked(req, kMatchTriggerModifyLine, change);
-  });
+  return SendThrottled(*this, pMatchTriggerModify, command::kMatchTriggerModify, kMatchTriggerModifyLine,
+                       [](RequestPipeline& req, MatchTriggerModify& change) {
+                         req.textFits(change.trigInstrumentID, INVAL_CONTRACT)
+                             .noSeparator("trigInstrumentID", change.trigInstrumentID);
+                       });
 }
 
 int CKORVATraderApiEx::ReqProfitLossModify(ProfitLossModify* pProfitLossModify) {
-  return requests::WithRecord(pProfitLossModify, [this](ProfitLossModify& change) {
-    RequestPipeline req(*this, IdsOf(command::kProfitLossModify), change.lRequestID, change.accountID,
-                        RateLine(change.localOrderID));
-    ModifyChecks(req);
-    return SendChecked(req, kProfitLossModifyLine, change);
-  });
+  return SendThrottled(*this, pProfitLossModify, command::kProfitLossModify, kProfitLossModifyLine, kNoOwnChecks);
 }
 
 int CKORVATraderApiEx::ReqArbitrageModify(ArbitrageModify* pArbitrageModify) {
-  return requests::WithRecord(pArbitrageModify, [this](ArbitrageModify& change) {
-    RequestPipeline req(*this, IdsOf(command::kArbitrageModify), change.lRequestID, change.accountID,
-                        RateLine(change.localOrderID));
-    ModifyChecks(req);
-    return SendChecked(req, kArbitrageModifyLine, change);
-  });
+  return SendThrottled(*this, pArbitrageModify, command::kArbitrageModify, kArbitrageModifyLine, kNoOwnChecks);
 }
 
 int CKORVATraderApiEx::ReqCancelExtOrder(CancelExt* pCancelExtOrder) {

@@ -129,12 +129,19 @@ int ArbitrageWithEveryMember(CKORVATraderApiEx& api) {
   return api.ReqArbitrage(&o);
 }
 
-int PricesTriggerModifyWithEveryMember(CKORVATraderApiEx& api) {
-  KORVAPricesTriggerModifyField o{};
+// The members that name the conditional order: the same in every modification and the cancel.
+template <class R>
+R NamingTheOrder() {
+  R o{};
   std::strcpy(o.accountID, "5");
   o.lRequestID = 2;
   o.localOrderID = 3;
   o.extQdoOrderID = 7000000000004;
+  return o;
+}
+
+int PricesTriggerModifyWithEveryMember(CKORVATraderApiEx& api) {
+  auto o = NamingTheOrder<KORVAPricesTriggerModifyField>();
   o.comparePrice = 3480.5;
   o.breakDownTimes = 6;
   std::strcpy(o.validate, "20240701");
@@ -142,11 +149,7 @@ int PricesTriggerModifyWithEveryMember(CKORVATraderApiEx& api) {
 }
 
 int MatchTriggerModifyWithEveryMember(CKORVATraderApiEx& api) {
-  KORVAMatchTriggerModifyField o{};
-  std::strcpy(o.accountID, "5");
-  o.lRequestID = 2;
-  o.localOrderID = 3;
-  o.extQdoOrderID = 7000000000004;
+  auto o = NamingTheOrder<KORVAMatchTriggerModifyField>();
   std::strcpy(o.trigInstrumentID, "IF2412");
   o.trigInsertPrice = 3620.5;
   o.trigOrderAmount = 7;
@@ -156,11 +159,7 @@ int MatchTriggerModifyWithEveryMember(CKORVATraderApiEx& api) {
 }
 
 int ProfitLossModifyWithEveryMember(CKORVATraderApiEx& api) {
-  KORVAProfitLossModifyField o{};
-  std::strcpy(o.accountID, "5");
-  o.lRequestID = 2;
-  o.localOrderID = 3;
-  o.extQdoOrderID = 7000000000004;
+  auto o = NamingTheOrder<KORVAProfitLossModifyField>();
   o.comparePriceFall = 5.5;
   o.insertPriceFall = 6.25;
   o.addPriceTimesFall = 7;
@@ -171,11 +170,7 @@ int ProfitLossModifyWithEveryMember(CKORVATraderApiEx& api) {
 }
 
 int ArbitrageModifyWithEveryMember(CKORVATraderApiEx& api) {
-  KORVAArbitrageModifyField o{};
-  std::strcpy(o.accountID, "5");
-  o.lRequestID = 2;
-  o.localOrderID = 3;
-  o.extQdoOrderID = 7000000000004;
+  auto o = NamingTheOrder<KORVAArbitrageModifyField>();
   o.insertPrice = 5.5;
   o.insertPrice2 = 6.25;
   o.priceMargin = 7.75;
@@ -186,11 +181,7 @@ int ArbitrageModifyWithEveryMember(CKORVATraderApiEx& api) {
 }
 
 int CancelExtOrderWithEveryMember(CKORVATraderApiEx& api) {
-  KORVACancelExtOrderField o{};
-  std::strcpy(o.accountID, "5");
-  o.lRequestID = 2;
-  o.localOrderID = 3;
-  o.extQdoOrderID = 7000000000004;
+  auto o = NamingTheOrder<KORVACancelExtOrderField>();
   o.extOrderType = 5;
   return api.ReqCancelExtOrder(&o);
 }
