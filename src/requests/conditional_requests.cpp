@@ -14,8 +14,8 @@ using requests::RequestPipeline;
 
 namespace {
 
-// The lines after the rate rule's name no order: the front has not numbered it yet, and
-// the rate line alone carries the application's number.
+// Every local line but the rate rule's carries no order number; the rate line alone
+// carries the application's number.
 const LineFields kNoOrderNamed{};
 
 LineFields RateLine(long localOrderId, requests::LineText instrument = {}) {
