@@ -1,7 +1,7 @@
 // The demo client: starts a simulated front on 127.0.0.1, then connects, logs in, trades
-// (one order filled, one cancelled, one quote entered and cancelled), looks at its
-// positions and capital, logs out and releases through the English library, printing
-// every callback it receives.
+// (one order filled, one cancelled, one quote entered and cancelled, a price-trigger order
+// placed, queried and cancelled), looks at its positions and capital, logs out and releases
+// through the English library, printing every callback it receives.
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -17,6 +17,7 @@
 #include "sim/query_desk.h"
 #include "sim/quote_desk.h"
 #include "sim/sim_front.h"
+#include "sim/trigger_desk.h"
 
 using namespace KORVASTRADOAPI;
 using namespace std::chrono_literals;
@@ -145,6 +146,43 @@ class PrintingSpi : public KORVATraderSpi {
                 cancel->quoteID, cancel->cancelAmount);
     arrived("OnRtnQuoteCancelOrder");
   }
+  void OnRspExtInsertOrder(KORVAExtOrderRspDataField* answer, KORVAErrorRtnField* error) override {
+    if (error != nullptr) {
+      std::printf("<- OnRspExtInsertOrder local=%ld refused: error=%d \"%s\"\n", answer->localOrderID,
+                  error->nErrorID, error->errorMsg);
+    } else {
+      std::printf("<- OnRspExtInsertOrder local=%ld conditional order=%ld kind=%d, margin frozen %.4f\n",
+                  answer->localOrderID, answer->extQdoOrderID, answer->extOrderType, answer->frozenMargin);
+      std::lock_guard<std::mutex> lock(mutex_);
+      extOrderIds_[answer->localOrderID] = answer->extQdoOrderID;
+    }
+    arrived("OnRspExtInsertOrder");
+  }
+  void OnRtnPricesTrigger(KORVAPricesTriggerRtnField* report) override {
+    std::printf("<- OnRtnPricesTrigger conditional order=%ld %s trigger %.4f, status=%d \"%s\"\n",
+                report->extQdoOrderID, report->instrumentID, report->comparePrice, report->orderStatus,
+                report->statusMsg);
+    arrived("OnRtnPricesTrigger");
+  }
+  void OnRspQryPricesTrigger(KORVAQryPricesTriggerField* order, KORVAErrorRtnField* error, bool last) override {
+    if (error != nullptr) {
+      std::printf("<- OnRspQryPricesTrigger refused: error=%d \"%s\"\n", error->nErrorID, error->errorMsg);
+    } else {
+      std::printf("<- OnRspQryPricesTrigger conditional order=%ld %s %ld lots at %.4f when %.4f is reached%s\n",
+                  order->extQdoOrderID, order->instrumentID, order->orderAmount, order->insertPrice,
+                  order->comparePrice, last ? " (last)" : "");
+    }
+    arrived("OnRspQryPricesTrigger");
+  }
+  void OnRspExtCancelOrder(KORVAExtOrderRspDataField* answer, KORVAErrorRtnField* error) override {
+    if (error != nullptr) {
+      std::printf("<- OnRspExtCancelOrder local=%ld refused: error=%d \"%s\"\n", answer->localOrderID,
+                  error->nErrorID, error->errorMsg);
+    } else {
+      std::printf("<- OnRspExtCancelOrder conditional order=%ld cancelled\n", answer->extQdoOrderID);
+    }
+    arrived("OnRspExtCancelOrder");
+  }
   void OnRtnErrorMsg(KORVAErrorRtnField* error) override {
     std::printf("<- OnRtnErrorMsg request=%ld account=%s error=%d \"%s\"\n", error->requestID, error->accountID,
                 error->nErrorID, error->errorMsg);
@@ -159,6 +197,11 @@ class PrintingSpi : public KORVATraderSpi {
   long frontOrderId(long localOrderId) {
     std::lock_guard<std::mutex> lock(mutex_);
     return frontOrderIds_[localOrderId];
+  }
+
+  long extOrderId(long localOrderId) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return extOrderIds_[localOrderId];
   }
 
   bool waitFor(const char* name, int count = 1) {
@@ -178,6 +221,7 @@ class PrintingSpi : public KORVATraderSpi {
   std::map<std::string, int> counts_;
   long sessionID_ = -1;
   std::map<long, long> frontOrderIds_;
+  std::map<long, long> extOrderIds_;
 };
 
 void step(const char* what) { std::printf("\n-- %s\n", what); }
@@ -216,6 +260,24 @@ KORVAQuoteInsertField quote(long localOrderId) {
   return quote;
 }
 
+constexpr long kTriggerLocalOrderId = 4;
+
+// Buys 1 lot at 3930 once the market reaches 3950: a stop order the front holds.
+KORVAPricesTriggerField priceTrigger() {
+  KORVAPricesTriggerField trigger{};
+  std::strcpy(trigger.accountID, "12345");
+  trigger.localOrderID = kTriggerLocalOrderId;
+  std::strcpy(trigger.instrumentID, "IF2412");
+  trigger.insertPrice = 3930;
+  trigger.comparePrice = 3950;
+  trigger.compareFlag = korva_sim::TriggerDesk::kCompareAtOrAbove;
+  trigger.orderAmount = 1;
+  trigger.buySellType = 1;
+  trigger.openCloseType = 1;
+  trigger.lRequestID = 50;
+  return trigger;
+}
+
 void showLoginSeenByFront(const korva_sim::LoginDesk& desk) {
   const std::vector<korva_sim::LoginSeen> logins = desk.logins();
   if (logins.empty()) return;
@@ -242,6 +304,8 @@ int main() {
   queries.attach(front);
   korva_sim::QuoteDesk quotes;
   quotes.attach(front);
+  korva_sim::TriggerDesk triggers;
+  triggers.attach(front);
   if (!front.start()) {
     std::fprintf(stderr, "cannot start the simulated front on 127.0.0.1\n");
     return 1;
@@ -324,6 +388,28 @@ int main() {
   quoteCancel.sessionID = spi.sessionID();
   std::printf("   ReqQuoteCancel returned %d\n", api->ReqQuoteCancel(&quoteCancel));
   ok = ok && spi.waitFor("OnRspQuoteCancelOrder") && spi.waitFor("OnRtnQuoteCancelOrder");
+  step("ReqPricesTrigger: 1 lot at 3930 once IF2412 reaches 3950, held by the front");
+  KORVAPricesTriggerField trigger = priceTrigger();
+  std::printf("   ReqPricesTrigger returned %d\n", api->ReqPricesTrigger(&trigger));
+  ok = ok && spi.waitFor("OnRspExtInsertOrder") && spi.waitFor("OnRtnPricesTrigger");
+
+  step("ReqQryExtOrder: the price-trigger orders of the account");
+  KORVAQryExtOrderField query{};
+  std::strcpy(query.accountID, "12345");
+  query.lRequestID = 51;
+  query.extOrderType = 1;
+  std::printf("   ReqQryExtOrder returned %d\n", api->ReqQryExtOrder(&query));
+  ok = ok && spi.waitFor("OnRspQryPricesTrigger");
+
+  step("ReqCancelExtOrder: the price-trigger order, before it fires");
+  KORVACancelExtOrderField cancelTrigger{};
+  std::strcpy(cancelTrigger.accountID, "12345");
+  cancelTrigger.lRequestID = 52;
+  cancelTrigger.localOrderID = kTriggerLocalOrderId;
+  cancelTrigger.extQdoOrderID = spi.extOrderId(kTriggerLocalOrderId);
+  cancelTrigger.extOrderType = 1;
+  std::printf("   ReqCancelExtOrder returned %d\n", api->ReqCancelExtOrder(&cancelTrigger));
+  ok = ok && spi.waitFor("OnRspExtCancelOrder") && spi.waitFor("OnRtnPricesTrigger", 2);
 
   step("ReqUserLogout");
   KORVAUserLogoutField logout{};

@@ -338,6 +338,9 @@ class KORVA_TRADER_API_EXPORT KORVATraderApi {
   // slot 40
   virtual int ReqPricesTrigger(KORVAPricesTriggerField* pPricesTrigger) = 0;
   // slot 41
+  // Only kinds other than 2, 3 and 4 (match-trigger, profit-loss, arbitrage) are answered
+  // through a callback (OnRspQryPricesTrigger); for those three kinds neither the front's
+  // answer nor a local refusal reaches the application: the result is the only report.
   virtual int ReqQryExtOrder(KORVAQryExtOrderField* pQryExtOrder) = 0;
   // slot 42
   virtual int ReqCancelExtOrder(KORVACancelExtOrderField* pCancelExtOrder) = 0;

@@ -1,6 +1,5 @@
 #include "sim/order_desk.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>

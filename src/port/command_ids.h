@@ -43,6 +43,15 @@ constexpr int kFirstConditionalOrder = 1321;
 constexpr int kLastConditionalOrder = 1324;
 constexpr int kFirstConditionalOrderModify = 1331;
 constexpr int kLastConditionalOrderModify = 1334;
+constexpr int kPricesTrigger = 1321;
+constexpr int kMatchTrigger = 1322;
+constexpr int kProfitLoss = 1323;
+constexpr int kArbitrage = 1324;
+constexpr int kPricesTriggerModify = 1331;
+constexpr int kMatchTriggerModify = 1332;
+constexpr int kProfitLossModify = 1333;
+constexpr int kArbitrageModify = 1334;
+constexpr int kCancelExtOrder = 1342;
 
 // Answers with an id of their own, and reports.
 constexpr int kOrderReport = 25;
@@ -53,6 +62,7 @@ constexpr int kQuoteInsertReport = 121;
 constexpr int kQuoteCancelReport = 122;
 constexpr int kQuoteTradeReport = 123;
 constexpr int kQuoteCancelErrorReport = 124;
+constexpr int kPricesTriggerReport = 131;
 constexpr int kForQuoteReport = 223;
 constexpr int kInsertOrderAnswer = 1023;
 constexpr int kCancelOrderAnswer = 1024;

@@ -115,6 +115,22 @@ class RequestPipeline {
     return *this;
   }
 
+  // Refuses, with the price line naming it, a number of the line that the line cannot
+  // carry (no finite number, or too large for the four-decimal form).
+  template <class Record, class... Rows>
+  RequestPipeline& encodablePrices(const WireLine<Record, Rows...>& line, const Record& record) {
+    if (!going()) return *this;
+    if (const char* member = line.firstUnencodableMember(record)) refusePrice(member);
+    return *this;
+  }
+
+  // The local lines of the steps that follow carry these order numbers and this
+  // instrument, where a request's lines differ from step to step.
+  RequestPipeline& linesCarry(const LineFields& fields) {
+    fields_ = fields;
+    return *this;
+  }
+
   // Completes the caller's record; runs only while nothing refused the request.
   template <class Step>
   RequestPipeline& then(Step step) {

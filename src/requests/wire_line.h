@@ -4,6 +4,7 @@
 // record member it carries. The member's type decides how the field is written, and a
 // text member is never read past its size.
 
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <tuple>
@@ -27,6 +28,12 @@ struct WireField {
 template <int Count>
 struct EmptyFields {
   static constexpr int count = Count;
+};
+
+// A number that the front expects whatever the record holds.
+template <long Value>
+struct ConstantField {
+  static constexpr long value = Value;
 };
 
 // A row naming `member` of `Record`; the name goes into the separator error of the member.
@@ -67,6 +74,14 @@ bool BreaksLine(Number) {
   return false;
 }
 
+// The four-decimal form has no text for a price without an integer part below 2^63.
+inline bool Unencodable(double value) { return !std::isfinite(value) || std::fabs(value) >= wire_detail::kTwoPow63; }
+
+template <class Member>
+bool Unencodable(const Member&) {
+  return false;
+}
+
 template <int N, class Record, class Member>
 void EncodeRow(FieldEncoder<N>& out, const Record& record, const WireField<Record, Member>& row) {
   Encode(out, record.*(row.member));
@@ -77,13 +92,28 @@ void EncodeRow(FieldEncoder<N>& out, const Record&, const EmptyFields<Count>&) {
   out.EncodeEmptyField(Count);
 }
 
+template <int N, class Record, long Value>
+void EncodeRow(FieldEncoder<N>& out, const Record&, const ConstantField<Value>&) {
+  out.EncodeField(Value);
+}
+
 template <class Record, class Member>
 const char* LineBreakingRow(const Record& record, const WireField<Record, Member>& row) {
   return BreaksLine(record.*(row.member)) ? row.name : nullptr;
 }
 
-template <class Record, int Count>
-const char* LineBreakingRow(const Record&, const EmptyFields<Count>&) {
+template <class Record, class Row>
+const char* LineBreakingRow(const Record&, const Row&) {
+  return nullptr;
+}
+
+template <class Record, class Member>
+const char* UnencodableRow(const Record& record, const WireField<Record, Member>& row) {
+  return Unencodable(record.*(row.member)) ? row.name : nullptr;
+}
+
+template <class Record, class Row>
+const char* UnencodableRow(const Record&, const Row&) {
   return nullptr;
 }
 
@@ -116,6 +146,10 @@ struct RowWidth<WireField<Record, Member>> {
 template <int Count>
 struct RowWidth<EmptyFields<Count>> {
   static constexpr int value = Count;
+};
+template <long Value>
+struct RowWidth<ConstantField<Value>> {
+  static constexpr int value = 1 + wire_detail::kMaxIntegerText;
 };
 
 }  // namespace wire_rows
@@ -150,16 +184,24 @@ class WireLine {
   // The first member in wire order that holds '|', '\r' or '\n', or null: such a member
   // would shift the fields after it or smuggle a second command onto the session.
   const char* firstLineBreakingMember(const Record& record) const {
-    const char* found = nullptr;
-    std::apply(
-        [&](const auto&... row) {
-          ((found = found != nullptr ? found : wire_rows::LineBreakingRow(record, row)), ...);
-        },
-        rows_);
-    return found;
+    return firstRowNamed([&](const auto& row) { return wire_rows::LineBreakingRow(record, row); });
+  }
+
+  // The first number in wire order that the line cannot carry (a price that is no finite
+  // number, or too large for the four-decimal form), or null.
+  const char* firstUnencodableMember(const Record& record) const {
+    return firstRowNamed([&](const auto& row) { return wire_rows::UnencodableRow(record, row); });
   }
 
  private:
+  // The first name that `nameOf(row)` gives in wire order, or null.
+  template <class NameOf>
+  const char* firstRowNamed(NameOf nameOf) const {
+    const char* found = nullptr;
+    std::apply([&](const auto&... row) { ((found = found != nullptr ? found : nameOf(row)), ...); }, rows_);
+    return found;
+  }
+
   std::tuple<Rows...> rows_;
 };
 

@@ -75,6 +75,11 @@ class CRecvTask : public KORVAAPI::CAbstractTask {
   void RspQryQuoteOrderInfo(const char* cmd_buf, int buf_len);
   void RspQryQuoteNotice(const char* cmd_buf, int buf_len);
   void RspQryForQuote(const char* cmd_buf, int buf_len);
+  // Conditional-order answers and reports.
+  void RspExtInsertOrder(const char* cmd_buf, int buf_len);
+  void RspExtCancelOrder(const char* cmd_buf, int buf_len);
+  void RtnPricesTrigger(const char* cmd_buf, int buf_len);
+  void RspQryPricesTrigger(const char* cmd_buf, int buf_len);
   // Lines the application gets no callback for.
   void RtnExtOrderInfo(const char* cmd_buf, int buf_len);
   void RspQryMatchTrigger(const char* cmd_buf, int buf_len);

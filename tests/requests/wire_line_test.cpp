@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "requests/wire_line.h"
@@ -75,6 +77,47 @@ TEST(WireLine, NamesTheFirstMemberThatWouldBreakTheLine) {
       EXPECT_EQ(found, nullptr) << c.name;
     } else {
       EXPECT_STREQ(found, c.member) << c.name;
+    }
+  }
+}
+
+// Numbers that the front expects whatever the record holds.
+constexpr auto kTrailingConstantsLine = requests::MakeWireLine<Sample>(
+    KORVA_WIRE_FIELD(Sample, code), requests::ConstantField<0>{}, requests::ConstantField<-1>{},
+    requests::ConstantField<LONG_MIN>{});
+
+TEST(WireLine, ConstantRowsAreWrittenWhateverTheRecordHolds) {
+  FieldEncoder<1024> out;
+  out.EncodeHead(9);
+  kTrailingConstantsLine.encode(MakeSample(), out);
+  EXPECT_STREQ(out.c_str(), "9|AB|0|-1|-9223372036854775808");
+  EXPECT_EQ(kTrailingConstantsLine.firstLineBreakingMember(MakeSample()), nullptr);
+}
+
+TEST(WireLine, NamesTheFirstNumberTheLineCannotCarry) {
+  const double kTwoPow63 = 9223372036854775808.0;
+  struct Case {
+    const char* name;
+    double price;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"ordinary", 4012.2, false},
+      {"largest below 2^63", std::nextafter(kTwoPow63, 0.0), false},
+      {"negative below 2^63", -std::nextafter(kTwoPow63, 0.0), false},
+      {"2^63", kTwoPow63, true},
+      {"minus 2^63", -kTwoPow63, true},
+      {"not a number", std::nan(""), true},
+      {"infinite", std::numeric_limits<double>::infinity(), true},
+  };
+  for (const Case& c : cases) {
+    Sample s = MakeSample();
+    s.price = c.price;
+    const char* found = kSampleLine.firstUnencodableMember(s);
+    if (c.refused) {
+      EXPECT_STREQ(found, "price") << c.name;
+    } else {
+      EXPECT_EQ(found, nullptr) << c.name;
     }
   }
 }

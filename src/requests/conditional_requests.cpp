@@ -1,0 +1,314 @@
+// Conditional orders, which the front holds until their condition is met: entering the
+// four kinds (price-trigger, match-trigger, profit-loss, arbitrage), modifying them,
+// cancelling one and querying them. Entries and modifications are answered on 1329.
+
+#include "KORVAApiStruct.h"
+#include "port/command_ids.h"
+#include "requests/request_pipeline.h"
+#include "requests/request_record.h"
+
+using namespace KORVASTRADOAPI;
+using command::IdsOf;
+using requests::LineFields;
+using requests::RequestPipeline;
+
+namespace {
+
+// Every local line but the rate rule's carries no order number; the rate line alone
+// carries the application's number.
+const LineFields kNoOrderNamed{};
+
+LineFields RateLine(long localOrderId, requests::LineText instrument = {}) {
+  return {localOrderId, requests::kNoOrderNumber, instrument};
+}
+
+// The checks that every line of the family ends with, then the send: no string may break
+// the line, and no number may be one that the four-decimal form cannot write.
+template <class Record, class... Rows>
+int SendChecked(RequestPipeline& req, const requests::WireLine<Record, Rows...>& line, const Record& record) {
+  req.cleanWireText(line, record).encodablePrices(line, record);
+  return req.send(line, record);
+}
+
+using PricesTrigger = KORVAPricesTriggerField;
+constexpr auto kPricesTriggerLine = requests::MakeWireLine<PricesTrigger>(
+    KORVA_WIRE_FIELD(PricesTrigger, accountID),
+    KORVA_WIRE_FIELD(PricesTrigger, validate),
+    KORVA_WIRE_FIELD(PricesTrigger, instrumentID),
+    KORVA_WIRE_FIELD(PricesTrigger, localOrderID),
+    KORVA_WIRE_FIELD(PricesTrigger, insertPrice),
+    KORVA_WIRE_FIELD(PricesTrigger, comparePrice),
+    KORVA_WIRE_FIELD(PricesTrigger, orderAmount),
+    KORVA_WIRE_FIELD(PricesTrigger, speculator),
+    KORVA_WIRE_FIELD(PricesTrigger, extOrderPriceType),
+    KORVA_WIRE_FIELD(PricesTrigger, buySellType),
+    KORVA_WIRE_FIELD(PricesTrigger, openCloseType),
+    KORVA_WIRE_FIELD(PricesTrigger, lRequestID),
+    KORVA_WIRE_FIELD(PricesTrigger, compareFlag),
+    KORVA_WIRE_FIELD(PricesTrigger, priceReference),
+    KORVA_WIRE_FIELD(PricesTrigger, breakDownTimes),
+    KORVA_WIRE_FIELD(PricesTrigger, frozenType),
+    KORVA_WIRE_FIELD(PricesTrigger, instrumentType),
+    KORVA_WIRE_FIELD(PricesTrigger, limitAmount),
+    KORVA_WIRE_FIELD(PricesTrigger, qtyCmpFlag),
+    KORVA_WIRE_FIELD(PricesTrigger, triggerType),
+    KORVA_WIRE_FIELD(PricesTrigger, breakDownType));
+
+// The front expects the two closing numbers of match-trigger and profit-loss lines as they are.
+using TrailingZero = requests::ConstantField<0>;
+using TrailingMinusOne = requests::ConstantField<-1>;
+
+using MatchTrigger = KORVAMatchTriggerField;
+constexpr auto kMatchTriggerLine = requests::MakeWireLine<MatchTrigger>(
+    KORVA_WIRE_FIELD(MatchTrigger, accountID),
+    KORVA_WIRE_FIELD(MatchTrigger, instrumentID),
+    KORVA_WIRE_FIELD(MatchTrigger, trigInstrumentID),
+    KORVA_WIRE_FIELD(MatchTrigger, insertPrice),
+    KORVA_WIRE_FIELD(MatchTrigger, lRequestID),
+    KORVA_WIRE_FIELD(MatchTrigger, localOrderID),
+    KORVA_WIRE_FIELD(MatchTrigger, orderAmount),
+    KORVA_WIRE_FIELD(MatchTrigger, speculator),
+    KORVA_WIRE_FIELD(MatchTrigger, buySellType),
+    KORVA_WIRE_FIELD(MatchTrigger, openCloseType),
+    KORVA_WIRE_FIELD(MatchTrigger, trigInsertPrice),
+    KORVA_WIRE_FIELD(MatchTrigger, trigOrderAmount),
+    KORVA_WIRE_FIELD(MatchTrigger, trigSpeculator),
+    KORVA_WIRE_FIELD(MatchTrigger, trigBuySellType),
+    KORVA_WIRE_FIELD(MatchTrigger, trigOpenCloseType),
+    KORVA_WIRE_FIELD(MatchTrigger, frozentype),
+    TrailingZero{},
+    TrailingMinusOne{});
+
+using ProfitLoss = KORVAProfitLossField;
+constexpr auto kProfitLossLine = requests::MakeWireLine<ProfitLoss>(
+    KORVA_WIRE_FIELD(ProfitLoss, accountID),
+    KORVA_WIRE_FIELD(ProfitLoss, validate),
+    KORVA_WIRE_FIELD(ProfitLoss, instrumentID),
+    KORVA_WIRE_FIELD(ProfitLoss, lRequestID),
+    KORVA_WIRE_FIELD(ProfitLoss, localOrderID),
+    KORVA_WIRE_FIELD(ProfitLoss, insertPrice),
+    KORVA_WIRE_FIELD(ProfitLoss, orderAmount),
+    KORVA_WIRE_FIELD(ProfitLoss, speculator),
+    KORVA_WIRE_FIELD(ProfitLoss, buySellType),
+    KORVA_WIRE_FIELD(ProfitLoss, openCloseType),
+    KORVA_WIRE_FIELD(ProfitLoss, comparePriceFall),
+    KORVA_WIRE_FIELD(ProfitLoss, insertPriceFall),
+    KORVA_WIRE_FIELD(ProfitLoss, addPriceTimesFall),
+    KORVA_WIRE_FIELD(ProfitLoss, orderTypeFall),
+    KORVA_WIRE_FIELD(ProfitLoss, comparePriceRise),
+    KORVA_WIRE_FIELD(ProfitLoss, insertPriceRise),
+    KORVA_WIRE_FIELD(ProfitLoss, addPriceTimesRise),
+    KORVA_WIRE_FIELD(ProfitLoss, orderTypeRise),
+    TrailingZero{},
+    TrailingMinusOne{});
+
+// The first leg sends buy/sell before its speculation flag, the second leg after it.
+using Arbitrage = KORVAArbitrageField;
+constexpr auto kArbitrageLine = requests::MakeWireLine<Arbitrage>(
+    KORVA_WIRE_FIELD(Arbitrage, accountID),
+    KORVA_WIRE_FIELD(Arbitrage, instrumentID),
+    KORVA_WIRE_FIELD(Arbitrage, instrumentID2),
+    KORVA_WIRE_FIELD(Arbitrage, localOrderID),
+    KORVA_WIRE_FIELD(Arbitrage, orderAmount),
+    KORVA_WIRE_FIELD(Arbitrage, insertPrice),
+    KORVA_WIRE_FIELD(Arbitrage, buySellType),
+    KORVA_WIRE_FIELD(Arbitrage, speculator),
+    KORVA_WIRE_FIELD(Arbitrage, openCloseType),
+    KORVA_WIRE_FIELD(Arbitrage, insertPrice2),
+    KORVA_WIRE_FIELD(Arbitrage, orderAmount2),
+    KORVA_WIRE_FIELD(Arbitrage, speculator2),
+    KORVA_WIRE_FIELD(Arbitrage, buySellType2),
+    KORVA_WIRE_FIELD(Arbitrage, openCloseType2),
+    KORVA_WIRE_FIELD(Arbitrage, priceMargin),
+    KORVA_WIRE_FIELD(Arbitrage, arbitrageType),
+    KORVA_WIRE_FIELD(Arbitrage, minEntry),
+    KORVA_WIRE_FIELD(Arbitrage, splitContinue),
+    KORVA_WIRE_FIELD(Arbitrage, deviatePrice),
+    KORVA_WIRE_FIELD(Arbitrage, lRequestID),
+    KORVA_WIRE_FIELD(Arbitrage, validate));
+
+// The effective date is checked but not sent.
+using PricesTriggerModify = KORVAPricesTriggerModifyField;
+constexpr auto kPricesTriggerModifyLine = requests::MakeWireLine<PricesTriggerModify>(
+    KORVA_WIRE_FIELD(PricesTriggerModify, accountID),
+    KORVA_WIRE_FIELD(PricesTriggerModify, lRequestID),
+    KORVA_WIRE_FIELD(PricesTriggerModify, localOrderID),
+    KORVA_WIRE_FIELD(PricesTriggerModify, extQdoOrderID),
+    KORVA_WIRE_FIELD(PricesTriggerModify, comparePrice),
+    KORVA_WIRE_FIELD(PricesTriggerModify, breakDownTimes));
+
+using MatchTriggerModify = KORVAMatchTriggerModifyField;
+constexpr auto kMatchTriggerModifyLine = requests::MakeWireLine<MatchTriggerModify>(
+    KORVA_WIRE_FIELD(MatchTriggerModify, accountID),
+    KORVA_WIRE_FIELD(MatchTriggerModify, lRequestID),
+    KORVA_WIRE_FIELD(MatchTriggerModify, localOrderID),
+    KORVA_WIRE_FIELD(MatchTriggerModify, trigInstrumentID),
+    KORVA_WIRE_FIELD(MatchTriggerModify, extQdoOrderID),
+    KORVA_WIRE_FIELD(MatchTriggerModify, trigInsertPrice),
+    KORVA_WIRE_FIELD(MatchTriggerModify, trigOrderAmount),
+    KORVA_WIRE_FIELD(MatchTriggerModify, buySellType),
+    KORVA_WIRE_FIELD(MatchTriggerModify, openCloseType));
+
+using ProfitLossModify = KORVAProfitLossModifyField;
+constexpr auto kProfitLossModifyLine = requests::MakeWireLine<ProfitLossModify>(
+    KORVA_WIRE_FIELD(ProfitLossModify, accountID),
+    KORVA_WIRE_FIELD(ProfitLossModify, lRequestID),
+    KORVA_WIRE_FIELD(ProfitLossModify, localOrderID),
+    KORVA_WIRE_FIELD(ProfitLossModify, extQdoOrderID),
+    KORVA_WIRE_FIELD(ProfitLossModify, comparePriceFall),
+    KORVA_WIRE_FIELD(ProfitLossModify, insertPriceFall),
+    KORVA_WIRE_FIELD(ProfitLossModify, addPriceTimesFall),
+    KORVA_WIRE_FIELD(ProfitLossModify, comparePriceRise),
+    KORVA_WIRE_FIELD(ProfitLossModify, insertPriceRise),
+    KORVA_WIRE_FIELD(ProfitLossModify, addPriceTimesRise));
+
+// Unlike the other modifications, the local number comes before the request id.
+using ArbitrageModify = KORVAArbitrageModifyField;
+constexpr auto kArbitrageModifyLine = requests::MakeWireLine<ArbitrageModify>(
+    KORVA_WIRE_FIELD(ArbitrageModify, accountID),
+    KORVA_WIRE_FIELD(ArbitrageModify, localOrderID),
+    KORVA_WIRE_FIELD(ArbitrageModify, lRequestID),
+    KORVA_WIRE_FIELD(ArbitrageModify, extQdoOrderID),
+    KORVA_WIRE_FIELD(ArbitrageModify, insertPrice),
+    KORVA_WIRE_FIELD(ArbitrageModify, insertPrice2),
+    KORVA_WIRE_FIELD(ArbitrageModify, priceMargin),
+    KORVA_WIRE_FIELD(ArbitrageModify, minEntry),
+    KORVA_WIRE_FIELD(ArbitrageModify, splitContinue),
+    KORVA_WIRE_FIELD(ArbitrageModify, deviatePrice));
+
+using CancelExt = KORVACancelExtOrderField;
+constexpr auto kCancelExtOrderLine = requests::MakeWireLine<CancelExt>(
+    KORVA_WIRE_FIELD(CancelExt, accountID),
+    KORVA_WIRE_FIELD(CancelExt, lRequestID),
+    KORVA_WIRE_FIELD(CancelExt, extQdoOrderID),
+    KORVA_WIRE_FIELD(CancelExt, localOrderID),
+    KORVA_WIRE_FIELD(CancelExt, extOrderType));
+
+using QryExt = KORVAQryExtOrderField;
+constexpr auto kQryExtOrderLine = requests::MakeWireLine<QryExt>(
+    KORVA_WIRE_FIELD(QryExt, accountID),
+    KORVA_WIRE_FIELD(QryExt, lRequestID),
+    KORVA_WIRE_FIELD(QryExt, extQdoOrderID),
+    KORVA_WIRE_FIELD(QryExt, extOrderType));
+
+// The instrument that the rate and account lines carry: only a price-trigger entry names one.
+requests::LineText RateInstrument(const PricesTrigger& order) { return order.instrumentID; }
+template <class Record>
+requests::LineText RateInstrument(const Record&) {
+  return {};
+}
+
+// The entries and modifications that the order rate rule throttles: the rate rule, the
+// account fill, the method's own checks, then the family's closing checks and the send.
+template <class Record, class... Rows, class OwnChecks>
+int SendThrottled(CKORVATraderApiEx& api, Record* record, int command, const requests::WireLine<Record, Rows...>& line,
+                  OwnChecks ownChecks) {
+  return requests::WithRecord(record, [&](Record& order) {
+    RequestPipeline req(api, IdsOf(command), order.lRequestID, order.accountID,
+                        RateLine(order.localOrderID, RateInstrument(order)));
+    req.orderRate().fillAccount().linesCarry(kNoOrderNamed);
+    ownChecks(req, order);
+    return SendChecked(req, line, order);
+  });
+}
+
+constexpr auto kNoOwnChecks = [](RequestPipeline&, const auto&) {};
+
+}  // namespace
+
+int CKORVATraderApiEx::ReqPricesTrigger(PricesTrigger* pPricesTrigger) {
+  return SendThrottled(*this, pPricesTrigger, command::kPricesTrigger, kPricesTriggerLine,
+                       [](RequestPipeline& req, PricesTrigger& order) {
+                         req.textFits(order.instrumentID, INVAL_CONTRACT)
+                             .textFits(order.validate, INVAL_EFFECTIVE_DATE)
+                             .noSeparator("accountID", order.accountID)
+                             .noSeparator("instrumentID", order.instrumentID)
+                             .noSeparator("validate", order.validate);
+                       });
+}
+
+int CKORVATraderApiEx::ReqMatchTrigger(MatchTrigger* pMatchTrigger) {
+  return SendThrottled(*this, pMatchTrigger, command::kMatchTrigger, kMatchTriggerLine,
+                       [](RequestPipeline& req, MatchTrigger& order) {
+                         req.textFits(order.instrumentID, INVAL_CONTRACT)
+                             .textFits(order.trigInstrumentID, INVAL_CONTRACT)
+                             .noSeparator("instrumentID", order.instrumentID)
+                             .noSeparator("trigInstrumentID", order.trigInstrumentID);
+                       });
+}
+
+int CKORVATraderApiEx::ReqProfitLoss(ProfitLoss* pProfitLoss) {
+  return SendThrottled(*this, pProfitLoss, command::kProfitLoss, kProfitLossLine,
+                       [](RequestPipeline& req, ProfitLoss& order) {
+                         req.textFits(order.instrumentID, INVAL_CONTRACT)
+                             .textFits(order.validate, INVAL_EFFECTIVE_DATE)
+                             .noSeparator("instrumentID", order.instrumentID)
+                             .noSeparator("validate", order.validate);
+                       });
+}
+
+// No rate rule: a burst of arbitrage orders is never refused locally for its rate.
+int CKORVATraderApiEx::ReqArbitrage(Arbitrage* pArbitrage) {
+  return requests::WithRecord(pArbitrage, [this](Arbitrage& order) {
+    RequestPipeline req(*this, IdsOf(command::kArbitrage), order.lRequestID, order.accountID, kNoOrderNamed);
+    req.fillAccount();
+    return SendChecked(req, kArbitrageLine, order);
+  });
+}
+
+int CKORVATraderApiEx::ReqPricesTriggerModify(PricesTriggerModify* pPricesTriggerModify) {
+  return SendThrottled(*this, pPricesTriggerModify, command::kPricesTriggerModify, kPricesTriggerModifyLine,
+                       [](RequestPipeline& req, PricesTriggerModify& change) {
+                         req.textFits(change.validate, INVAL_EFFECTIVE_DATE).noSeparator("validate", change.validate);
+                       });
+}
+
+int CKORVATraderApiEx::ReqMatchTriggerModify(MatchTriggerModify* pMatchTriggerModify) {
+  return SendThrottled(*this, pMatchTriggerModify, command::kMatchTriggerModify, kMatchTriggerModifyLine,
+                       [](RequestPipeline& req, MatchTriggerModify& change) {
+                         req.textFits(change.trigInstrumentID, INVAL_CONTRACT)
+                             .noSeparator("trigInstrumentID", change.trigInstrumentID);
+                       });
+}
+
+int CKORVATraderApiEx::ReqProfitLossModify(ProfitLossModify* pProfitLossModify) {
+  return SendThrottled(*this, pProfitLossModify, command::kProfitLossModify, kProfitLossModifyLine, kNoOwnChecks);
+}
+
+int CKORVATraderApiEx::ReqArbitrageModify(ArbitrageModify* pArbitrageModify) {
+  return SendThrottled(*this, pArbitrageModify, command::kArbitrageModify, kArbitrageModifyLine, kNoOwnChecks);
+}
+
+int CKORVATraderApiEx::ReqCancelExtOrder(CancelExt* pCancelExtOrder) {
+  return requests::WithRecord(pCancelExtOrder, [this](CancelExt& cancel) {
+    RequestPipeline req(*this, IdsOf(command::kCancelExtOrder), cancel.lRequestID, cancel.accountID,
+                        RateLine(cancel.localOrderID));
+    req.orderRate()
+        .fillAccount()
+        .linesCarry(kNoOrderNamed)
+        .noSeparator("accountID", cancel.accountID)
+        .cleanWireText(kCancelExtOrderLine, cancel)
+        .loggedIn();
+    return req.send(kCancelExtOrderLine, cancel);
+  });
+}
+
+// The answer id follows the kind queried: 1351, 1352 or 1353 for the match-trigger,
+// profit-loss and arbitrage kinds (2, 3, 4), 1350 for every other value. The library
+// reads and drops 1351 to 1353, so a query of kind 2, 3 or 4 gets no callback at all:
+// neither the front's answer nor a local refusal, which only the result reports.
+int CKORVATraderApiEx::ReqQryExtOrder(QryExt* pQryExtOrder) {
+  return requests::WithRecord(pQryExtOrder, [this](QryExt& query) {
+    RequestPipeline req(*this, IdsOf(command::kQryExtOrder, query.extOrderType), query.lRequestID, query.accountID,
+                        kNoOrderNamed);
+    req.queryRate()
+        .fillAccount()
+        .noSeparator("accountID", query.accountID)
+        .cleanWireText(kQryExtOrderLine, query)
+        .loggedIn()
+        .queryGap(
+            m_qryGap.m_dExtLastQryTime, requests::GapShare::kFull, [&query] { return query.extQdoOrderID <= 0; },
+            [] {});
+    return req.send(kQryExtOrderLine, query);
+  });
+}
