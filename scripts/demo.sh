@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the demo client against the simulated front.
+# Installs what the library and the demo need, builds them into build-demo/ (tests and
+# benchmarks off), and runs the demo client against the simulated front.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-scripts/build.sh build -DKORVA_BUILD_TESTS=OFF -DKORVA_BUILD_BENCH=OFF
-exec build/examples/korva_demo "$@"
+scripts/install-deps.sh library
+scripts/build.sh build-demo -DKORVA_BUILD_TESTS=OFF -DKORVA_BUILD_BENCH=OFF -- korva_demo
+exec build-demo/examples/korva_demo "$@"

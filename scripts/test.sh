@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite.
+# Installs what the tests need, builds the whole suite and the benchmarks into build/, and
+# runs every test; fails when a test fails or when none ran. Extra arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-scripts/build.sh build
-cd build && ctest --output-on-failure -j"$(nproc)" "$@"
+scripts/install-deps.sh tests
+# Named explicitly: whatever an earlier configure left in build/'s cache, the suite is built.
+scripts/build.sh build -DKORVA_BUILD_TESTS=ON -DKORVA_BUILD_BENCH=ON
+cd build && ctest --output-on-failure --no-tests=error -j"$(nproc)" "$@"
