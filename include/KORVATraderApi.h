@@ -238,6 +238,13 @@ class KORVA_TRADER_API_EXPORT KORVATraderSpi {
 // method returns 0 when its line was sent, -1 when the session is disconnected or the send
 // failed, and a negative error code when it refused the record locally. As with the
 // callbacks, the order of the virtual methods is fixed for good.
+//
+// Threads: the request methods (Req...) are thread-safe; they may be called from any thread at once and from inside a callback,
+// since callbacks run with no lock of the library held. A request method does not wait
+// for its answer, which comes later as a callback. Init blocks and must not be called
+// from a callback. Join blocks until the object ends and must not be called from a
+// callback either (the callback thread would wait for itself). Release may be called
+// from any thread, a callback included.
 class KORVA_TRADER_API_EXPORT KORVATraderApi {
  public:
   // Builds an API object; with a non-null directory it keeps one flow file per account
@@ -255,15 +262,22 @@ class KORVA_TRADER_API_EXPORT KORVATraderApi {
   virtual ~KORVATraderApi() {}
 
  public:
-  // slot 2: ends the session and frees the object; it must not be used afterwards.
-  // Called from inside a callback, it returns at once: no further callback is made, and
-  // the session ends and the object is freed on a thread of the library as soon as that
-  // callback has returned (Join, called earlier from another thread, returns then).
+  // slot 2: ends the session and frees the object; it must not be used afterwards, by
+  // any thread. From an application thread it returns once the worker threads have ended
+  // and the object is freed. Called from inside a callback, it returns at once: no further
+  // callback is made, and the session ends and the object is freed on a thread of the
+  // library as soon as that callback has returned.
   virtual void Release() = 0;
   // slot 3: connects to the first front of a ';'-separated list of tcp://host:port
   // entries that passes the check-connect exchange; 0 on success, -1 when none does.
+  // Blocks while it tries the entries in turn: per entry up to about 3 s to connect and
+  // up to 5 s more for the check-connect answer. Call it from an application thread,
+  // never from a callback.
   virtual int Init(char* pszFrontAddr, KORVATraderSpi* pSpi) = 0;
-  // slot 4: blocks until the worker threads have ended, that is after Release.
+  // slot 4: blocks until the object has ended, that is until some thread (or a callback)
+  // calls Release. Call it from a thread other than the one that will call Release, and
+  // before Release: once Release has begun the object may already be freed, so a Join
+  // started after it touches freed memory. Never call it from a callback.
   virtual int Join() = 0;
   // slot 5: resume mode of the private flow for the next login.
   virtual void SubscribePrivateTopic(KORVA_TE_RESUME_TYPE nResumeType) = 0;
