@@ -4,6 +4,9 @@
 // Field types of every record member. Records cross the library boundary by pointer,
 // so each type below is fixed for good: a text type of char[n] holds at most n-1
 // characters and a terminating NUL; long is 64-bit on the supported LP64 platform.
+// The values of flag, type and status members belong to the front: the library passes
+// them through as numbers. The comments below give only the values the library itself
+// acts on.
 
 namespace KORVASTRADOAPI {
 
@@ -51,10 +54,10 @@ typedef double KORVARatioType;
 typedef double KORVAPremiumType;
 typedef double KORVAMarketValueType;
 typedef char KORVATimeType[256];
-typedef char KORVAOrderPropertyType;
-typedef int KORVAInsertType;
+typedef char KORVAOrderPropertyType;  // one raw character; ReqInsertOrder turns 0 into '0'
+typedef int KORVAInsertType;  // ReqInsertOrder turns 0 into 1
 typedef int KORVAOptionTypeType;
-typedef int KORVAInstrumentTypeType;
+typedef int KORVAInstrumentTypeType;  // in a position answer, 1 means an option (the option layout)
 typedef char KORVAContentType[501];
 typedef short KORVAInstStatusEnterReasonType;
 typedef char KORVACurrencyType[4];
@@ -70,6 +73,8 @@ typedef long KORVARequestIDType;
 typedef char KORVACustomCategoryType[32];
 typedef int KORVAReservedType;
 typedef short KORVANoticeType;
+// In ReqQryExtOrder: 2 match-trigger, 3 profit-loss, 4 arbitrage orders, any other value
+// (1 among them) price-trigger orders.
 typedef int KORVAExtOrderType;
 typedef char KORVAInstrumentMaturityType[12];
 typedef char KORVAInstrumenExpirationDateType[12];
@@ -85,6 +90,8 @@ typedef char KORVALargeMarginDirectType[128];
 typedef char KORVABankIDType[8];
 typedef int KORVASerialType;
 typedef char KORVABankAccountType[41];
+// In transfer answers and reports: 1 bank to futures, 2 futures to bank (the callback is
+// chosen by it); any other value reaches no callback.
 typedef int KORVATransferType;
 typedef int KORVAProcResultType;
 typedef int KORVAApplyNumberType;
