@@ -4,5 +4,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh library
-scripts/build.sh build-demo -DKORVA_BUILD_TESTS=OFF -DKORVA_BUILD_BENCH=OFF -- korva_demo
+scripts/build.sh build-demo -DKORVA_BUILD_TESTS=OFF -DKORVA_BUILD_BENCH=OFF -- korva_demo korva-sim-front
 exec build-demo/examples/korva_demo "$@"
