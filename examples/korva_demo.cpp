@@ -1,7 +1,13 @@
-// The demo client: starts a simulated front on 127.0.0.1, then connects, logs in, trades
+// The demo client: starts the simulated front (korva-sim-front) as a separate process on
+// 127.0.0.1, then connects, logs in, trades
 // (one order filled, one cancelled, one quote entered and cancelled, a price-trigger order
 // placed, queried and cancelled), looks at its positions and capital, logs out and releases
 // through the English library, printing every callback it receives.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -12,11 +18,6 @@
 #include <vector>
 
 #include "KORVATraderApi.h"
-#include "sim/login_desk.h"
-#include "sim/order_desk.h"
-#include "sim/query_desk.h"
-#include "sim/quote_desk.h"
-#include "sim/sim_front.h"
 #include "sim/trigger_desk.h"
 
 using namespace KORVASTRADOAPI;
@@ -278,47 +279,87 @@ KORVAPricesTriggerField priceTrigger() {
   return trigger;
 }
 
-void showLoginSeenByFront(const korva_sim::LoginDesk& desk) {
-  const std::vector<korva_sim::LoginSeen> logins = desk.logins();
-  if (logins.empty()) return;
-  const korva_sim::LoginSeen& seen = logins.back();
-  std::printf("   front opened the sealed fields: account=%s password of %zu characters, app id=%s, local ip=%s,"
-              " mac=%s, topic start=%ld\n",
-              seen.account.c_str(), seen.password.size(), seen.appId.c_str(), seen.localIp.c_str(), seen.mac.c_str(),
-              seen.topicId);
-  std::printf("   terminal report: collector result %d, record of %zu fields%s%s\n", seen.sysInfoResult,
-              seen.terminalRecord.size(), seen.problem.empty() ? "" : ", problem: ", seen.problem.c_str());
-}
+// The simulated front, run as a separate process as a real front would be.
+class FrontProcess {
+ public:
+  FrontProcess() = default;
+  FrontProcess(const FrontProcess&) = delete;
+  FrontProcess& operator=(const FrontProcess&) = delete;
+  ~FrontProcess() { stop(); }
+
+  // Starts the program on a free port and reads the address it prints once ready.
+  bool start() {
+    int out[2];
+    if (pipe(out) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    char program[] = KORVA_SIM_FRONT_PROGRAM;
+    char portOption[] = "--port";
+    char anyPort[] = "0";
+    char* argv[] = {program, portOption, anyPort, nullptr};
+    const bool spawned = posix_spawn(&pid_, program, &actions, nullptr, argv, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (!spawned) {
+      pid_ = -1;
+      close(out[0]);
+      return false;
+    }
+    output_ = fdopen(out[0], "r");
+    if (output_ == nullptr) {
+      close(out[0]);
+      return false;
+    }
+    char line[kLineSize];
+    char address[kLineSize];
+    if (std::fgets(line, sizeof line, output_) == nullptr || std::sscanf(line, "listening on %255s", address) != 1) {
+      return false;
+    }
+    address_ = address;
+    return true;
+  }
+
+  void stop() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+    if (output_ != nullptr) {
+      std::fclose(output_);
+      output_ = nullptr;
+    }
+  }
+
+  const std::string& address() const { return address_; }
+
+ private:
+  static constexpr int kLineSize = 256;
+
+  pid_t pid_ = -1;
+  FILE* output_ = nullptr;
+  std::string address_;
+};
 
 }  // namespace
 
 int main() {
-  korva_sim::SimFront front;
-  korva_sim::LoginDesk desk;
-  desk.attach(front);
-  korva_sim::OrderDesk::Settings trading;
-  trading.restFromAmount = kRestingLots;
-  korva_sim::OrderDesk orders(trading);
-  orders.attach(front);
-  korva_sim::QueryDesk queries(orders);
-  queries.attach(front);
-  korva_sim::QuoteDesk quotes;
-  quotes.attach(front);
-  korva_sim::TriggerDesk triggers;
-  triggers.attach(front);
+  FrontProcess front;
   if (!front.start()) {
-    std::fprintf(stderr, "cannot start the simulated front on 127.0.0.1\n");
+    std::fprintf(stderr, "cannot start the simulated front (%s) on 127.0.0.1\n", KORVA_SIM_FRONT_PROGRAM);
     return 1;
   }
   int major = 0;
   int minor = 0;
   const char* version = KORVATraderApi::GetVersion(major, minor);
   std::printf("KORVA trader API %s (%d.%d), simulated front at %s\n", version, major, minor,
-              front.frontAddress().c_str());
+              front.address().c_str());
 
   PrintingSpi spi;
   KORVATraderApi* api = KORVATraderApi::CreateKORVATraderApi(nullptr);
-  std::string address = front.frontAddress();
+  std::string address = front.address();
 
   step("Init: connect and run the check-connect exchange");
   const int connected = api->Init(&address[0], &spi);
@@ -336,7 +377,6 @@ int main() {
   const int loginSent = api->ReqUserLogin(&login);
   std::printf("   ReqUserLogin returned %d (account filled to %s)\n", loginSent, login.accountID);
   ok = ok && loginSent == 0 && spi.waitFor("OnRspUserLogin");
-  showLoginSeenByFront(desk);
 
   step("ReqInsertOrder: 2 lots, which the front fills at once");
   KORVAInsertOrderField filled = order(1, 2);
