@@ -1,7 +1,7 @@
 // The demo client: starts a simulated front on 127.0.0.1, then connects, logs in, trades
-// (one order filled, one cancelled, one quote entered and cancelled), looks at its
-// positions and capital, logs out and releases through the English library, printing
-// every callback it receives.
+// (one order filled, one cancelled, one quote entered and cancelled, an option offset
+// set and two legs combined), looks at its positions and capital, logs out and releases
+// through the English library, printing every callback it receives.
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -13,6 +13,7 @@
 
 #include "KORVATraderApi.h"
 #include "sim/login_desk.h"
+#include "sim/option_desk.h"
 #include "sim/order_desk.h"
 #include "sim/query_desk.h"
 #include "sim/quote_desk.h"
@@ -145,6 +146,41 @@ class PrintingSpi : public KORVATraderSpi {
                 cancel->quoteID, cancel->cancelAmount);
     arrived("OnRtnQuoteCancelOrder");
   }
+  void OnRspOptOffset(KORVARspOptOffsetField* answer, KORVAErrorRtnField* error) override {
+    if (error != nullptr) {
+      std::printf("<- OnRspOptOffset failed: error=%d \"%s\"\n", error->nErrorID, error->errorMsg);
+    } else {
+      std::printf("<- OnRspOptOffset request=%ld %s offset flag %d\n", answer->lRequestID, answer->instrumentID,
+                  answer->ifOffset);
+    }
+    arrived("OnRspOptOffset");
+  }
+  void OnRtnOptOffset(KORVARtnOptOffsetField* report) override {
+    std::printf("<- OnRtnOptOffset %s on %s: status %d \"%s\"\n", report->instrumentID, report->exchangeID,
+                report->nErrorID, report->statusMsg);
+    arrived("OnRtnOptOffset");
+  }
+  void OnRspCombPosi(KORVARspCombPosiField* answer, KORVAErrorRtnField* error) override {
+    if (error != nullptr) {
+      std::printf("<- OnRspCombPosi failed: error=%d \"%s\"\n", error->nErrorID, error->errorMsg);
+    } else {
+      std::printf("<- OnRspCombPosi request=%ld front order=%ld %s x%ld\n", answer->lRequestID, answer->orderID,
+                  answer->comInstrumentID, answer->comAmount);
+    }
+    arrived("OnRspCombPosi");
+  }
+  void OnRtnCombPosi(KORVARtnCombPosiField* report) override {
+    std::printf("<- OnRtnCombPosi front order=%ld %s: status %d \"%s\"\n", report->orderID,
+                report->comInstrumentID, report->errorID, report->statusMsg);
+    arrived("OnRtnCombPosi");
+  }
+  void OnRspQryCombPosition(KORVARspCombPositionField* row, KORVAErrorRtnField* error, bool last) override {
+    if (error == nullptr) {
+      std::printf("<- OnRspQryCombPosition %s x%ld margin %.2f%s\n", row->comInstrumentID, row->comAmount, row->margin,
+                  last ? " (last)" : "");
+    }
+    if (last) arrived("OnRspQryCombPosition");
+  }
   void OnRtnErrorMsg(KORVAErrorRtnField* error) override {
     std::printf("<- OnRtnErrorMsg request=%ld account=%s error=%d \"%s\"\n", error->requestID, error->accountID,
                 error->nErrorID, error->errorMsg);
@@ -242,6 +278,8 @@ int main() {
   queries.attach(front);
   korva_sim::QuoteDesk quotes;
   quotes.attach(front);
+  korva_sim::OptionDesk options;
+  options.attach(front);
   if (!front.start()) {
     std::fprintf(stderr, "cannot start the simulated front on 127.0.0.1\n");
     return 1;
@@ -324,6 +362,32 @@ int main() {
   quoteCancel.sessionID = spi.sessionID();
   std::printf("   ReqQuoteCancel returned %d\n", api->ReqQuoteCancel(&quoteCancel));
   ok = ok && spi.waitFor("OnRspQuoteCancelOrder") && spi.waitFor("OnRtnQuoteCancelOrder");
+
+  step("ReqOptOffset: offset the option position of an instrument");
+  KORVAOptOffsetField offset{};
+  offset.lRequestID = 50;
+  std::strcpy(offset.accountID, "12345");
+  std::strcpy(offset.exchangeID, "CFFEX");
+  std::strcpy(offset.instrumentID, "IO2412-C-3900");
+  offset.ifOffset = 1;
+  std::printf("   ReqOptOffset returned %d\n", api->ReqOptOffset(&offset));
+  ok = ok && spi.waitFor("OnRspOptOffset") && spi.waitFor("OnRtnOptOffset");
+
+  step("ReqCombPosi and ReqQryCombPosition: combine two legs, then list the combinations");
+  KORVACombPosiField comb{};
+  comb.lRequestID = 51;
+  comb.localOrderID = 4;
+  std::strcpy(comb.accountID, "12345");
+  std::strcpy(comb.exchangeID, "DCE");
+  std::strcpy(comb.comInstrumentID, "SP m2409&m2501");
+  comb.comAmount = 2;
+  std::printf("   ReqCombPosi returned %d\n", api->ReqCombPosi(&comb));
+  ok = ok && spi.waitFor("OnRspCombPosi") && spi.waitFor("OnRtnCombPosi");
+  KORVAQryCombPositionField combinations{};
+  combinations.lRequestID = 52;
+  std::strcpy(combinations.accountID, "12345");
+  std::printf("   ReqQryCombPosition returned %d\n", api->ReqQryCombPosition(&combinations));
+  ok = ok && spi.waitFor("OnRspQryCombPosition");
 
   step("ReqUserLogout");
   KORVAUserLogoutField logout{};
