@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "gap_queries.h"
+#include "gap_cases.h"
 #include "unconnected_api.h"
 
 using namespace KORVASTRADOAPI;
@@ -370,7 +370,7 @@ TEST_F(RateRules, OptionOffsetQueryOfOneInstrumentIsNeverCounted) {
 constexpr long kStartUs = 1000000000000;
 constexpr long kHalfUs = 492000;
 
-using Query = std::function<int(CKORVATraderApiEx&)>;
+using Query = requests_test::GapQuery;
 
 template <class R>
 Query QueryOfInstrument(Method<R> method, const char* instrument) {
@@ -413,17 +413,7 @@ Query CombInstruments(const char* exchange) {
   };
 }
 
-struct Step {
-  long atUs;
-  const char* what;
-  Query query;
-  int result;
-};
-
-struct GapCase {
-  const char* name;
-  std::vector<Step> steps;
-};
+using requests_test::GapCase;
 
 const GapCase kGapCases[] = {
     {"option offsets: checked on a new object, held half a gap",
@@ -459,19 +449,7 @@ const GapCase kGapCases[] = {
       {20, "CZCE", CombInstruments("CZCE"), kNotSent}}},
 };
 
-TEST(OptionQueryGap, EveryQueryKind) {
-  for (const GapCase& c : kGapCases) {
-    SCOPED_TRACE(c.name);
-    UnconnectedApi api;
-    api.api().m_qryGap.clock = &requests_test::FakeNow;
-    for (const Step& step : c.steps) {
-      SCOPED_TRACE(step.what);
-      requests_test::gFakeNowUs = kStartUs + step.atUs;
-      EXPECT_EQ(step.query(api.api()), step.result);
-      EXPECT_EQ(api.takeLines().size(), step.result == kTooFast ? 1u : 0u);
-    }
-  }
-}
+TEST(OptionQueryGap, EveryQueryKind) { requests_test::ExpectGapCases(kGapCases, kStartUs); }
 
 TEST(OptionQueryGap, RefusalLinesAndUnchangedState) {
   struct Refusal {
