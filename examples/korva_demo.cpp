@@ -1,8 +1,9 @@
 // The demo client: starts the simulated front (korva-sim-front) as a separate process on
 // 127.0.0.1, then connects, logs in, trades
 // (one order filled, one cancelled, one quote entered and cancelled, a price-trigger order
-// placed, queried and cancelled), looks at its positions and capital, logs out and releases
-// through the English library, printing every callback it receives.
+// placed, queried and cancelled, an option offset set and two legs combined), looks at its
+// positions and capital, logs out and releases through the English library, printing every
+// callback it receives.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -183,6 +184,41 @@ class PrintingSpi : public KORVATraderSpi {
       std::printf("<- OnRspExtCancelOrder conditional order=%ld cancelled\n", answer->extQdoOrderID);
     }
     arrived("OnRspExtCancelOrder");
+  }
+  void OnRspOptOffset(KORVARspOptOffsetField* answer, KORVAErrorRtnField* error) override {
+    if (error != nullptr) {
+      std::printf("<- OnRspOptOffset failed: error=%d \"%s\"\n", error->nErrorID, error->errorMsg);
+    } else {
+      std::printf("<- OnRspOptOffset request=%ld %s offset flag %d\n", answer->lRequestID, answer->instrumentID,
+                  answer->ifOffset);
+    }
+    arrived("OnRspOptOffset");
+  }
+  void OnRtnOptOffset(KORVARtnOptOffsetField* report) override {
+    std::printf("<- OnRtnOptOffset %s on %s: status %d \"%s\"\n", report->instrumentID, report->exchangeID,
+                report->nErrorID, report->statusMsg);
+    arrived("OnRtnOptOffset");
+  }
+  void OnRspCombPosi(KORVARspCombPosiField* answer, KORVAErrorRtnField* error) override {
+    if (error != nullptr) {
+      std::printf("<- OnRspCombPosi failed: error=%d \"%s\"\n", error->nErrorID, error->errorMsg);
+    } else {
+      std::printf("<- OnRspCombPosi request=%ld front order=%ld %s x%ld\n", answer->lRequestID, answer->orderID,
+                  answer->comInstrumentID, answer->comAmount);
+    }
+    arrived("OnRspCombPosi");
+  }
+  void OnRtnCombPosi(KORVARtnCombPosiField* report) override {
+    std::printf("<- OnRtnCombPosi front order=%ld %s: status %d \"%s\"\n", report->orderID,
+                report->comInstrumentID, report->errorID, report->statusMsg);
+    arrived("OnRtnCombPosi");
+  }
+  void OnRspQryCombPosition(KORVARspCombPositionField* row, KORVAErrorRtnField* error, bool last) override {
+    if (error == nullptr) {
+      std::printf("<- OnRspQryCombPosition %s x%ld margin %.2f%s\n", row->comInstrumentID, row->comAmount, row->margin,
+                  last ? " (last)" : "");
+    }
+    if (last) arrived("OnRspQryCombPosition");
   }
   void OnRtnErrorMsg(KORVAErrorRtnField* error) override {
     std::printf("<- OnRtnErrorMsg request=%ld account=%s error=%d \"%s\"\n", error->requestID, error->accountID,
@@ -450,6 +486,32 @@ int main() {
   cancelTrigger.extOrderType = 1;
   std::printf("   ReqCancelExtOrder returned %d\n", api->ReqCancelExtOrder(&cancelTrigger));
   ok = ok && spi.waitFor("OnRspExtCancelOrder") && spi.waitFor("OnRtnPricesTrigger", 2);
+
+  step("ReqOptOffset: offset the option position of an instrument");
+  KORVAOptOffsetField offset{};
+  offset.lRequestID = 60;
+  std::strcpy(offset.accountID, "12345");
+  std::strcpy(offset.exchangeID, "CFFEX");
+  std::strcpy(offset.instrumentID, "IO2412-C-3900");
+  offset.ifOffset = 1;
+  std::printf("   ReqOptOffset returned %d\n", api->ReqOptOffset(&offset));
+  ok = ok && spi.waitFor("OnRspOptOffset") && spi.waitFor("OnRtnOptOffset");
+
+  step("ReqCombPosi and ReqQryCombPosition: combine two legs, then list the combinations");
+  KORVACombPosiField comb{};
+  comb.lRequestID = 61;
+  comb.localOrderID = 4;
+  std::strcpy(comb.accountID, "12345");
+  std::strcpy(comb.exchangeID, "DCE");
+  std::strcpy(comb.comInstrumentID, "SP m2409&m2501");
+  comb.comAmount = 2;
+  std::printf("   ReqCombPosi returned %d\n", api->ReqCombPosi(&comb));
+  ok = ok && spi.waitFor("OnRspCombPosi") && spi.waitFor("OnRtnCombPosi");
+  KORVAQryCombPositionField combinations{};
+  combinations.lRequestID = 62;
+  std::strcpy(combinations.accountID, "12345");
+  std::printf("   ReqQryCombPosition returned %d\n", api->ReqQryCombPosition(&combinations));
+  ok = ok && spi.waitFor("OnRspQryCombPosition");
 
   step("ReqUserLogout");
   KORVAUserLogoutField logout{};

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "sim/login_desk.h"
+#include "sim/option_desk.h"
 #include "sim/order_desk.h"
 #include "sim/query_desk.h"
 #include "sim/quote_desk.h"
@@ -38,6 +39,7 @@ void attachDesks(SimFront& front, OrderDesk& orders) {
   QueryDesk(orders).attach(front);
   QuoteDesk().attach(front);
   TriggerDesk().attach(front);
+  OptionDesk().attach(front);
 }
 
 void printHelp(const char* program) {
@@ -79,6 +81,8 @@ void printHelp(const char* program) {
       "  - conditional orders: entries, modifications, cancels and queries are answered;\n"
       "    price-trigger orders are held, and since this program moves no market price they\n"
       "    never fire.\n"
+      "  - option offsets, perform offsets, exercise abandonment and combinations: set and\n"
+      "    cancel are answered with their reports; queries list what was set.\n"
       "  - the status numbers in answers and reports are this front's own.\n",
       kRestingLots, kRestingLots, orders.feePerLot, orders.marginPerLot, OrderDesk::kUnknownOrderCode,
       queries.startingEquity, queries.currency.c_str());

@@ -53,6 +53,29 @@ constexpr int kProfitLossModify = 1333;
 constexpr int kArbitrageModify = 1334;
 constexpr int kCancelExtOrder = 1342;
 
+// Option offsets, perform offsets, exercise abandonment and combinations: requests, and
+// the answers sent under the request's own id.
+constexpr int kQryOptOffset = 1044;
+constexpr int kQryPerformOffset = 1045;
+constexpr int kQryCombPosition = 1046;
+constexpr int kQryAutoExecAband = 1047;
+constexpr int kQryCombInstrument = 1048;
+constexpr int kCombPosi = 1150;
+constexpr int kPerformOffset = 1180;
+constexpr int kCancelPerformOffset = 1182;
+constexpr int kOptOffset = 1185;
+constexpr int kCancelOptOffset = 1187;
+constexpr int kAutoExecAband = 1190;
+constexpr int kCancelAutoExecAband = 1192;
+// Their reports.
+constexpr int kCombPosiReport = 1151;
+constexpr int kPerformOffsetReport = 1181;
+constexpr int kCancelPerformOffsetReport = 1183;
+constexpr int kOptOffsetReport = 1186;
+constexpr int kCancelOptOffsetReport = 1188;
+constexpr int kAutoExecAbandReport = 1191;
+constexpr int kCancelAutoExecAbandReport = 1193;
+
 // Answers with an id of their own, and reports.
 constexpr int kOrderReport = 25;
 constexpr int kTradeReport = 26;

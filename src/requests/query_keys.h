@@ -18,6 +18,13 @@ bool SameKey(const BYTEARRAYEx<N>& key, const char (&member)[M]) {
   return std::string_view(key.c_str()) == wire_rows::MemberText(member);
 }
 
+// The rule of the queries held back while nothing is remembered or their key is the
+// remembered one.
+template <std::size_t N, std::size_t M>
+bool NoKeyOrSameKey(const BYTEARRAYEx<N>& key, const char (&member)[M]) {
+  return key.empty() || SameKey(key, member);
+}
+
 template <std::size_t N, std::size_t M>
 void RememberKey(BYTEARRAYEx<N>& key, const char (&member)[M]) {
   const std::string_view text = wire_rows::MemberText(member);

@@ -16,9 +16,11 @@ RequestPipeline& RequestPipeline::queryRate() {
   return *this;
 }
 
-RequestPipeline& RequestPipeline::fillAccount() {
+RequestPipeline& RequestPipeline::fillAccount() { return fillAccount(fields_.instrument); }
+
+RequestPipeline& RequestPipeline::fillAccount(LineText instrument) {
   if (going() && AccountDisposs2(sh_, account_, sizeof(KORVASTRADOAPI::KORVAAccountIDType), requestId_, ids_.answerId,
-                                 fields_.instrument) == 0) {
+                                 instrument) == 0) {
     result_ = LONG_ACCNTID.code();
   }
   return *this;

@@ -77,6 +77,8 @@ class RequestPipeline {
   RequestPipeline& queryRate();
   // Left-pads the account with '0' in the caller's record; refuses one that fills its member.
   RequestPipeline& fillAccount();
+  // The same for a request whose long-account line carries `instrument` instead.
+  RequestPipeline& fillAccount(LineText instrument);
 
   // Refuses, without a line, a text member that fills its member (no NUL in it).
   template <std::size_t N>

@@ -80,6 +80,27 @@ class CRecvTask : public KORVAAPI::CAbstractTask {
   void RspExtCancelOrder(const char* cmd_buf, int buf_len);
   void RtnPricesTrigger(const char* cmd_buf, int buf_len);
   void RspQryPricesTrigger(const char* cmd_buf, int buf_len);
+  // Option offset, perform offset and exercise-abandon answers and reports.
+  void RspQryOptOffset(const char* cmd_buf, int buf_len);
+  void RspOptOffset(const char* cmd_buf, int buf_len);
+  void RspCancelOptOffset(const char* cmd_buf, int buf_len);
+  void RtnOptOffset(const char* cmd_buf, int buf_len);
+  void RtnCancelOptOffset(const char* cmd_buf, int buf_len);
+  void RspQryPerformOffset(const char* cmd_buf, int buf_len);
+  void RspPerformOffset(const char* cmd_buf, int buf_len);
+  void RspCancelPerformOffset(const char* cmd_buf, int buf_len);
+  void RtnPerformOffset(const char* cmd_buf, int buf_len);
+  void RtnCancelPerformOffset(const char* cmd_buf, int buf_len);
+  void RspQryAutoExecAband(const char* cmd_buf, int buf_len);
+  void RspAutoExecAband(const char* cmd_buf, int buf_len);
+  void RspCancelAutoExecAband(const char* cmd_buf, int buf_len);
+  void RtnAutoExecAband(const char* cmd_buf, int buf_len);
+  void RtnCancelAutoExecAband(const char* cmd_buf, int buf_len);
+  // Combination answers and report.
+  void RspCombPosi(const char* cmd_buf, int buf_len);
+  void RtnCombPosi(const char* cmd_buf, int buf_len);
+  void RspQryCombPosition(const char* cmd_buf, int buf_len);
+  void RspQryCombInstrument(const char* cmd_buf, int buf_len);
   // Lines the application gets no callback for.
   void RtnExtOrderInfo(const char* cmd_buf, int buf_len);
   void RspQryMatchTrigger(const char* cmd_buf, int buf_len);

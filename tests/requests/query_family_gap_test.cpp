@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gap_queries.h"
+#include "gap_cases.h"
 #include "unconnected_api.h"
 
 using namespace KORVASTRADOAPI;
@@ -24,7 +24,7 @@ constexpr long kFullUs = 985000;
 constexpr long kHalfUs = 492000;
 constexpr long kQuarterUs = 246000;
 
-using Query = std::function<int(CKORVATraderApiEx&)>;
+using Query = requests_test::GapQuery;
 
 Query Position(const char* instrument) {
   return [instrument](CKORVATraderApiEx& api) {
@@ -118,17 +118,7 @@ Query TradeCodes(const char* account) {
   };
 }
 
-struct Step {
-  long atUs;  // after the start
-  const char* what;
-  Query query;
-  int result;
-};
-
-struct GapCase {
-  const char* name;
-  std::vector<Step> steps;
-};
+using requests_test::GapCase;
 
 const GapCase kGapCases[] = {
     {"position: a new key is unchecked, a repeated one checked from time 0, then held a quarter gap",
@@ -203,19 +193,7 @@ const GapCase kGapCases[] = {
       {20, "2002", TradeCodes("2002"), kPassed}}},
 };
 
-TEST(QueryFamilyGap, EveryRuleShape) {
-  for (const GapCase& c : kGapCases) {
-    SCOPED_TRACE(c.name);
-    UnconnectedApi api;
-    api.api().m_qryGap.clock = &requests_test::FakeNow;
-    for (const Step& step : c.steps) {
-      SCOPED_TRACE(step.what);
-      requests_test::gFakeNowUs = kStartUs + step.atUs;
-      EXPECT_EQ(step.query(api.api()), step.result);
-      EXPECT_EQ(api.takeLines().size(), step.result == kTooFast ? 1u : 0u);
-    }
-  }
-}
+TEST(QueryFamilyGap, EveryRuleShape) { requests_test::ExpectGapCases(kGapCases, kStartUs); }
 
 TEST(QueryFamilyGap, RefusalLineAndUnchangedState) {
   UnconnectedApi api;

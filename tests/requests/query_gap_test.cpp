@@ -75,7 +75,7 @@ TEST_F(QueryGap, RefusalLineCarriesTheAnswerIdAndLeavesTheStateAsItWas) {
 }
 
 TEST_F(QueryGap, EmptyOrEqualKeyIsCheckedAndAlternatingKeysAreNot) {
-  constexpr int kPassed = 0;  // this query stops after its gap step
+  constexpr int kPassed = requests_test::kPassedButNotSent;
   // Half of 985 ms: 492 ms.
   const Step steps[] = {
       {0, "CFFEX", kPassed},    // nothing remembered: checked, passes, stores time and key

@@ -1,0 +1,187 @@
+// Answers to the option offset, perform offset and exercise-abandon requests and queries,
+// and the reports of settings that took effect or were cancelled. A report's status code
+// and text are data: reports are never read as error lines. Each table lists the line's
+// fields after the command id in wire order.
+
+#include "responses/line_delivery.h"
+#include "session/recv_task.h"
+
+using namespace KORVASTRADOAPI;
+using namespace responses;
+
+namespace {
+
+// Reports have no error record to tag.
+constexpr const char* kNoErrorTag = nullptr;
+
+using OptOffset = KORVARspOptOffsetField;
+
+constexpr WireField<OptOffset> kOptOffsetAnswer[] = {
+    field<&OptOffset::lRequestID>,
+    field<&OptOffset::accountID>,
+    field<&OptOffset::exchangeID>,
+    field<&OptOffset::instrumentID>,
+    field<&OptOffset::ifOffset>,
+};
+
+constexpr WireField<OptOffset> kOptOffsetQueryAnswer[] = {
+    field<&OptOffset::lRequestID>,
+    field<&OptOffset::accountID>,
+    field<&OptOffset::exchangeID>,
+    field<&OptOffset::instrumentID>,
+    field<&OptOffset::ifOffset>,
+    lastLineFlag<OptOffset>,
+};
+
+constexpr auto kRspOptOffset = describeLine(&KORVATraderSpi::OnRspOptOffset, kOptOffsetAnswer).logged("RspOptOffset");
+constexpr auto kRspCancelOptOffset =
+    describeLine(&KORVATraderSpi::OnRspCancelOptOffset, kOptOffsetAnswer).logged("RspCancelOptOffset");
+constexpr auto kRspQryOptOffset =
+    describeLine(&KORVATraderSpi::OnRspQryOptOffset, kOptOffsetQueryAnswer).logged("RspQryOptOffset");
+
+using OptOffsetReport = KORVARtnOptOffsetField;
+
+constexpr WireField<OptOffsetReport> kOptOffsetReport[] = {
+    field<&OptOffsetReport::exchangeID>,
+    field<&OptOffsetReport::accountID>,
+    field<&OptOffsetReport::instrumentID>,
+    field<&OptOffsetReport::ifOffset>,
+    field<&OptOffsetReport::nErrorID>,
+    field<&OptOffsetReport::statusMsg>,
+};
+
+constexpr auto kRtnOptOffset =
+    describeLine(&KORVATraderSpi::OnRtnOptOffset, kOptOffsetReport).logged(kNoErrorTag);
+constexpr auto kRtnCancelOptOffset =
+    describeLine(&KORVATraderSpi::OnRtnCancelOptOffset, kOptOffsetReport).logged(kNoErrorTag);
+
+// The record holds the exchange first; the line carries the account first.
+using PerformOffset = KORVARspPerformOffsetField;
+
+constexpr WireField<PerformOffset> kPerformOffsetAnswer[] = {
+    field<&PerformOffset::lRequestID>,
+    field<&PerformOffset::accountID>,
+    field<&PerformOffset::exchangeID>,
+    field<&PerformOffset::ifOffset>,
+};
+
+// The query answer has no last-line flag: it is delivered as a plain answer.
+constexpr auto kRspQryPerformOffset =
+    describeLine(&KORVATraderSpi::OnRspQryPerformOffset, kPerformOffsetAnswer).logged("RspQryPerformOffset");
+constexpr auto kRspPerformOffset =
+    describeLine(&KORVATraderSpi::OnRspPerformOffset, kPerformOffsetAnswer).logged("RspPerformOffset");
+constexpr auto kRspCancelPerformOffset =
+    describeLine(&KORVATraderSpi::OnRspCancelPerformOffset, kPerformOffsetAnswer).logged("RspCancelPerformOffset");
+
+using PerformOffsetReport = KORVARtnPerformOffsetField;
+
+constexpr WireField<PerformOffsetReport> kPerformOffsetReport[] = {
+    field<&PerformOffsetReport::exchangeID>,
+    field<&PerformOffsetReport::accountID>,
+    field<&PerformOffsetReport::ifOffset>,
+    field<&PerformOffsetReport::nErrorID>,
+    field<&PerformOffsetReport::statusMsg>,
+};
+
+constexpr auto kRtnPerformOffset =
+    describeLine(&KORVATraderSpi::OnRtnPerformOffset, kPerformOffsetReport).logged(kNoErrorTag);
+constexpr auto kRtnCancelPerformOffset =
+    describeLine(&KORVATraderSpi::OnRtnCancelPerformOffset, kPerformOffsetReport).logged(kNoErrorTag);
+
+using Abandon = KORVARspAutoExecAbandField;
+
+constexpr WireField<Abandon> kAutoExecAbandAnswer[] = {
+    field<&Abandon::lRequestID>,
+    field<&Abandon::accountID>,
+    field<&Abandon::instrumentID>,
+};
+
+constexpr WireField<Abandon> kAutoExecAbandQueryAnswer[] = {
+    field<&Abandon::lRequestID>,
+    field<&Abandon::accountID>,
+    field<&Abandon::instrumentID>,
+    lastLineFlag<Abandon>,
+};
+
+constexpr auto kRspAutoExecAband =
+    describeLine(&KORVATraderSpi::OnRspAutoExecAband, kAutoExecAbandAnswer).logged("RspAutoExecAband");
+constexpr auto kRspCancelAutoExecAband =
+    describeLine(&KORVATraderSpi::OnRspCancelAutoExecAband, kAutoExecAbandAnswer).logged("RspCancelAutoExecAband");
+constexpr auto kRspQryAutoExecAband =
+    describeLine(&KORVATraderSpi::OnRspQryAutoExecAband, kAutoExecAbandQueryAnswer).logged("RspQryAutoExecAband");
+
+using AbandonReport = KORVARtnAutoExecAbandField;
+
+constexpr WireField<AbandonReport> kAutoExecAbandReport[] = {
+    field<&AbandonReport::accountID>,
+    field<&AbandonReport::instrumentID>,
+    field<&AbandonReport::nErrorID>,
+    field<&AbandonReport::statusMsg>,
+};
+
+constexpr auto kRtnAutoExecAband =
+    describeLine(&KORVATraderSpi::OnRtnAutoExecAband, kAutoExecAbandReport).logged(kNoErrorTag);
+constexpr auto kRtnCancelAutoExecAband =
+    describeLine(&KORVATraderSpi::OnRtnCancelAutoExecAband, kAutoExecAbandReport).logged(kNoErrorTag);
+
+}  // namespace
+
+void CRecvTask::RspQryOptOffset(const char* cmd_buf, int buf_len) {
+  deliverLine(kRspQryOptOffset, *mspi_, *m_port, cmd_buf, buf_len);
+}
+
+void CRecvTask::RspOptOffset(const char* cmd_buf, int buf_len) {
+  deliverLine(kRspOptOffset, *mspi_, *m_port, cmd_buf, buf_len);
+}
+
+void CRecvTask::RspCancelOptOffset(const char* cmd_buf, int buf_len) {
+  deliverLine(kRspCancelOptOffset, *mspi_, *m_port, cmd_buf, buf_len);
+}
+
+void CRecvTask::RtnOptOffset(const char* cmd_buf, int buf_len) {
+  deliverLine(kRtnOptOffset, *mspi_, *m_port, cmd_buf, buf_len);
+}
+
+void CRecvTask::RtnCancelOptOffset(const char* cmd_buf, int buf_len) {
+  deliverLine(kRtnCancelOptOffset, *mspi_, *m_port, cmd_buf, buf_len);
+}
+
+void CRecvTask::RspQryPerformOffset(const char* cmd_buf, int buf_len) {
+  deliverLine(kRspQryPerformOffset, *mspi_, *m_port, cmd_buf, buf_len);
+}
+
+void CRecvTask::RspPerformOffset(const char* cmd_buf, int buf_len) {
+  deliverLine(kRspPerformOffset, *mspi_, *m_port, cmd_buf, buf_len);
+}
+
+void CRecvTask::RspCancelPerformOffset(const char* cmd_buf, int buf_len) {
+  deliverLine(kRspCancelPerformOffset, *mspi_, *m_port, cmd_buf, buf_len);
+}
+
+void CRecvTask::RtnPerformOffset(const char* cmd_buf, int buf_len) {
+  deliverLine(kRtnPerformOffset, *mspi_, *m_port, cmd_buf, buf_len);
+}
+
+void CRecvTask::RtnCancelPerformOffset(const char* cmd_buf, int buf_len) {
+  deliverLine(kRtnCancelPerformOffset, *mspi_, *m_port, cmd_buf, buf_len);
+}
+
+void CRecvTask::RspQryAutoExecAband(const char* cmd_buf, int buf_len) {
+  deliverLine(kRspQryAutoExecAband, *mspi_, *m_port, cmd_buf, buf_len);
+}
+
+void CRecvTask::RspAutoExecAband(const char* cmd_buf, int buf_len) {
+  deliverLine(kRspAutoExecAband, *mspi_, *m_port, cmd_buf, buf_len);
+}
+
+void CRecvTask::RspCancelAutoExecAband(const char* cmd_buf, int buf_len) {
+  deliverLine(kRspCancelAutoExecAband, *mspi_, *m_port, cmd_buf, buf_len);
+}
+
+void CRecvTask::RtnAutoExecAband(const char* cmd_buf, int buf_len) {
+  deliverLine(kRtnAutoExecAband, *mspi_, *m_port, cmd_buf, buf_len);
+}
+
+void CRecvTask::RtnCancelAutoExecAband(const char* cmd_buf, int buf_len) {
+  deliverLine(kRtnCancelAutoExecAband, *mspi_, *m_port, cmd_buf, buf_len);
+}
