@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "KORVATraderApi.h"
+#include "sim/bank_desk.h"
 #include "sim/login_desk.h"
 #include "sim/order_desk.h"
 #include "sim/query_desk.h"
@@ -113,6 +114,27 @@ class PrintingSpi : public KORVATraderSpi {
                   capital->currencyID);
     }
     arrived("OnRspCustomerCapital");
+  }
+  void OnRspFromBankToFutureByFuture(KORVATransferRspField* answer, KORVAErrorRtnField* error) override {
+    if (error != nullptr) {
+      std::printf("<- OnRspFromBankToFutureByFuture refused: error=%d \"%s\"\n", error->nErrorID, error->errorMsg);
+    } else {
+      std::printf("<- OnRspFromBankToFutureByFuture %.4f from bank %s, application %d\n", answer->tradeAmount,
+                  answer->bankID, answer->applyNumber);
+    }
+    arrived("OnRspFromBankToFutureByFuture");
+  }
+  void OnRtnFromBankToFutureByFuture(KORVATransferRtnField* result, KORVAErrorRtnField*) override {
+    std::printf("<- OnRtnFromBankToFutureByFuture %.4f done by the bank, serial %d\n", result->tradeAmount,
+                result->bankSerialNum);
+    arrived("OnRtnFromBankToFutureByFuture");
+  }
+  void OnRspQryTransferBank(KORVATransferBankRspField* bank, KORVAErrorRtnField* error, bool last) override {
+    if (error == nullptr) {
+      std::printf("<- OnRspQryTransferBank bank %s account %s %s, registered %s%s\n", bank->bankID, bank->bankAccount,
+                  bank->currency, bank->registDate, last ? " (last)" : "");
+    }
+    arrived("OnRspQryTransferBank");
   }
   void OnRspQuoteInsertOrder(KORVAQuoteRspField* answer, KORVAErrorRtnField* error) override {
     if (error != nullptr) {
@@ -242,6 +264,10 @@ int main() {
   queries.attach(front);
   korva_sim::QuoteDesk quotes;
   quotes.attach(front);
+  korva_sim::BankDesk bank;
+  bank.attach(front);
+  korva_sim::MarketDesk market;
+  market.attach(front);
   if (!front.start()) {
     std::fprintf(stderr, "cannot start the simulated front on 127.0.0.1\n");
     return 1;
@@ -324,6 +350,28 @@ int main() {
   quoteCancel.sessionID = spi.sessionID();
   std::printf("   ReqQuoteCancel returned %d\n", api->ReqQuoteCancel(&quoteCancel));
   ok = ok && spi.waitFor("OnRspQuoteCancelOrder") && spi.waitFor("OnRtnQuoteCancelOrder");
+
+  step("ReqFromBankToFutureByFuture: both passwords travel sealed with the session key");
+  KORVAReqTransferField transfer{};
+  transfer.lRequestID = 50;
+  std::strcpy(transfer.bankID, "B0102");
+  std::strcpy(transfer.bankAccount, "6222000011112222");
+  std::strcpy(transfer.bankPassword, "bank-pw");
+  std::strcpy(transfer.accountID, "12345");
+  std::strcpy(transfer.password, "fund-pw");
+  std::strcpy(transfer.currency, "CNY");
+  transfer.tradeAmount = 20000.0;
+  std::printf("   ReqFromBankToFutureByFuture returned %d\n", api->ReqFromBankToFutureByFuture(&transfer));
+  ok = ok && spi.waitFor("OnRspFromBankToFutureByFuture") && spi.waitFor("OnRtnFromBankToFutureByFuture");
+  std::printf("   the front now holds %.4f at the bank and %.4f in futures funds\n", bank.bankBalance(),
+              bank.futuresFunds());
+
+  step("ReqQryTransferBank: the banks registered for the account");
+  KORVAQryTransferBankField banks{};
+  banks.lRequestID = 51;
+  std::strcpy(banks.accountID, "12345");
+  std::printf("   ReqQryTransferBank returned %d\n", api->ReqQryTransferBank(&banks));
+  ok = ok && spi.waitFor("OnRspQryTransferBank");
 
   step("ReqUserLogout");
   KORVAUserLogoutField logout{};
