@@ -26,26 +26,9 @@ const std::string kOrderRateText =
     "The frequency of placing or canceling order is too fast, this order request operation is failed";
 const std::string kQueryRateText = "Query frequency is too fast, this query operation is failed";
 
-struct Case {
-  const char* name;
-  std::function<int(UnconnectedApi&)> request;
-  int result;
-  std::string line;  // "" when no line is queued
-};
-
-template <class Record>
-using Arrange = std::function<void(Record&, UnconnectedApi&)>;
-
-template <class Record, class Method>
-std::function<int(UnconnectedApi&)> Request(Record valid, Method method, Arrange<Record> arrange) {
-  return [=](UnconnectedApi& api) {
-    Record record = valid;
-    arrange(record, api);
-    return (api.api().*method)(&record);
-  };
-}
-
-void LogOut(UnconnectedApi& api) { api.sh()->m_nLogined.store(0); }
+using requests_test::LogOut;
+using Case = requests_test::QueryCase;
+using requests_test::Query;
 
 KORVAReqTransferField ValidTransfer() {
   KORVAReqTransferField t{};
@@ -117,171 +100,171 @@ const auto kDepth = &CKORVATraderApiEx::ReqQryDepthMarketData;
 
 const Case kCases[] = {
     // Transfers: every refusal in the transfer form.
-    {"in: all checks pass", Request<Transfer>(ValidTransfer(), kIn, [](auto&, auto&) {}), kNotSent, ""},
+    {"in: all checks pass", Query<Transfer>(ValidTransfer(), kIn, [](auto&, auto&) {}), kNotSent, ""},
     {"in: account of 13 characters",
-     Request<Transfer>(ValidTransfer(), kIn, [](auto& t, auto&) { std::memcpy(t.accountID, "1234567890123", 13); }),
+     Query<Transfer>(ValidTransfer(), kIn, [](auto& t, auto&) { std::memcpy(t.accountID, "1234567890123", 13); }),
      -2, "1063|9|77|1234567890123|1|-2|" + kLongAccountText + "|err"},
     {"out: account of 13 characters holding a separator",
-     Request<Transfer>(ValidTransfer(), kOut, [](auto& t, auto&) { std::memcpy(t.accountID, "123456|890123", 13); }),
+     Query<Transfer>(ValidTransfer(), kOut, [](auto& t, auto&) { std::memcpy(t.accountID, "123456|890123", 13); }),
      -2, "1063|9|77||2|-2|" + kLongAccountText + "|err"},
     {"in: separator in account",
-     Request<Transfer>(ValidTransfer(), kIn, [](auto& t, auto&) { std::strcpy(t.accountID, "10|1"); }), -3,
+     Query<Transfer>(ValidTransfer(), kIn, [](auto& t, auto&) { std::strcpy(t.accountID, "10|1"); }), -3,
      "1063|9|77||1|-3|accountID contains invalid charactor|err"},
     {"in: separator in bank account",
-     Request<Transfer>(ValidTransfer(), kIn, [](auto& t, auto&) { std::strcpy(t.bankAccount, "62|22"); }), -3,
+     Query<Transfer>(ValidTransfer(), kIn, [](auto& t, auto&) { std::strcpy(t.bankAccount, "62|22"); }), -3,
      "1063|9|77|000000001001|1|-3|bankAccount contains invalid charactor|err"},
     {"out: separator in bank",
-     Request<Transfer>(ValidTransfer(), kOut, [](auto& t, auto&) { std::strcpy(t.bankID, "B|1"); }), -3,
+     Query<Transfer>(ValidTransfer(), kOut, [](auto& t, auto&) { std::strcpy(t.bankID, "B|1"); }), -3,
      "1063|9|77|000000001001|2|-3|bankID contains invalid charactor|err"},
     {"in: separator in bank password",
-     Request<Transfer>(ValidTransfer(), kIn, [](auto& t, auto&) { std::strcpy(t.bankPassword, "a|b"); }), -3,
+     Query<Transfer>(ValidTransfer(), kIn, [](auto& t, auto&) { std::strcpy(t.bankPassword, "a|b"); }), -3,
      "1063|9|77|000000001001|1|-3|bankPassword contains invalid charactor|err"},
     {"in: separator in currency",
-     Request<Transfer>(ValidTransfer(), kIn, [](auto& t, auto&) { std::strcpy(t.currency, "C|Y"); }), -3,
+     Query<Transfer>(ValidTransfer(), kIn, [](auto& t, auto&) { std::strcpy(t.currency, "C|Y"); }), -3,
      "1063|9|77|000000001001|1|-3|currency contains invalid charactor|err"},
     {"in: bank account checked before bank",
-     Request<Transfer>(ValidTransfer(), kIn,
+     Query<Transfer>(ValidTransfer(), kIn,
                        [](auto& t, auto&) {
                          std::strcpy(t.bankID, "B|1");
                          std::strcpy(t.bankAccount, "62|22");
                        }),
      -3, "1063|9|77|000000001001|1|-3|bankAccount contains invalid charactor|err"},
     {"in: line feed in bank account",
-     Request<Transfer>(ValidTransfer(), kIn, [](auto& t, auto&) { std::strcpy(t.bankAccount, "62\n1063"); }), -3,
+     Query<Transfer>(ValidTransfer(), kIn, [](auto& t, auto&) { std::strcpy(t.bankAccount, "62\n1063"); }), -3,
      "1063|9|77|000000001001|1|-3|bankAccount contains invalid charactor|err"},
     {"out: carriage return in currency",
-     Request<Transfer>(ValidTransfer(), kOut, [](auto& t, auto&) { std::strcpy(t.currency, "C\rY"); }), -3,
+     Query<Transfer>(ValidTransfer(), kOut, [](auto& t, auto&) { std::strcpy(t.currency, "C\rY"); }), -3,
      "1063|9|77|000000001001|2|-3|currency contains invalid charactor|err"},
     {"in: the futures password is sealed whole, never searched",
-     Request<Transfer>(ValidTransfer(), kIn, [](auto& t, auto&) { std::strcpy(t.password, "a|b\r\n"); }), kNotSent,
+     Query<Transfer>(ValidTransfer(), kIn, [](auto& t, auto&) { std::strcpy(t.password, "a|b\r\n"); }), kNotSent,
      ""},
     {"in: 100000000 passes its bound",
-     Request<Transfer>(ValidTransfer(), kIn, [](auto& t, auto&) { t.tradeAmount = 100000000; }), kNotSent, ""},
+     Query<Transfer>(ValidTransfer(), kIn, [](auto& t, auto&) { t.tradeAmount = 100000000; }), kNotSent, ""},
     {"in: exactly its bound passes",
-     Request<Transfer>(ValidTransfer(), kIn, [](auto& t, auto&) { t.tradeAmount = 999999999900.0; }), kNotSent, ""},
+     Query<Transfer>(ValidTransfer(), kIn, [](auto& t, auto&) { t.tradeAmount = 999999999900.0; }), kNotSent, ""},
     {"in: above its bound",
-     Request<Transfer>(ValidTransfer(), kIn, [](auto& t, auto&) { t.tradeAmount = 999999999900.5; }), -4,
+     Query<Transfer>(ValidTransfer(), kIn, [](auto& t, auto&) { t.tradeAmount = 999999999900.5; }), -4,
      "1063|9|77|000000001001|1|-4|tradeAmount is invalid price value|err"},
     {"out: 100000000 is above its bound",
-     Request<Transfer>(ValidTransfer(), kOut, [](auto& t, auto&) { t.tradeAmount = 100000000; }), -4,
+     Query<Transfer>(ValidTransfer(), kOut, [](auto& t, auto&) { t.tradeAmount = 100000000; }), -4,
      "1063|9|77|000000001001|2|-4|tradeAmount is invalid price value|err"},
     {"out: exactly its bound passes",
-     Request<Transfer>(ValidTransfer(), kOut, [](auto& t, auto&) { t.tradeAmount = 99999999.99; }), kNotSent, ""},
+     Query<Transfer>(ValidTransfer(), kOut, [](auto& t, auto&) { t.tradeAmount = 99999999.99; }), kNotSent, ""},
     {"out: no lower bound",
-     Request<Transfer>(ValidTransfer(), kOut, [](auto& t, auto&) { t.tradeAmount = -5e12; }), kNotSent, ""},
+     Query<Transfer>(ValidTransfer(), kOut, [](auto& t, auto&) { t.tradeAmount = -5e12; }), kNotSent, ""},
     {"out: an amount the line cannot carry",
-     Request<Transfer>(ValidTransfer(), kOut, [](auto& t, auto&) { t.tradeAmount = -1e19; }), -4,
+     Query<Transfer>(ValidTransfer(), kOut, [](auto& t, auto&) { t.tradeAmount = -1e19; }), -4,
      "1063|9|77|000000001001|2|-4|tradeAmount is invalid price value|err"},
     {"in: no number",
-     Request<Transfer>(ValidTransfer(), kIn,
+     Query<Transfer>(ValidTransfer(), kIn,
                        [](auto& t, auto&) { t.tradeAmount = std::numeric_limits<double>::quiet_NaN(); }),
      -4, "1063|9|77|000000001001|1|-4|tradeAmount is invalid price value|err"},
     {"out: infinite",
-     Request<Transfer>(ValidTransfer(), kOut, [](auto& t, auto&) { t.tradeAmount = -HUGE_VAL; }), -4,
+     Query<Transfer>(ValidTransfer(), kOut, [](auto& t, auto&) { t.tradeAmount = -HUGE_VAL; }), -4,
      "1063|9|77|000000001001|2|-4|tradeAmount is invalid price value|err"},
     {"in: the amount is checked before the login",
-     Request<Transfer>(ValidTransfer(), kIn,
+     Query<Transfer>(ValidTransfer(), kIn,
                        [](auto& t, auto& api) {
                          t.tradeAmount = 1e13;
                          LogOut(api);
                        }),
      -4, "1063|9|77|000000001001|1|-4|tradeAmount is invalid price value|err"},
-    {"in: not logged in", Request<Transfer>(ValidTransfer(), kIn, [](auto&, auto& api) { LogOut(api); }), -31,
+    {"in: not logged in", Query<Transfer>(ValidTransfer(), kIn, [](auto&, auto& api) { LogOut(api); }), -31,
      "1063|9|77|000000001001|1|-31|Not login|err"},
     {"out: not logged in, 64-bit request id",
-     Request<Transfer>(ValidTransfer(), kOut,
+     Query<Transfer>(ValidTransfer(), kOut,
                        [](auto& t, auto& api) {
                          t.lRequestID = kWideRequestId;
                          LogOut(api);
                        }),
      -31, "1063|9000000000005|77|000000001001|2|-31|Not login|err"},
     // Bank queries.
-    {"bank: all checks pass", Request<Bank>(ValidBankQuery(), kBank, [](auto&, auto&) {}), kNotSent, ""},
+    {"bank: all checks pass", Query<Bank>(ValidBankQuery(), kBank, [](auto&, auto&) {}), kNotSent, ""},
     {"bank: account of 13 characters",
-     Request<Bank>(ValidBankQuery(), kBank, [](auto& q, auto&) { std::memcpy(q.accountID, "1234567890123", 13); }), -2,
+     Query<Bank>(ValidBankQuery(), kBank, [](auto& q, auto&) { std::memcpy(q.accountID, "1234567890123", 13); }), -2,
      "1064|5|77|1234567890123|-2|-1|-00000001|" + kLongAccountText + "||err"},
     {"bank: bank fills its member",
-     Request<Bank>(ValidBankQuery(), kBank, [](auto& q, auto&) { std::memset(q.bankID, 'B', sizeof q.bankID); }), -1,
+     Query<Bank>(ValidBankQuery(), kBank, [](auto& q, auto&) { std::memset(q.bankID, 'B', sizeof q.bankID); }), -1,
      ""},
     {"bank: login checked before the separators",
-     Request<Bank>(ValidBankQuery(), kBank,
+     Query<Bank>(ValidBankQuery(), kBank,
                    [](auto& q, auto& api) {
                      std::strcpy(q.bankID, "B|1");
                      LogOut(api);
                    }),
      -31, "1064|5|77|000000001001|-31|-1|-00000001|Not login||err"},
     {"bank: separator in account",
-     Request<Bank>(ValidBankQuery(), kBank, [](auto& q, auto&) { std::strcpy(q.accountID, "1|1"); }), -3,
+     Query<Bank>(ValidBankQuery(), kBank, [](auto& q, auto&) { std::strcpy(q.accountID, "1|1"); }), -3,
      "1064|5|77||-3|-1|-00000001|accountID contains invalid charactor||err"},
     {"bank: separator in bank",
-     Request<Bank>(ValidBankQuery(), kBank, [](auto& q, auto&) { std::strcpy(q.bankID, "B|1"); }), -3,
+     Query<Bank>(ValidBankQuery(), kBank, [](auto& q, auto&) { std::strcpy(q.bankID, "B|1"); }), -3,
      "1064|5|77|000000001001|-3|-1|-00000001|bankID contains invalid charactor||err"},
     {"bank: line end in bank",
-     Request<Bank>(ValidBankQuery(), kBank, [](auto& q, auto&) { std::strcpy(q.bankID, "B\r\n1"); }), -3,
+     Query<Bank>(ValidBankQuery(), kBank, [](auto& q, auto&) { std::strcpy(q.bankID, "B\r\n1"); }), -3,
      "1064|5|77|000000001001|-3|-1|-00000001|bankID contains invalid charactor||err"},
     {"serial: bank account fills its member",
-     Request<Serial>(ValidSerialQuery(), kSerial,
+     Query<Serial>(ValidSerialQuery(), kSerial,
                      [](auto& q, auto&) { std::memset(q.bankAccount, '6', sizeof q.bankAccount); }),
      -1, ""},
     {"serial: separator in bank account",
-     Request<Serial>(ValidSerialQuery(), kSerial, [](auto& q, auto&) { std::strcpy(q.bankAccount, "6|2"); }), -3,
+     Query<Serial>(ValidSerialQuery(), kSerial, [](auto& q, auto&) { std::strcpy(q.bankAccount, "6|2"); }), -3,
      "1065|5|77|000000001001|-3|-1|-00000001|bankAccount contains invalid charactor||err"},
-    {"serial: not logged in", Request<Serial>(ValidSerialQuery(), kSerial, [](auto&, auto& api) { LogOut(api); }),
+    {"serial: not logged in", Query<Serial>(ValidSerialQuery(), kSerial, [](auto&, auto& api) { LogOut(api); }),
      -31, "1065|5|77|000000001001|-31|-1|-00000001|Not login||err"},
     // Exchange status: lines on the error report, no login needed.
-    {"status: sent logged out", Request<Status>(ValidStatusQuery(), kStatus, [](auto&, auto& api) { LogOut(api); }),
+    {"status: sent logged out", Query<Status>(ValidStatusQuery(), kStatus, [](auto&, auto& api) { LogOut(api); }),
      kNotSent, ""},
     {"status: exchange fills its member",
-     Request<Status>(ValidStatusQuery(), kStatus,
+     Query<Status>(ValidStatusQuery(), kStatus,
                      [](auto& q, auto&) { std::memset(q.exchangeID, 'X', sizeof q.exchangeID); }),
      -200, ""},
     {"status: separator in exchange",
-     Request<Status>(ValidStatusQuery(), kStatus, [](auto& q, auto&) { std::strcpy(q.exchangeID, "SH|FE"); }), -3,
+     Query<Status>(ValidStatusQuery(), kStatus, [](auto& q, auto&) { std::strcpy(q.exchangeID, "SH|FE"); }), -3,
      "1028|6|77||-3|-1|-00000001|exchangeID contains invalid charactor||err"},
     {"status: line feed in exchange",
-     Request<Status>(ValidStatusQuery(), kStatus, [](auto& q, auto&) { std::strcpy(q.exchangeID, "SH\nFE"); }), -3,
+     Query<Status>(ValidStatusQuery(), kStatus, [](auto& q, auto&) { std::strcpy(q.exchangeID, "SH\nFE"); }), -3,
      "1028|6|77||-3|-1|-00000001|exchangeID contains invalid charactor||err"},
     // Exchange rate.
-    {"rate: sent logged out", Request<Rate>(ValidRateQuery(), kRate, [](auto&, auto& api) { LogOut(api); }), kNotSent,
+    {"rate: sent logged out", Query<Rate>(ValidRateQuery(), kRate, [](auto&, auto& api) { LogOut(api); }), kNotSent,
      ""},
     {"rate: source currency of 4 characters",
-     Request<Rate>(ValidRateQuery(), kRate, [](auto& q, auto&) { std::memcpy(q.fromCurrencyID, "USDX", 4); }), -1, ""},
+     Query<Rate>(ValidRateQuery(), kRate, [](auto& q, auto&) { std::memcpy(q.fromCurrencyID, "USDX", 4); }), -1, ""},
     {"rate: target currency of 4 characters",
-     Request<Rate>(ValidRateQuery(), kRate, [](auto& q, auto&) { std::memcpy(q.toCurrencyID, "CNYX", 4); }), -1, ""},
+     Query<Rate>(ValidRateQuery(), kRate, [](auto& q, auto&) { std::memcpy(q.toCurrencyID, "CNYX", 4); }), -1, ""},
     {"rate: separator in the source currency",
-     Request<Rate>(ValidRateQuery(), kRate, [](auto& q, auto&) { std::strcpy(q.fromCurrencyID, "U|D"); }), -3,
+     Query<Rate>(ValidRateQuery(), kRate, [](auto& q, auto&) { std::strcpy(q.fromCurrencyID, "U|D"); }), -3,
      "1038|6|77||-3|-1|-00000001|fromCurrencyID contains invalid charactor||err"},
     {"rate: carriage return in the target currency",
-     Request<Rate>(ValidRateQuery(), kRate, [](auto& q, auto&) { std::strcpy(q.toCurrencyID, "C\rY"); }), -3,
+     Query<Rate>(ValidRateQuery(), kRate, [](auto& q, auto&) { std::strcpy(q.toCurrencyID, "C\rY"); }), -3,
      "1038|6|77||-3|-1|-00000001|toCurrencyID contains invalid charactor||err"},
     // Market data.
-    {"depth: only the exchange", Request<Depth>(ValidMarketDataQuery(), kDepth, [](auto& q, auto&) {
+    {"depth: only the exchange", Query<Depth>(ValidMarketDataQuery(), kDepth, [](auto& q, auto&) {
        q.instrumentID[0] = '\0';
      }), kNotSent, ""},
     {"depth: neither instrument nor exchange",
-     Request<Depth>(ValidMarketDataQuery(), kDepth,
+     Query<Depth>(ValidMarketDataQuery(), kDepth,
                     [](auto& q, auto&) {
                       q.instrumentID[0] = '\0';
                       q.exchangeID[0] = '\0';
                     }),
      -38, "1019|6|77||-38|-1|-00000001|Invalid contract||err"},
     {"depth: exchange fills its member",
-     Request<Depth>(ValidMarketDataQuery(), kDepth,
+     Query<Depth>(ValidMarketDataQuery(), kDepth,
                     [](auto& q, auto&) { std::memset(q.exchangeID, 'X', sizeof q.exchangeID); }),
      -200, ""},
     {"depth: instrument fills its member",
-     Request<Depth>(ValidMarketDataQuery(), kDepth,
+     Query<Depth>(ValidMarketDataQuery(), kDepth,
                     [](auto& q, auto&) { std::memset(q.instrumentID, 'I', sizeof q.instrumentID); }),
      -38, ""},
     {"depth: separator in exchange checked first",
-     Request<Depth>(ValidMarketDataQuery(), kDepth,
+     Query<Depth>(ValidMarketDataQuery(), kDepth,
                     [](auto& q, auto&) {
                       std::strcpy(q.exchangeID, "S|F");
                       std::strcpy(q.instrumentID, "c|u");
                     }),
      -3, "1019|6|77||-3|-1|-00000001|exchangeID contains invalid charactor||err"},
     {"depth: line feed in instrument",
-     Request<Depth>(ValidMarketDataQuery(), kDepth, [](auto& q, auto&) { std::strcpy(q.instrumentID, "cu\n1"); }), -3,
+     Query<Depth>(ValidMarketDataQuery(), kDepth, [](auto& q, auto&) { std::strcpy(q.instrumentID, "cu\n1"); }), -3,
      "1019|6|77||-3|-1|-00000001|instrumentID contains invalid charactor||err"},
 };
 
@@ -306,19 +289,19 @@ TEST(TransferMarketChecks, RateRuleLines) {
     std::string line;
   };
   const RateCase cases[] = {
-      {"in", Request<Transfer>(ValidTransfer(), kIn, [](auto&, auto&) {}), true, -12,
+      {"in", Query<Transfer>(ValidTransfer(), kIn, [](auto&, auto&) {}), true, -12,
        "1063|9|-1|1001|1|-12|" + kOrderRateText + "|err"},
-      {"out", Request<Transfer>(ValidTransfer(), kOut, [](auto&, auto&) {}), true, -12,
+      {"out", Query<Transfer>(ValidTransfer(), kOut, [](auto&, auto&) {}), true, -12,
        "1063|9|-1|1001|2|-12|" + kOrderRateText + "|err"},
-      {"bank", Request<Bank>(ValidBankQuery(), kBank, [](auto&, auto&) {}), false, -11,
+      {"bank", Query<Bank>(ValidBankQuery(), kBank, [](auto&, auto&) {}), false, -11,
        "1064|5|-1|1001|-11|-1|-00000001|" + kQueryRateText + "||err"},
-      {"serial", Request<Serial>(ValidSerialQuery(), kSerial, [](auto&, auto&) {}), false, -11,
+      {"serial", Query<Serial>(ValidSerialQuery(), kSerial, [](auto&, auto&) {}), false, -11,
        "1065|5|-1|1001|-11|-1|-00000001|" + kQueryRateText + "||err"},
-      {"status", Request<Status>(ValidStatusQuery(), kStatus, [](auto&, auto&) {}), false, -11,
+      {"status", Query<Status>(ValidStatusQuery(), kStatus, [](auto&, auto&) {}), false, -11,
        "1028|6|-1||-11|-1|-00000001|" + kQueryRateText + "||err"},
-      {"rate", Request<Rate>(ValidRateQuery(), kRate, [](auto&, auto&) {}), false, -11,
+      {"rate", Query<Rate>(ValidRateQuery(), kRate, [](auto&, auto&) {}), false, -11,
        "1038|6|-1||-11|-1|-00000001|" + kQueryRateText + "||err"},
-      {"depth", Request<Depth>(ValidMarketDataQuery(), kDepth, [](auto&, auto&) {}), false, -11,
+      {"depth", Query<Depth>(ValidMarketDataQuery(), kDepth, [](auto&, auto&) {}), false, -11,
        "1019|6|-1||-11|-1|-00000001|" + kQueryRateText + "|cu2405|err"},
   };
   constexpr long kMinuteUs = 60L * 1000000L;
@@ -358,23 +341,23 @@ constexpr int kTooFast = -11;
 constexpr long kFullUs = 985000;
 constexpr long kHalfUs = 492000;
 
-using Query = std::function<int(CKORVATraderApiEx&)>;
+using GapQuery = std::function<int(CKORVATraderApiEx&)>;
 
-Query BankQuery() {
+GapQuery BankQuery() {
   return [](CKORVATraderApiEx& api) {
     KORVAQryTransferBankField q = ValidBankQuery();
     return api.ReqQryTransferBank(&q);
   };
 }
 
-Query SerialQuery() {
+GapQuery SerialQuery() {
   return [](CKORVATraderApiEx& api) {
     KORVAQryTransferSerialField q = ValidSerialQuery();
     return api.ReqQryTransferSerial(&q);
   };
 }
 
-Query RateQuery(const char* from, const char* to) {
+GapQuery RateQuery(const char* from, const char* to) {
   return [from, to](CKORVATraderApiEx& api) {
     KORVAQryExchangeRateField q{};
     q.lRequestID = kWideRequestId;
@@ -387,7 +370,7 @@ Query RateQuery(const char* from, const char* to) {
 struct Step {
   long atUs;
   const char* what;
-  Query query;
+  GapQuery query;
   int result;
 };
 
