@@ -1,9 +1,9 @@
 // The demo client: starts the simulated front (korva-sim-front) as a separate process on
 // 127.0.0.1, then connects, logs in, trades
 // (one order filled, one cancelled, one quote entered and cancelled, a price-trigger order
-// placed, queried and cancelled, an option offset set and two legs combined), looks at its
-// positions and capital, logs out and releases through the English library, printing every
-// callback it receives.
+// placed, queried and cancelled, an option offset set and two legs combined, money moved in
+// from the bank), looks at its positions and capital, logs out and releases through the
+// English library, printing every callback it receives.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -116,6 +116,27 @@ class PrintingSpi : public KORVATraderSpi {
                   capital->currencyID);
     }
     arrived("OnRspCustomerCapital");
+  }
+  void OnRspFromBankToFutureByFuture(KORVATransferRspField* answer, KORVAErrorRtnField* error) override {
+    if (error != nullptr) {
+      std::printf("<- OnRspFromBankToFutureByFuture refused: error=%d \"%s\"\n", error->nErrorID, error->errorMsg);
+    } else {
+      std::printf("<- OnRspFromBankToFutureByFuture %.4f from bank %s, application %d\n", answer->tradeAmount,
+                  answer->bankID, answer->applyNumber);
+    }
+    arrived("OnRspFromBankToFutureByFuture");
+  }
+  void OnRtnFromBankToFutureByFuture(KORVATransferRtnField* result, KORVAErrorRtnField*) override {
+    std::printf("<- OnRtnFromBankToFutureByFuture %.4f done by the bank, serial %d\n", result->tradeAmount,
+                result->bankSerialNum);
+    arrived("OnRtnFromBankToFutureByFuture");
+  }
+  void OnRspQryTransferBank(KORVATransferBankRspField* bank, KORVAErrorRtnField* error, bool last) override {
+    if (error == nullptr) {
+      std::printf("<- OnRspQryTransferBank bank %s account %s %s, registered %s%s\n", bank->bankID, bank->bankAccount,
+                  bank->currency, bank->registDate, last ? " (last)" : "");
+    }
+    arrived("OnRspQryTransferBank");
   }
   void OnRspQuoteInsertOrder(KORVAQuoteRspField* answer, KORVAErrorRtnField* error) override {
     if (error != nullptr) {
@@ -512,6 +533,26 @@ int main() {
   std::strcpy(combinations.accountID, "12345");
   std::printf("   ReqQryCombPosition returned %d\n", api->ReqQryCombPosition(&combinations));
   ok = ok && spi.waitFor("OnRspQryCombPosition");
+
+  step("ReqFromBankToFutureByFuture: both passwords travel sealed with the session key");
+  KORVAReqTransferField transfer{};
+  transfer.lRequestID = 70;
+  std::strcpy(transfer.bankID, "B0102");
+  std::strcpy(transfer.bankAccount, "6222000011112222");
+  std::strcpy(transfer.bankPassword, "bank-pw");
+  std::strcpy(transfer.accountID, "12345");
+  std::strcpy(transfer.password, "fund-pw");
+  std::strcpy(transfer.currency, "CNY");
+  transfer.tradeAmount = 20000.0;
+  std::printf("   ReqFromBankToFutureByFuture returned %d\n", api->ReqFromBankToFutureByFuture(&transfer));
+  ok = ok && spi.waitFor("OnRspFromBankToFutureByFuture") && spi.waitFor("OnRtnFromBankToFutureByFuture");
+
+  step("ReqQryTransferBank: the banks registered for the account");
+  KORVAQryTransferBankField banks{};
+  banks.lRequestID = 71;
+  std::strcpy(banks.accountID, "12345");
+  std::printf("   ReqQryTransferBank returned %d\n", api->ReqQryTransferBank(&banks));
+  ok = ok && spi.waitFor("OnRspQryTransferBank");
 
   step("ReqUserLogout");
   KORVAUserLogoutField logout{};

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "sim/bank_desk.h"
 #include "sim/login_desk.h"
 #include "sim/option_desk.h"
 #include "sim/order_desk.h"
@@ -40,6 +41,8 @@ void attachDesks(SimFront& front, OrderDesk& orders) {
   QuoteDesk().attach(front);
   TriggerDesk().attach(front);
   OptionDesk().attach(front);
+  BankDesk().attach(front);
+  MarketDesk().attach(front);
 }
 
 void printHelp(const char* program) {
@@ -81,6 +84,9 @@ void printHelp(const char* program) {
       "  - conditional orders: entries, modifications, cancels and queries are answered;\n"
       "    price-trigger orders are held, and since this program moves no market price they\n"
       "    never fire.\n"
+      "  - bank transfers: a bank account with a balance; transfers both ways (sealed\n"
+      "    passwords checked) and the bank queries; exchange status, exchange rates and\n"
+      "    market data are answered from a fixed table.\n"
       "  - option offsets, perform offsets, exercise abandonment and combinations: set and\n"
       "    cancel are answered with their reports; queries list what was set.\n"
       "  - the status numbers in answers and reports are this front's own.\n",

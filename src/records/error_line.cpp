@@ -17,6 +17,13 @@ int Width(std::string_view text) { return static_cast<int>(text.size()); }
 
 }  // namespace
 
+bool EndsInErrorMark(const char* line, int length) {
+  const FieldDecoder decoder(line, length);
+  BString256 last;
+  decoder.DecodeLastField(last);
+  return last == kErrorMark;
+}
+
 int Written(int wanted, std::size_t size) {
   if (wanted < 0 || size == 0) return 0;
   return static_cast<std::size_t>(wanted) < size ? wanted : static_cast<int>(size - 1);
@@ -44,10 +51,8 @@ int CErrMsgRsp::FrontRspSpiEx(char* buffer, std::size_t size, int answerId, long
 }
 
 int CErrMsgRsp::SpiFromFront(KORVASTRADOAPI::KORVAErrorRtnField& data, const char* cmd_buf, int buf_len, int) {
+  if (!records::EndsInErrorMark(cmd_buf, buf_len)) return 0;
   FieldDecoder decoder(cmd_buf, buf_len);
-  BString256 last;
-  decoder.DecodeLastField(last);
-  if (last != records::kErrorMark) return 0;
   decoder.DecodeEmptyField(1);
   decoder.DecodeField(data.requestID);
   decoder.DecodeField(data.sessionID);

@@ -34,6 +34,9 @@ struct ErrorLineFields {
 // price form and the missing-order line write it plainly.
 enum class OrderNumberForm { kPadded, kPlain };
 
+// True when the text after the line's last '|' is exactly "err": an error answer.
+bool EndsInErrorMark(const char* line, int length);
+
 // snprintf's count, cut to what the buffer holds.
 int Written(int wanted, std::size_t size);
 

@@ -412,6 +412,19 @@ struct RecordLayout<KORVASTRADOAPI::KORVADepthMarketDataField> {
 };
 
 template <>
+struct RecordLayout<KORVASTRADOAPI::KORVAExchangeStatusRtnField> {
+  using R = KORVASTRADOAPI::KORVAExchangeStatusRtnField;
+  static constexpr const char* kTypeName = "KORVAExchangeStatusRtnField";
+  static constexpr LoggedMember<R> kMembers[] = {
+      KORVA_LOGGED(exchangeID),
+      KORVA_LOGGED(instrumentID),
+      KORVA_LOGGED(exchangeStatus),
+      KORVA_LOGGED(enterTime),
+      KORVA_LOGGED(enterReason),
+  };
+};
+
+template <>
 struct RecordLayout<KORVASTRADOAPI::KORVAInstrumentRtnField> {
   using R = KORVASTRADOAPI::KORVAInstrumentRtnField;
   static constexpr const char* kTypeName = "KORVAInstrumentRtnField";

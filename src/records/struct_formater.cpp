@@ -163,6 +163,8 @@ void StructFormater::Format(const KORVADepthMarketDataField* p) {
   Block(*p, LogPlan{kOmitted, {}});
 }
 
+void StructFormater::Format(const KORVAExchangeStatusRtnField* p) { Block(*p); }
+
 void StructFormater::Format(const KORVAInstrumentRtnField* p) {
   using R = KORVAInstrumentRtnField;
   static constexpr const char* kOmitted[] = {KORVA_NAME(orderTopLimit), KORVA_NAME(instrumentType),

@@ -74,6 +74,7 @@ class StructFormater : public Formater {
   void Format(const KORVASTRADOAPI::KORVAPricesTriggerRtnField* p);
   void Format(const KORVASTRADOAPI::KORVAExtOrderRspDataField* p);
   void Format(const KORVASTRADOAPI::KORVADepthMarketDataField* p);
+  void Format(const KORVASTRADOAPI::KORVAExchangeStatusRtnField* p);
   void Format(const KORVASTRADOAPI::KORVAInstrumentRtnField* p);
   void Format(const KORVASTRADOAPI::KORVACapitalInfoRtnField* p);
   void Format(const KORVASTRADOAPI::KORVAQuoteRspField* p);

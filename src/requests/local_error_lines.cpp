@@ -65,6 +65,19 @@ bool PushMissingOrderIdLine(SessionPort* sh, int answerId, long requestId, LineT
                             qdoOrderId, NO_ORDID_TO_CONT.msg(g_api_lan), instrument});
 }
 
+bool PushTransferErrorLine(SessionPort* sh, int transferType, long requestId, long sessionId, LineText account,
+                           int errorCode, std::string_view message) {
+  const std::string_view accountText = account.field(records::kAccountTextLimit);
+  const std::string_view messageText = FieldText(message, records::kMessageTextLimit);
+  char line[kLocalLineSize];
+  const int length = Written(std::snprintf(line, sizeof line, "%d|%ld|%ld|%.*s|%d|%d|%.*s|err\r\n",
+                                           command::kTransferAnswer, requestId, sessionId, Width(accountText),
+                                           accountText.data(), transferType, errorCode, Width(messageText),
+                                           messageText.data()),
+                             sizeof line);
+  return PushLocalLine(sh, line, length);
+}
+
 ErrorMessage::ErrorMessage(const CodeMsgPair& error, const char* argument) : length_(0) {
   const int wanted = std::snprintf(text_, sizeof text_, error.msg(g_api_lan).c_str(),
                                    argument == nullptr ? "" : argument);
@@ -106,13 +119,5 @@ int DoErrorRspYQ(SessionPort* sh, int, int transferType, long reqId, const char*
   using namespace requests;
   if (!CanPush(sh)) return 0;
   const ErrorMessage message(errid == INVAL_PRICE.code() ? INVAL_PRICE : INVAL_FEILD, fldName);
-  const std::string_view account = accntID.field(records::kAccountTextLimit);
-  const std::string_view messageText = FieldText(message.view(), records::kMessageTextLimit);
-  char line[kLocalLineSize];
-  const int length = Written(std::snprintf(line, sizeof line, "%d|%ld|%ld|%.*s|%d|%d|%.*s|err\r\n",
-                                           command::kTransferAnswer, reqId, sh->sessionId(), Width(account),
-                                           account.data(), transferType, errid, Width(messageText),
-                                           messageText.data()),
-                             sizeof line);
-  return PushLocalLine(sh, line, length) ? 1 : 0;
+  return PushTransferErrorLine(sh, transferType, reqId, sh->sessionId(), accntID, errid, message.view()) ? 1 : 0;
 }

@@ -38,6 +38,11 @@ bool PushShortErrorLine(SessionPort* sh, int answerId, long requestId, LineText 
 bool PushMissingOrderIdLine(SessionPort* sh, int answerId, long requestId, LineText account, long localOrderId,
                             long qdoOrderId, LineText instrument);
 
+// The transfer form "1063|request|session|account|type|code|message|err" of a refused
+// bank-futures transfer.
+bool PushTransferErrorLine(SessionPort* sh, int transferType, long requestId, long sessionId, LineText account,
+                           int errorCode, std::string_view message);
+
 // A constant's text in the session language, its "%s" filled with `argument`.
 class ErrorMessage {
  public:

@@ -1,5 +1,7 @@
 #include "requests/request_pipeline.h"
 
+#include "common/api_lan.h"
+
 namespace requests {
 
 RequestPipeline::RequestPipeline(CKORVATraderApiEx& api, RequestIds ids, long requestId,
@@ -19,6 +21,12 @@ RequestPipeline& RequestPipeline::queryRate() {
 RequestPipeline& RequestPipeline::fillAccount() { return fillAccount(fields_.instrument); }
 
 RequestPipeline& RequestPipeline::fillAccount(LineText instrument) {
+  constexpr std::size_t kAccountSize = sizeof(KORVASTRADOAPI::KORVAAccountIDType);
+  if (going() && transferForm() && strnlen(account_, kAccountSize) == kAccountSize) {
+    // The account's text as the common account line would carry it, in the transfer form.
+    pushTransferLine(LONG_ACCNTID, sh_->sessionId(), account());
+    result_ = LONG_ACCNTID.code();
+  }
   if (going() && AccountDisposs2(sh_, account_, sizeof(KORVASTRADOAPI::KORVAAccountIDType), requestId_, ids_.answerId,
                                  instrument) == 0) {
     result_ = LONG_ACCNTID.code();
@@ -41,9 +49,18 @@ RequestPipeline& RequestPipeline::encodablePrice(const char* name, double value)
   return *this;
 }
 
+RequestPipeline& RequestPipeline::priceAtMost(const char* name, double value, double highest) {
+  if (going() && !(IsEncodablePrice(value) && value <= highest)) refusePrice(name);
+  return *this;
+}
+
 RequestPipeline& RequestPipeline::loggedIn() { return loggedIn(fields_); }
 
 RequestPipeline& RequestPipeline::loggedIn(const LineFields& lineFields) {
+  if (going() && transferForm() && !sh_->loggedIn()) {
+    pushTransferLine(NOT_LOGIN, sh_->sessionId(), account());
+    result_ = NOT_LOGIN.code();
+  }
   if (going() && IsLogined(sh_, account(), requestId_, lineFields.localOrderId, lineFields.qdoOrderId,
                            lineFields.instrument, ids_.answerId) == 0) {
     result_ = NOT_LOGIN.code();
@@ -51,17 +68,37 @@ RequestPipeline& RequestPipeline::loggedIn(const LineFields& lineFields) {
   return *this;
 }
 
+void RequestPipeline::pushTransferLine(const CodeMsgPair& refusal, long sessionId, LineText account) {
+  PushTransferErrorLine(sh_, fields_.transferType, requestId_, sessionId, account, refusal.code(),
+                        refusal.msg(g_api_lan));
+}
+
 void RequestPipeline::refuseField(const char* name, const SeparatorLine& line) {
+  if (transferForm()) {
+    DoErrorRspYQ(sh_, ids_.answerId, fields_.transferType, requestId_, name, account(), INVAL_FEILD.code());
+    result_ = INVAL_FEILD.code();
+    return;
+  }
   DoErrorRsp(sh_, ids_.answerId, line.localOrderId, requestId_, name, line.account, line.instrument);
   result_ = INVAL_FEILD.code();
 }
 
 void RequestPipeline::refusePrice(const char* name) {
+  if (transferForm()) {
+    DoErrorRspYQ(sh_, ids_.answerId, fields_.transferType, requestId_, name, account(), INVAL_PRICE.code());
+    result_ = INVAL_PRICE.code();
+    return;
+  }
   DoErrorRsp2(sh_, ids_.answerId, fields_.localOrderId, requestId_, name, account(), fields_.instrument);
   result_ = INVAL_PRICE.code();
 }
 
 void RequestPipeline::refuseWith(const CodeMsgPair& refusal, long sessionId) {
+  if (transferForm()) {
+    pushTransferLine(refusal, sessionId, account());
+    result_ = refusal.code();
+    return;
+  }
   PushErrorLine(sh_, ids_.answerId, requestId_, sessionId, account(), refusal, fields_.localOrderId,
                 fields_.qdoOrderId, fields_.instrument);
   result_ = refusal.code();

@@ -38,12 +38,21 @@ using command::RequestIds;
 // The share of the session's minimum query gap that a kind of query keeps.
 enum class GapShare : int { kFull = 1, kHalf = 2, kQuarter = 4 };
 
-// What a request's local error lines carry besides the account, the code and the message.
+// A request whose local lines have the common forms.
+constexpr int kNotATransfer = 0;
+
+// What a request's local error lines carry besides the account, the code and the message,
+// and their form: a bank-futures transfer (transferType not kNotATransfer) writes every
+// local line, whichever step refuses, in the transfer form with its transfer type.
 struct LineFields {
   long localOrderId = kNoOrderNumber;
   long qdoOrderId = kNoOrderNumber;
   LineText instrument;
+  int transferType = kNotATransfer;
 };
+
+// The local lines of a transfer of `transferType`.
+inline LineFields TransferLines(int transferType) { return {kNoOrderNumber, kNoOrderNumber, {}, transferType}; }
 
 // Prices beyond this magnitude, and prices that are no number at all, are refused.
 constexpr double kHighestPrice = 99999999.99;
@@ -144,6 +153,9 @@ class RequestPipeline {
   RequestPipeline& price(const char* name, double value);
   // Refuses a price that the line could not carry (IsEncodablePrice).
   RequestPipeline& encodablePrice(const char* name, double value);
+  // Refuses a price that the line could not carry or that is above `highest`; there is
+  // no lower bound.
+  RequestPipeline& priceAtMost(const char* name, double value, double highest);
   RequestPipeline& loggedIn();
   // The login check of a request whose not-logged-in line carries other order numbers or
   // another instrument than its other lines.
@@ -218,6 +230,9 @@ class RequestPipeline {
     return LineText::Bounded(account_, sizeof(KORVASTRADOAPI::KORVAAccountIDType));
   }
   int gapMs(GapShare share) const { return sh_->minQueryGapMs() / static_cast<int>(share); }
+  bool transferForm() const { return fields_.transferType != kNotATransfer; }
+  // The transfer form of `refusal` with the constant's own text.
+  void pushTransferLine(const CodeMsgPair& refusal, long sessionId, LineText account);
   void refuseField(const char* name, LineText instrument) {
     refuseField(name, {fields_.localOrderId, account(), instrument});
   }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 #include "records/line_text.h"
 #include "wire/byte_array.h"
@@ -22,6 +23,14 @@ template <class Record, class Member>
 struct WireField {
   const char* name;
   Member Record::*member;
+};
+
+// A field whose value the line's record reaches through a part it refers to, such as
+// the caller's request beside the values computed at send time.
+template <class Record, class Member>
+struct PartField {
+  const char* name;
+  const Member& (*get)(const Record& record);
 };
 
 // Bare separators that end some lines with empty fields.
@@ -39,6 +48,12 @@ struct ConstantField {
 // A row naming `member` of `Record`; the name goes into the separator error of the member.
 #define KORVA_WIRE_FIELD(Record, member) \
   ::requests::WireField<Record, decltype(Record::member)> { #member, &Record::member }
+
+// A row naming `member` of the object that `part` of `Record` points to.
+#define KORVA_WIRE_PART_FIELD(Record, part, member)                                                   \
+  ::requests::PartField<Record, std::remove_reference_t<decltype(std::declval<const Record&>().part->member)>> { \
+    #member, [](const Record& line) -> const auto& { return line.part->member; }                       \
+  }
 
 namespace wire_rows {
 
@@ -87,6 +102,11 @@ void EncodeRow(FieldEncoder<N>& out, const Record& record, const WireField<Recor
   Encode(out, record.*(row.member));
 }
 
+template <int N, class Record, class Member>
+void EncodeRow(FieldEncoder<N>& out, const Record& record, const PartField<Record, Member>& row) {
+  Encode(out, row.get(record));
+}
+
 template <int N, class Record, int Count>
 void EncodeRow(FieldEncoder<N>& out, const Record&, const EmptyFields<Count>&) {
   out.EncodeEmptyField(Count);
@@ -100,6 +120,11 @@ void EncodeRow(FieldEncoder<N>& out, const Record&, const ConstantField<Value>&)
 template <class Record, class Member>
 const char* LineBreakingRow(const Record& record, const WireField<Record, Member>& row) {
   return BreaksLine(record.*(row.member)) ? row.name : nullptr;
+}
+
+template <class Record, class Member>
+const char* LineBreakingRow(const Record& record, const PartField<Record, Member>& row) {
+  return BreaksLine(row.get(record)) ? row.name : nullptr;
 }
 
 template <class Record, class Row>
@@ -141,6 +166,10 @@ template <class Row>
 struct RowWidth;
 template <class Record, class Member>
 struct RowWidth<WireField<Record, Member>> {
+  static constexpr int value = 1 + Widest<Member>::value;
+};
+template <class Record, class Member>
+struct RowWidth<PartField<Record, Member>> {
   static constexpr int value = 1 + Widest<Member>::value;
 };
 template <int Count>

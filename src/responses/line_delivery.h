@@ -65,6 +65,30 @@ bool ReadAnswer(const LineDescriptor<Record, Callback>& descriptor, SessionPort&
   return true;
 }
 
+template <class Record>
+AnswerCallback<Record> CallbackOfType(const TransferCallbacks<Record>& callbacks, int transferType) {
+  constexpr int kTypeOne = 1;
+  constexpr int kTypeTwo = 2;
+  if (transferType == kTypeOne) return callbacks.typeOne;
+  if (transferType == kTypeTwo) return callbacks.typeTwo;
+  return nullptr;
+}
+
+// Transfer lines test for their own error form; the record of an error line stays zero.
+template <class Record>
+void DeliverTransfer(const LineDescriptor<Record, TransferCallbacks<Record>>& descriptor,
+                     KORVASTRADOAPI::KORVATraderSpi& spi, const char* line, int length, Record& record,
+                     KORVASTRADOAPI::KORVAErrorRtnField& error, LineExtras& extras) {
+  const bool errorLine = records::EndsInErrorMark(line, length);
+  if (errorLine) {
+    DecodeLine(descriptor.errorFields, line, length, error, extras);
+  } else {
+    DecodeLine(descriptor.fields, line, length, record, extras);
+  }
+  const AnswerCallback<Record> callback = CallbackOfType(descriptor.callback, extras.transferType);
+  if (callback != nullptr) (spi.*callback)(&record, errorLine ? &error : nullptr);
+}
+
 template <class Record, class Callback>
 void deliverLine(const LineDescriptor<Record, Callback>& descriptor, KORVASTRADOAPI::KORVATraderSpi& spi,
                  SessionPort& session, const char* line, int length) {
@@ -82,6 +106,8 @@ void deliverLine(const LineDescriptor<Record, Callback>& descriptor, KORVASTRADO
   } else if constexpr (std::is_same<Callback, AnswerCallback<Record>>::value) {
     const bool errorLine = ReadAnswer(descriptor, session, line, length, record, error, extras);
     (spi.*descriptor.callback)(&record, errorLine ? &error : nullptr);
+  } else if constexpr (std::is_same<Callback, TransferCallbacks<Record>>::value) {
+    DeliverTransfer(descriptor, spi, line, length, record, error, extras);
   } else {
     static_assert(std::is_same<Callback, QueryCallback<Record>>::value, "unknown callback form");
     const bool errorLine = ReadAnswer(descriptor, session, line, length, record, error, extras);

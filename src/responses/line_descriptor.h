@@ -40,6 +40,7 @@ struct LineExtras {
   bool flagRead = false;  // the line reached its last-line flag field
   int flag = 0;           // that field, by the integer rule
   bool endFlag = false;   // the last-line flag as delivered
+  int transferType = 0;   // the transfer type of a transfer line
 };
 
 // One field of a line: decodes the next field into its member (or the extras); false once
@@ -114,6 +115,25 @@ constexpr WireField<Record> skippedFields{&SkipFields<Record, Count>};
 // The private-topic number of a private-flow report.
 template <class Record>
 constexpr WireField<Record> privateTopic{&DecodeTopic<Record>};
+
+template <class Record>
+bool DecodeTransferType(FieldDecoder& decoder, Record&, LineExtras& extras) {
+  return decoder.DecodeField(extras.transferType);
+}
+
+template <auto Member>
+bool DecodeTransferTypeInto(FieldDecoder& decoder, RecordOf<Member>& record, LineExtras& extras) {
+  if (!decoder.DecodeField(record.*Member)) return false;
+  extras.transferType = record.*Member;
+  return true;
+}
+
+// The transfer type that chooses the callback of a transfer line, held for the handler.
+template <class Record>
+constexpr WireField<Record> transferType{&DecodeTransferType<Record>};
+// The same, kept in the record's member as well.
+template <auto Member>
+constexpr WireField<RecordOf<Member>> transferTypeIn{&DecodeTransferTypeInto<Member>};
 // The last-line flag of a query answer.
 template <class Record>
 constexpr WireField<Record> lastLineFlag{&DecodeFlag<Record>};
@@ -168,6 +188,14 @@ using AnswerCallback = void (KORVASTRADOAPI::KORVATraderSpi::*)(Record*, KORVAST
 template <class Record>
 using QueryCallback = void (KORVASTRADOAPI::KORVATraderSpi::*)(Record*, KORVASTRADOAPI::KORVAErrorRtnField*, bool);
 
+// The transfer form: the transfer type of the line chooses one of two answer callbacks;
+// a line of any other type reaches neither.
+template <class Record>
+struct TransferCallbacks {
+  AnswerCallback<Record> typeOne;
+  AnswerCallback<Record> typeTwo;
+};
+
 template <class Record>
 using RecordLogWriter = void (*)(StructFormater& formater, const Record& record, const LineExtras& extras);
 template <class Record>
@@ -208,6 +236,8 @@ struct LineDescriptor {
   TopicStore<Record> storeTopic = nullptr;
   FlagRule flagRule = FlagRule::FromField;
   bool flagWhenCut = true;  // the flag of a line that ends before its flag field
+  // The fields of an error line of the transfer form, which has a shape of its own.
+  TableRef<WireField<KORVASTRADOAPI::KORVAErrorRtnField>> errorFields = {};
 
   template <std::size_t N>
   constexpr LineDescriptor presetting(const Preset<Record> (&rows)[N]) const {
@@ -268,6 +298,17 @@ template <class Record, std::size_t N>
 constexpr LineDescriptor<Record, QueryCallback<Record>> describeLine(QueryCallback<Record> callback,
                                                                      const WireField<Record> (&fields)[N]) {
   return {callback, fields, {}, {}};
+}
+
+// The descriptor of a transfer line: the two callbacks, the fields of its answer line and
+// those of its error line, each in wire order.
+template <class Record, std::size_t N, std::size_t M>
+constexpr LineDescriptor<Record, TransferCallbacks<Record>> describeTransferLine(
+    TransferCallbacks<Record> callbacks, const WireField<Record> (&fields)[N],
+    const WireField<KORVASTRADOAPI::KORVAErrorRtnField> (&errorFields)[M]) {
+  LineDescriptor<Record, TransferCallbacks<Record>> descriptor{callbacks, fields, {}, {}};
+  descriptor.errorFields = errorFields;
+  return descriptor;
 }
 
 }  // namespace responses

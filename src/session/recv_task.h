@@ -101,6 +101,17 @@ class CRecvTask : public KORVAAPI::CAbstractTask {
   void RtnCombPosi(const char* cmd_buf, int buf_len);
   void RspQryCombPosition(const char* cmd_buf, int buf_len);
   void RspQryCombInstrument(const char* cmd_buf, int buf_len);
+  // Bank-futures transfer answers and reports, and the bank query answers.
+  void RspTransferMoneyByFuture(const char* cmd_buf, int buf_len);
+  void RtnTransferMoneyByFuture(const char* cmd_buf, int buf_len);
+  void RspQryTransferBank(const char* cmd_buf, int buf_len);
+  void RspQryTransferSerial(const char* cmd_buf, int buf_len);
+  void RtnRepealFromFutureToBankByBank(const char* cmd_buf, int buf_len);
+  // Exchange status, exchange rate and market data.
+  void RspQryExchangeStatus(const char* cmd_buf, int buf_len);
+  void RtnExchangeStatus(const char* cmd_buf, int buf_len);
+  void RspQryExchangeRate(const char* cmd_buf, int buf_len);
+  void RspQryMktData(const char* cmd_buf, int buf_len);
   // Lines the application gets no callback for.
   void RtnExtOrderInfo(const char* cmd_buf, int buf_len);
   void RspQryMatchTrigger(const char* cmd_buf, int buf_len);

@@ -29,8 +29,6 @@ void Fill(char (&member)[N], char c) {
   std::memset(member, c, N);
 }
 
-void LogOut(UnconnectedApi& api) { api.sh()->m_nLogined.store(0); }
-
 // A local line of the request `id`: the fields after the id, as the table writes them.
 std::string Line(int id, const std::string& rest) { return std::to_string(id) + "|" + rest; }
 

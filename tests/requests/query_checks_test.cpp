@@ -23,27 +23,9 @@ void Fill(char (&member)[N], char c) {
   std::memset(member, c, N);
 }
 
-struct QueryCase {
-  const char* name;
-  std::function<int(UnconnectedApi&)> request;
-  int result;
-  std::string line;
-};
-
-template <class Record>
-using Arrange = std::function<void(Record&, UnconnectedApi&)>;
-
-// A valid record of each query, changed by the case.
-template <class Record, class Method>
-std::function<int(UnconnectedApi&)> Query(Record valid, Method method, Arrange<Record> arrange) {
-  return [=](UnconnectedApi& api) {
-    Record record = valid;
-    arrange(record, api);
-    return (api.api().*method)(&record);
-  };
-}
-
-void LogOut(UnconnectedApi& api) { api.sh()->m_nLogined.store(0); }
+using requests_test::LogOut;
+using requests_test::Query;
+using requests_test::QueryCase;
 
 KORVAPositionField ValidPosition() {
   KORVAPositionField p{};

@@ -33,7 +33,7 @@ void Fill(char (&member)[N], char c) {
   std::memset(member, c, N);
 }
 
-void LogOut(UnconnectedApi& api) { api.sh()->m_nLogined.store(0); }
+using requests_test::LogOut;
 
 // One refusal (or pass) of a request: the record's change, the result, the line queued.
 template <class R>

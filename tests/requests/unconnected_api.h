@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,5 +59,29 @@ class UnconnectedApi {
   SilentSpi spi_;
   CKORVATraderApiEx* api_;
 };
+
+// One row of a refusal table: a request on a fresh unconnected API object, its result and
+// its one queued line ("" when none).
+struct QueryCase {
+  const char* name;
+  std::function<int(UnconnectedApi&)> request;
+  int result;
+  std::string line;
+};
+
+template <class Record>
+using Arrange = std::function<void(Record&, UnconnectedApi&)>;
+
+// A valid record of a request, changed by the case, sent through `method`.
+template <class Record, class Method>
+std::function<int(UnconnectedApi&)> Query(Record valid, Method method, Arrange<Record> arrange) {
+  return [=](UnconnectedApi& api) {
+    Record record = valid;
+    arrange(record, api);
+    return (api.api().*method)(&record);
+  };
+}
+
+inline void LogOut(UnconnectedApi& api) { api.sh()->m_nLogined.store(0); }
 
 }  // namespace requests_test

@@ -1,0 +1,106 @@
+// Queries of market-side information that belongs to no account: the trading status of
+// an exchange, the rate between two currencies and the depth market data of an
+// instrument or an exchange. None fills an account or needs a login: the front decides.
+
+#include "KORVAApiStruct.h"
+#include "requests/query_keys.h"
+#include "requests/request_pipeline.h"
+#include "requests/request_record.h"
+
+using KORVASTRADOAPI::KORVAAccountIDType;
+using KORVASTRADOAPI::KORVAQryDepthMarketDataField;
+using KORVASTRADOAPI::KORVAQryExchangeRateField;
+using KORVASTRADOAPI::KORVAQryExchangeStatusField;
+using command::IdsOf;
+using requests::GapShare;
+using requests::kNoOrderNumber;
+using requests::RequestPipeline;
+
+namespace {
+
+using Status = KORVAQryExchangeStatusField;
+constexpr auto kExchangeStatusLine = requests::MakeWireLine<Status>(
+    KORVA_WIRE_FIELD(Status, lRequestID),
+    KORVA_WIRE_FIELD(Status, exchangeID));
+
+// The request id comes last on the two lines below.
+using Rate = KORVAQryExchangeRateField;
+constexpr auto kExchangeRateLine = requests::MakeWireLine<Rate>(
+    KORVA_WIRE_FIELD(Rate, fromCurrencyID),
+    KORVA_WIRE_FIELD(Rate, toCurrencyID),
+    KORVA_WIRE_FIELD(Rate, lRequestID));
+
+using MarketData = KORVAQryDepthMarketDataField;
+constexpr auto kDepthMarketDataLine = requests::MakeWireLine<MarketData>(
+    KORVA_WIRE_FIELD(MarketData, instrumentID),
+    KORVA_WIRE_FIELD(MarketData, exchangeID),
+    KORVA_WIRE_FIELD(MarketData, lRequestID));
+
+bool SamePair(const port::QryGapState& gap, const Rate& query) {
+  return requests::SameKey(gap.m_sFromCurrencyID, query.fromCurrencyID) &&
+         requests::SameKey(gap.m_sToCurrencyID, query.toCurrencyID);
+}
+
+void RememberPair(port::QryGapState& gap, const Rate& query) {
+  requests::RememberKey(gap.m_sFromCurrencyID, query.fromCurrencyID);
+  requests::RememberKey(gap.m_sToCurrencyID, query.toCurrencyID);
+}
+
+bool NamesInstrumentOrExchange(const MarketData& query) {
+  return query.instrumentID[0] != '\0' || query.exchangeID[0] != '\0';
+}
+
+}  // namespace
+
+// Refusals travel on the error report: the status answer's callback takes no error record.
+int CKORVATraderApiEx::ReqQryExchangeStatus(KORVAQryExchangeStatusField* pQryExchangeStatus) {
+  return requests::WithRecord(pQryExchangeStatus, [this](Status& query) {
+    KORVAAccountIDType noAccount = {};
+    RequestPipeline req(*this, IdsOf(command::kQryExchangeStatus), query.lRequestID, noAccount);
+    req.queryRate()
+        .textFits(query.exchangeID, INVAL_EXCHG)
+        .noSeparator("exchangeID", query.exchangeID)
+        .cleanWireText(kExchangeStatusLine, query);
+    return req.send(kExchangeStatusLine, query);
+  });
+}
+
+// Only a query that repeats the remembered currency pair keeps the gap.
+int CKORVATraderApiEx::ReqQryExchangeRate(KORVAQryExchangeRateField* pQryExchangeRate) {
+  return requests::WithRecord(pQryExchangeRate, [this](Rate& query) {
+    port::QryGapState& gap = m_qryGap;
+    KORVAAccountIDType noAccount = {};
+    RequestPipeline req(*this, IdsOf(command::kQryExchangeRate), query.lRequestID, noAccount);
+    req.queryRate()
+        .textFits(query.fromCurrencyID, UNKNOWN_ERR)
+        .textFits(query.toCurrencyID, UNKNOWN_ERR)
+        .noSeparator("fromCurrencyID", query.fromCurrencyID)
+        .noSeparator("toCurrencyID", query.toCurrencyID)
+        .cleanWireText(kExchangeRateLine, query)
+        .queryGap(
+            gap.m_dExchangeRateQryTime, GapShare::kHalf, [&] { return SamePair(gap, query); },
+            [&] { RememberPair(gap, query); });
+    return req.send(kExchangeRateLine, query);
+  });
+}
+
+// The rate line names the instrument; the separator lines name none.
+int CKORVATraderApiEx::ReqQryDepthMarketData(KORVAQryDepthMarketDataField* pQryDepthMarketData) {
+  return requests::WithRecord(pQryDepthMarketData, [this](MarketData& query) {
+    const requests::RequestIds ids = IdsOf(command::kQryDepthMarketData);
+    KORVAAccountIDType noAccount = {};
+    RequestPipeline req(*this, ids, query.lRequestID, noAccount, {kNoOrderNumber, kNoOrderNumber, query.instrumentID});
+    req.queryRate()
+        .require(NamesInstrumentOrExchange(query), INVAL_CONTRACT,
+                 [&] {
+                   requests::PushErrorLine(m_port, ids.answerId, query.lRequestID, m_port->sessionId(), {},
+                                           INVAL_CONTRACT, kNoOrderNumber, kNoOrderNumber, {});
+                 })
+        .textFits(query.exchangeID, INVAL_EXCHG)
+        .textFits(query.instrumentID, INVAL_CONTRACT)
+        .noSeparator("exchangeID", query.exchangeID, requests::LineText())
+        .noSeparator("instrumentID", query.instrumentID, requests::LineText())
+        .cleanWireText(kDepthMarketDataLine, query, {});
+    return req.send(kDepthMarketDataLine, query);
+  });
+}
