@@ -168,6 +168,11 @@ using AnswerCallback = void (KORVASTRADOAPI::KORVATraderSpi::*)(Record*, KORVAST
 template <class Record>
 using QueryCallback = void (KORVASTRADOAPI::KORVATraderSpi::*)(Record*, KORVASTRADOAPI::KORVAErrorRtnField*, bool);
 
+// A step run on a decoded line's record before the callback, for members whose text the
+// front writes in a form of its own.
+template <class Record>
+using DecodedFixup = void (*)(Record& record);
+
 template <class Record>
 using RecordLogWriter = void (*)(StructFormater& formater, const Record& record, const LineExtras& extras);
 template <class Record>
@@ -208,6 +213,7 @@ struct LineDescriptor {
   TopicStore<Record> storeTopic = nullptr;
   FlagRule flagRule = FlagRule::FromField;
   bool flagWhenCut = true;  // the flag of a line that ends before its flag field
+  DecodedFixup<Record> fixup = nullptr;  // run after decoding, never on an error line
 
   template <std::size_t N>
   constexpr LineDescriptor presetting(const Preset<Record> (&rows)[N]) const {
@@ -236,6 +242,11 @@ struct LineDescriptor {
   constexpr LineDescriptor flagAlwaysTrue() const {
     LineDescriptor descriptor = *this;
     descriptor.flagRule = FlagRule::AlwaysTrue;
+    return descriptor;
+  }
+  constexpr LineDescriptor fixingDecoded(DecodedFixup<Record> step) const {
+    LineDescriptor descriptor = *this;
+    descriptor.fixup = step;
     return descriptor;
   }
   constexpr LineDescriptor flagFalseWhenCut() const {
