@@ -16,6 +16,8 @@ constexpr CRecvTask::CommandHandler kCommandHandlers[] = {
     {command::kForQuoteReport, &CRecvTask::RtnForQuote},
     {command::kHeartBeat, &CRecvTask::RtnHeartBeat},
     {command::kCheckConnect, &CRecvTask::RtnCheckConnect},
+    {command::kTradingDay, &CRecvTask::RtnTradingDay},
+    {command::kConfirmProductInfo, &CRecvTask::RspConfirmProductInfo},
     {command::kDisconnected, &CRecvTask::RtnDisFrontConnected},
     {command::kSessionEnd, &CRecvTask::RtnFrontDisconnInfo},
     {command::kInsertOrderAnswer, &CRecvTask::RspInsertOrder},
@@ -31,9 +33,16 @@ constexpr CRecvTask::CommandHandler kCommandHandlers[] = {
     {command::kQryPositionDetail, &CRecvTask::ReqQryPositionDetail},
     {command::kExtOrderReport, &CRecvTask::RtnExtOrderInfo},
     {command::kQryArbitrageCombineDetail, &CRecvTask::ReqQryArbitrageCombineDetail},
+    {command::kResetPassword, &CRecvTask::RspResetPassword},
     {command::kLogin, &CRecvTask::RspUserLogin},
     {command::kLogout, &CRecvTask::RspUserLogout},
+    {command::kQryTradingNotice, &CRecvTask::RspQryTradingNotice},
+    {command::kTradingNoticeReport, &CRecvTask::RtnTradingNotice},
     {command::kQryTradeCode, &CRecvTask::RspQryTradeCode},
+    {command::kEquityComputMode, &CRecvTask::RspFloatProfitLoss},
+    {command::kBillConfirm, &CRecvTask::RspBillConfirm},
+    {command::kQryBill, &CRecvTask::RspQryBill},
+    {command::kQryBillConfirm, &CRecvTask::RspQryBillConfirm},
     {command::kQuoteInsert, &CRecvTask::RspQuoteInsertOrder},
     {command::kQuoteCancel, &CRecvTask::RspQuoteCancelOrder},
     {command::kQryQuoteOrderInfo, &CRecvTask::RspQryQuoteOrderInfo},
@@ -44,6 +53,7 @@ constexpr CRecvTask::CommandHandler kCommandHandlers[] = {
     {command::kMatchTriggerAnswer, &CRecvTask::RspQryMatchTrigger},
     {command::kProfitLossAnswer, &CRecvTask::RspQryProfitLoss},
     {command::kArbitrageAnswer, &CRecvTask::RspQryArbitrage},
+    {command::kSubmitUserSystemInfo, &CRecvTask::RspSubmitUserSystemInfo},
 };
 const int kCommandHandlerCount = sizeof kCommandHandlers / sizeof kCommandHandlers[0];
 
