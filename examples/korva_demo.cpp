@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "KORVATraderApi.h"
+#include "sim/account_desk.h"
 #include "sim/login_desk.h"
 #include "sim/order_desk.h"
 #include "sim/query_desk.h"
@@ -56,6 +57,20 @@ class PrintingSpi : public KORVATraderSpi {
       std::printf("<- OnRspUserLogout request=%ld account=%s logged out\n", logout->lRequestID, logout->accountID);
     }
     arrived("OnRspUserLogout");
+  }
+  void OnRtnTradingDay(KORVATradingDayRtnField* day) override {
+    std::printf("<- OnRtnTradingDay request=%ld trading day=%s\n", day->lRequestID, day->date);
+    arrived("OnRtnTradingDay");
+  }
+  void OnRspQryTradingNotice(KORVATradingNoticeField* notice, KORVAErrorRtnField* error, bool) override {
+    if (error != nullptr) {
+      std::printf("<- OnRspQryTradingNotice request=%ld failed: error=%d \"%s\"\n", notice->lRequestID,
+                  error->nErrorID, error->errorMsg);
+    } else {
+      std::printf("<- OnRspQryTradingNotice sent %s, type %d:\n%s\n", notice->sendTime, notice->noticeType,
+                  notice->fieldContent);
+    }
+    arrived("OnRspQryTradingNotice");
   }
   void OnRspInsertOrder(KORVAOrderRspDataRtnField* answer, KORVAErrorRtnField* error) override {
     if (error != nullptr) {
@@ -242,6 +257,8 @@ int main() {
   queries.attach(front);
   korva_sim::QuoteDesk quotes;
   quotes.attach(front);
+  korva_sim::AccountDesk accounts(desk);
+  accounts.attach(front);
   if (!front.start()) {
     std::fprintf(stderr, "cannot start the simulated front on 127.0.0.1\n");
     return 1;
@@ -273,6 +290,19 @@ int main() {
   std::printf("   ReqUserLogin returned %d (account filled to %s)\n", loginSent, login.accountID);
   ok = ok && loginSent == 0 && spi.waitFor("OnRspUserLogin");
   showLoginSeenByFront(desk);
+
+  step("ReqTradingDay");
+  KORVATradingDayField day{};
+  day.lRequestID = 3;
+  std::printf("   ReqTradingDay returned %d\n", api->ReqTradingDay(&day));
+  ok = ok && spi.waitFor("OnRtnTradingDay");
+
+  step("ReqQryTradingNotice: the notices of the account, their line breaks restored");
+  KORVAQryTradingNoticeField notices{};
+  notices.lRequestID = 4;
+  std::strcpy(notices.accountID, "12345");
+  std::printf("   ReqQryTradingNotice returned %d\n", api->ReqQryTradingNotice(&notices));
+  ok = ok && spi.waitFor("OnRspQryTradingNotice", 2);
 
   step("ReqInsertOrder: 2 lots, which the front fills at once");
   KORVAInsertOrderField filled = order(1, 2);
