@@ -112,6 +112,7 @@ bool OpenReport(const Submit& record, SystemInfoLine& line) {
   const int rc = korvaEncrypt::CBaseEncrypt::DecryptWithBase64(requests::kLoginFieldCipher, localKey, sealed,
                                                                record.systemInfoLen, opened, &openedLength);
   OPENSSL_cleanse(localKey, sizeof localKey);
+  OPENSSL_cleanse(sealed, sizeof sealed);
   const bool openedOk = rc >= 0 && openedLength >= 0;
   if (openedOk) {
     const std::size_t length = strnlen(reinterpret_cast<const char*>(opened),

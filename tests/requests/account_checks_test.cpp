@@ -241,15 +241,10 @@ TEST(AccountRequestChecks, RateRulesComeFirst) {
       {"confirm", Confirm(kAsGiven), -12, "1091|5|-1|1001|-12|-1|-00000001|" + kTooFastOrders + "||err"},
       {"confirm query", ConfirmQuery(kAsGiven), -12, "1093|5|-1|1001|-12|-1|-00000001|" + kTooFastOrders + "||err"},
   };
-  constexpr long kMinuteUs = 60000000;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     UnconnectedApi api;
-    api.sh()->m_minQryGapTime.store(0);
-    KORVAAPI::CRateControl::Limits onePerMinute;
-    onePerMinute.orderNum = onePerMinute.queryNum = 0;
-    onePerMinute.orderTimeUs = onePerMinute.queryTimeUs = kMinuteUs;
-    api.sh()->m_rateRule.setLimits(onePerMinute);
+    api.allowOneRequestAMinute();
     EXPECT_EQ(row.run(api), kNotSent);  // opens the window
     EXPECT_EQ(row.run(api), row.result);
     EXPECT_EQ(api.takeLine(), row.line);
@@ -259,11 +254,7 @@ TEST(AccountRequestChecks, RateRulesComeFirst) {
 // Requests without a rate rule are never held back by it.
 TEST(AccountRequestChecks, NoRateRuleForTheOthers) {
   UnconnectedApi api;
-  api.sh()->m_minQryGapTime.store(0);
-  KORVAAPI::CRateControl::Limits none;
-  none.orderNum = none.queryNum = 0;
-  none.orderTimeUs = none.queryTimeUs = 60000000;
-  api.sh()->m_rateRule.setLimits(none);
+  api.allowOneRequestAMinute();
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(TradingDay(kAsGiven)(api), kNotSent);
     EXPECT_EQ(Product(kAsGiven)(api), kNotSent);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "KORVATraderApi.h"
-#include "requests/relay_report.h"
+#include "requests/account_records.h"
 #include "session/api_ex.h"
 #include "session/session_handle.h"
 #include "sim/account_desk.h"
@@ -166,17 +166,11 @@ TEST_F(AccountFlow, ProductAndRelayedReport) {
   EXPECT_STREQ(confirmed->productID, "KorvaTerminal");
   EXPECT_STREQ(confirmed->brokerInfoName, "Korva Futures");
 
-  KORVASubmitUserSystemInfoField submit{};
+  KORVASubmitUserSystemInfoField submit = requests_test::ExampleSubmit();
   submit.lRequestID = 8;
-  std::strcpy(submit.accountID, "1001");
-  std::strcpy(submit.appID, "remote_app");
-  std::strcpy(submit.relayAppID, "relay_station");
   std::strcpy(submit.remoteIP, "::ffff:10.0.0.7");
   submit.remotePort = 50123;
   std::strcpy(submit.loginTime, "2024-1-2 9:5:0");
-  const std::string sealed = requests_test::SealForRelay(requests_test::kRelayedTerminalText);
-  std::strcpy(submit.systemInfo, sealed.c_str());
-  submit.systemInfoLen = static_cast<int>(sealed.size());
   ASSERT_EQ(api->ReqSubmitUserSystemInfo(&submit), 0);
   ASSERT_TRUE(spi.waitFor("OnRspSubmitUserSystemInfo", 1, kWait));
   const auto answer = spi.record<KORVASubmitUserSystemInfoRspField>("OnRspSubmitUserSystemInfo");
