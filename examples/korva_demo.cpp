@@ -60,6 +60,20 @@ class PrintingSpi : public KORVATraderSpi {
     }
     arrived("OnRspUserLogout");
   }
+  void OnRtnTradingDay(KORVATradingDayRtnField* day) override {
+    std::printf("<- OnRtnTradingDay request=%ld trading day=%s\n", day->lRequestID, day->date);
+    arrived("OnRtnTradingDay");
+  }
+  void OnRspQryTradingNotice(KORVATradingNoticeField* notice, KORVAErrorRtnField* error, bool) override {
+    if (error != nullptr) {
+      std::printf("<- OnRspQryTradingNotice request=%ld failed: error=%d \"%s\"\n", notice->lRequestID,
+                  error->nErrorID, error->errorMsg);
+    } else {
+      std::printf("<- OnRspQryTradingNotice sent %s, type %d:\n%s\n", notice->sendTime, notice->noticeType,
+                  notice->fieldContent);
+    }
+    arrived("OnRspQryTradingNotice");
+  }
   void OnRspInsertOrder(KORVAOrderRspDataRtnField* answer, KORVAErrorRtnField* error) override {
     if (error != nullptr) {
       std::printf("<- OnRspInsertOrder local=%ld refused: error=%d \"%s\"\n", answer->localOrderID, error->nErrorID,
@@ -434,6 +448,19 @@ int main() {
   const int loginSent = api->ReqUserLogin(&login);
   std::printf("   ReqUserLogin returned %d (account filled to %s)\n", loginSent, login.accountID);
   ok = ok && loginSent == 0 && spi.waitFor("OnRspUserLogin");
+
+  step("ReqTradingDay");
+  KORVATradingDayField day{};
+  day.lRequestID = 3;
+  std::printf("   ReqTradingDay returned %d\n", api->ReqTradingDay(&day));
+  ok = ok && spi.waitFor("OnRtnTradingDay");
+
+  step("ReqQryTradingNotice: the notices of the account, their line breaks restored");
+  KORVAQryTradingNoticeField notices{};
+  notices.lRequestID = 4;
+  std::strcpy(notices.accountID, "12345");
+  std::printf("   ReqQryTradingNotice returned %d\n", api->ReqQryTradingNotice(&notices));
+  ok = ok && spi.waitFor("OnRspQryTradingNotice", 2);
 
   step("ReqInsertOrder: 2 lots, which the front fills at once");
   KORVAInsertOrderField filled = order(1, 2);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "sim/account_desk.h"
 #include "sim/bank_desk.h"
 #include "sim/login_desk.h"
 #include "sim/option_desk.h"
@@ -33,9 +34,10 @@ OrderDesk::Settings orderSettings() {
 }
 
 // Every desk the program runs, one line each: a new desk is one more line here. The
-// desks may go before the front; their handlers keep what they need.
-void attachDesks(SimFront& front, OrderDesk& orders) {
-  LoginDesk().attach(front);
+// desks may go before the front; their handlers keep what they need. The order and login
+// desks live as long as the front: the query and account desks use them.
+void attachDesks(SimFront& front, OrderDesk& orders, LoginDesk& logins) {
+  logins.attach(front);
   orders.attach(front);
   QueryDesk(orders).attach(front);
   QuoteDesk().attach(front);
@@ -43,6 +45,7 @@ void attachDesks(SimFront& front, OrderDesk& orders) {
   OptionDesk().attach(front);
   BankDesk().attach(front);
   MarketDesk().attach(front);
+  AccountDesk(logins).attach(front);
 }
 
 void printHelp(const char* program) {
@@ -84,6 +87,9 @@ void printHelp(const char* program) {
       "  - conditional orders: entries, modifications, cancels and queries are answered;\n"
       "    price-trigger orders are held, and since this program moves no market price they\n"
       "    never fire.\n"
+      "  - account services: trading day, product confirmation, trading notices, bills and\n"
+      "    their confirmation, equity mode, password change (the next login checks the new\n"
+      "    password) and the relayed system information are answered.\n"
       "  - bank transfers: a bank account with a balance; transfers both ways (sealed\n"
       "    passwords checked) and the bank queries; exchange status, exchange rates and\n"
       "    market data are answered from a fixed table.\n"
@@ -137,7 +143,8 @@ int main(int argc, char** argv) {
 
   SimFront front;
   OrderDesk orders(orderSettings());
-  attachDesks(front, orders);
+  LoginDesk logins;
+  attachDesks(front, orders, logins);
   if (!front.start(static_cast<std::uint16_t>(port))) {
     std::fprintf(stderr, "%s: cannot listen on 127.0.0.1:%ld\n", argv[0], port);
     return 1;

@@ -27,6 +27,7 @@ constexpr int kRsaBlock = 256;
 constexpr std::size_t kTerminalTextParts = 4;
 constexpr std::size_t kTerminalRecordFields = 11;
 constexpr char kNoRecordFlags[] = "56";  // RSA or Base64 of the record failed: no record sent
+constexpr char kWrongPasswordText[] = "wrong password";
 
 // Wire positions of the login line's fields.
 enum LoginField : std::size_t {
@@ -137,6 +138,11 @@ struct LoginDesk::State {
   void onLogout(const std::string& line, SimFront& front);
   LoginSeen read(const std::vector<std::string>& fields) const;
   void openTerminalText(LoginSeen& seen) const;
+  // Called with the mutex held.
+  bool passwordMatches(const std::string& account, const std::string& password) const {
+    const auto known = settings.passwords.find(account);
+    return known == settings.passwords.end() || known->second == password;
+  }
 
   Settings settings;
   mutable std::mutex mutex;
@@ -206,6 +212,8 @@ void LoginDesk::State::onLogin(const std::string& line, SimFront& front) {
       answer << kUnreadableLoginCode << kFieldSeparator << seen.problem;
     } else if (loginError) {
       answer << loginError->code << kFieldSeparator << loginError->message;
+    } else if (!passwordMatches(seen.account, seen.password)) {
+      answer << kWrongPasswordCode << kFieldSeparator << kWrongPasswordText;
     } else {
       const std::string& time = settings.exchangeTime;
       answer << 0 << kFieldSeparator << settings.initLocalOrderId << kFieldSeparator << nextSessionId++ << "||" << time
@@ -263,6 +271,14 @@ void LoginDesk::clearScript() {
   std::lock_guard<std::mutex> lock(state_->mutex);
   state_->loginError.reset();
   state_->logoutError.reset();
+}
+
+bool LoginDesk::changePassword(const std::string& account, const std::string& oldPassword,
+                               const std::string& newPassword) {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  if (!state_->passwordMatches(account, oldPassword)) return false;
+  state_->settings.passwords[account] = newPassword;
+  return true;
 }
 
 std::vector<LoginSeen> LoginDesk::logins() const {

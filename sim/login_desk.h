@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,9 +58,12 @@ class LoginDesk {
     long initLocalOrderId = 1;
     std::string tradingDay = "20240102";
     std::string exchangeTime = "09:00:00";
+    // Accounts whose password the desk checks; any other account logs in with any password.
+    std::map<std::string, std::string> passwords;
   };
 
   static constexpr int kUnreadableLoginCode = -1;
+  static constexpr int kWrongPasswordCode = -17;
 
   LoginDesk();
   explicit LoginDesk(Settings settings);
@@ -72,6 +76,10 @@ class LoginDesk {
   void scriptLoginError(DeskError error);
   void scriptLogoutError(DeskError error);
   void clearScript();
+
+  // Replaces the account's password when `oldPassword` is the one the desk checks (or
+  // the desk checks none for the account); false otherwise.
+  bool changePassword(const std::string& account, const std::string& oldPassword, const std::string& newPassword);
 
   std::vector<LoginSeen> logins() const;
   std::vector<LogoutSeen> logouts() const;

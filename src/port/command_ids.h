@@ -81,6 +81,17 @@ constexpr int kCancelOptOffsetReport = 1188;
 constexpr int kAutoExecAbandReport = 1191;
 constexpr int kCancelAutoExecAbandReport = 1193;
 
+// Account services: requests, and the answers sent under the request's own id.
+constexpr int kTradingDay = 1003;
+constexpr int kConfirmProductInfo = 1004;
+constexpr int kResetPassword = 1050;
+constexpr int kQryTradingNotice = 1058;
+constexpr int kEquityComputMode = 1081;
+constexpr int kBillConfirm = 1091;
+constexpr int kQryBill = 1092;
+constexpr int kQryBillConfirm = 1093;
+constexpr int kSubmitUserSystemInfo = 4000;
+
 // Answers with an id of their own, and reports.
 constexpr int kOrderReport = 25;
 constexpr int kTradeReport = 26;
@@ -104,6 +115,7 @@ constexpr int kExtOrderOtherAnswer = 1350;
 constexpr int kMatchTriggerAnswer = 1351;
 constexpr int kProfitLossAnswer = 1352;
 constexpr int kArbitrageAnswer = 1353;
+constexpr int kTradingNoticeReport = 1060;
 
 struct AnswerRow {
   int firstCommand;
@@ -117,6 +129,9 @@ constexpr AnswerRow kOwnAnswerIds[] = {
     {kQryExchangeStatus, kQryExchangeStatus, kErrorReport},  // reaches OnRtnErrorMsg
     {kInsertOrder, kInsertOrder, kInsertOrderAnswer},
     {kCancelOrder, kCancelOrder, kCancelOrderAnswer},
+    // Their answers carry no error record: a refusal reaches OnRtnErrorMsg instead.
+    {kConfirmProductInfo, kConfirmProductInfo, kErrorReport},
+    {kEquityComputMode, kEquityComputMode, kErrorReport},
     {kFirstConditionalOrder, kLastConditionalOrder, kConditionalOrderAnswer},
     {kFirstConditionalOrderModify, kLastConditionalOrderModify, kConditionalOrderAnswer},
 };

@@ -85,6 +85,13 @@ constexpr auto kLoginLine = MakeWireLine<LoginLine>(
     KORVA_WIRE_FIELD(LoginLine, sysInfoResult),
     KORVA_WIRE_FIELD(LoginLine, sysInfo));
 
+// Seals `text` with its NUL (SM4-CBC under `key`, then Base64) into `sealed`, whose size
+// is `room`; false when it does not fit or the cipher fails. The plain copy is wiped.
+bool SealText(unsigned char* key, const char* text, char* sealed, std::size_t room);
+
+// The cipher library's version text, which travels beside sealed fields; false when empty.
+bool CopyCipherVersion(char* to, std::size_t size);
+
 // Seals the secrets into the line with the session's key; 0, or the code of the field
 // that could not be sealed (logged).
 int SealLoginFields(SessionPort& session, const LoginSecrets& secrets, LoginLine& line);

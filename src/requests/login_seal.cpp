@@ -11,12 +11,7 @@
 
 namespace requests {
 
-namespace {
-
-constexpr int kFailureLogLevel = 5;
-
-// `room` is the size of `sealed`, at least SealedRoom of the text's buffer.
-bool Seal(unsigned char* key, const char* text, char* sealed, std::size_t room) {
+bool SealText(unsigned char* key, const char* text, char* sealed, std::size_t room) {
   unsigned char plain[SealedRoom(kAddressSize)] = {};
   const std::size_t length = std::strlen(text) + 1;
   if (length > sizeof plain || SealedRoom(length) > room) return false;
@@ -31,19 +26,22 @@ bool Seal(unsigned char* key, const char* text, char* sealed, std::size_t room) 
   return true;
 }
 
-template <std::size_t N>
-bool Seal(unsigned char* key, const char* text, char (&sealed)[N]) {
-  return Seal(key, text, sealed, N);
-}
-
-// The cipher library's version travels beside the sealed fields; false when it has none.
-bool CopyCipherVersion(LoginLine& line) {
+bool CopyCipherVersion(char* to, std::size_t size) {
   const char* version = korvaEncrypt::CBaseEncrypt::GetCurrentVersion();
   if (version == nullptr || version[0] == '\0') return false;
-  const std::size_t length = strnlen(version, sizeof line.cipherVersion - 1);
-  std::memcpy(line.cipherVersion, version, length);
-  line.cipherVersion[length] = '\0';
+  const std::size_t length = strnlen(version, size - 1);
+  std::memcpy(to, version, length);
+  to[length] = '\0';
   return true;
+}
+
+namespace {
+
+constexpr int kFailureLogLevel = 5;
+
+template <std::size_t N>
+bool Seal(unsigned char* key, const char* text, char (&sealed)[N]) {
+  return SealText(key, text, sealed, N);
 }
 
 int SealWithKey(SessionPort& session, unsigned char* key, const LoginSecrets& secrets, LoginLine& line) {
@@ -59,7 +57,7 @@ int SealWithKey(SessionPort& session, unsigned char* key, const LoginSecrets& se
     session.log(kFailureLogLevel, "ReqUserLogin: Encrypt password faild");
     return ENCRYPT_PWD_ERROR.code();
   }
-  if (!CopyCipherVersion(line)) {
+  if (!CopyCipherVersion(line.cipherVersion, sizeof line.cipherVersion)) {
     session.log(kFailureLogLevel, "ReqUserLogin: Encrypt version is empty");
     return ENCRYPT_VERSION_ERROR.code();
   }

@@ -32,6 +32,14 @@ void DecodeLine(TableRef<WireField<Record>> fields, const char* line, int length
   }
 }
 
+// Decodes the line and runs the descriptor's fixup on what it read.
+template <class Record, class Callback>
+void DecodeLine(const LineDescriptor<Record, Callback>& descriptor, const char* line, int length, Record& record,
+                LineExtras& extras) {
+  DecodeLine(descriptor.fields, line, length, record, extras);
+  if (descriptor.fixup != nullptr) descriptor.fixup(record);
+}
+
 template <class Record, class Callback>
 bool EndFlagOf(const LineDescriptor<Record, Callback>& descriptor, const LineExtras& extras) {
   if (descriptor.flagRule == FlagRule::AlwaysTrue) return true;
@@ -58,7 +66,7 @@ template <class Record, class Callback>
 bool ReadAnswer(const LineDescriptor<Record, Callback>& descriptor, SessionPort& session, const char* line,
                 int length, Record& record, KORVASTRADOAPI::KORVAErrorRtnField& error, LineExtras& extras) {
   if (CErrMsgRsp::SpiFromFront(error, line, length, session.frontVersion()) == 0) {
-    DecodeLine(descriptor.fields, line, length, record, extras);
+    DecodeLine(descriptor, line, length, record, extras);
     return false;
   }
   for (const ErrorCopy<Record>& row : descriptor.errorCopies) row.apply(error, record);
@@ -101,7 +109,7 @@ void deliverLine(const LineDescriptor<Record, Callback>& descriptor, KORVASTRADO
   for (const Preset<Record>& row : descriptor.presets) row.apply(record);
 
   if constexpr (std::is_same<Callback, ReportCallback<Record>>::value) {
-    DecodeLine(descriptor.fields, line, length, record, extras);
+    DecodeLine(descriptor, line, length, record, extras);
     (spi.*descriptor.callback)(&record);
   } else if constexpr (std::is_same<Callback, AnswerCallback<Record>>::value) {
     const bool errorLine = ReadAnswer(descriptor, session, line, length, record, error, extras);

@@ -195,6 +195,10 @@ struct TransferCallbacks {
   AnswerCallback<Record> typeOne;
   AnswerCallback<Record> typeTwo;
 };
+// A step run on a decoded line's record before the callback, for members whose text the
+// front writes in a form of its own.
+template <class Record>
+using DecodedFixup = void (*)(Record& record);
 
 template <class Record>
 using RecordLogWriter = void (*)(StructFormater& formater, const Record& record, const LineExtras& extras);
@@ -238,6 +242,7 @@ struct LineDescriptor {
   bool flagWhenCut = true;  // the flag of a line that ends before its flag field
   // The fields of an error line of the transfer form, which has a shape of its own.
   TableRef<WireField<KORVASTRADOAPI::KORVAErrorRtnField>> errorFields = {};
+  DecodedFixup<Record> fixup = nullptr;  // run after decoding, never on an error line
 
   template <std::size_t N>
   constexpr LineDescriptor presetting(const Preset<Record> (&rows)[N]) const {
@@ -266,6 +271,11 @@ struct LineDescriptor {
   constexpr LineDescriptor flagAlwaysTrue() const {
     LineDescriptor descriptor = *this;
     descriptor.flagRule = FlagRule::AlwaysTrue;
+    return descriptor;
+  }
+  constexpr LineDescriptor fixingDecoded(DecodedFixup<Record> step) const {
+    LineDescriptor descriptor = *this;
+    descriptor.fixup = step;
     return descriptor;
   }
   constexpr LineDescriptor flagFalseWhenCut() const {

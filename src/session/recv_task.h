@@ -112,6 +112,18 @@ class CRecvTask : public KORVAAPI::CAbstractTask {
   void RtnExchangeStatus(const char* cmd_buf, int buf_len);
   void RspQryExchangeRate(const char* cmd_buf, int buf_len);
   void RspQryMktData(const char* cmd_buf, int buf_len);
+  // Account-service answers and the trading-notice report. The equity-mode handler
+  // carries the name the front gives the line.
+  void RtnTradingDay(const char* cmd_buf, int buf_len);
+  void RspConfirmProductInfo(const char* cmd_buf, int buf_len);
+  void RspFloatProfitLoss(const char* cmd_buf, int buf_len);
+  void RtnTradingNotice(const char* cmd_buf, int buf_len);
+  void RspQryTradingNotice(const char* cmd_buf, int buf_len);
+  void RspResetPassword(const char* cmd_buf, int buf_len);
+  void RspQryBill(const char* cmd_buf, int buf_len);
+  void RspBillConfirm(const char* cmd_buf, int buf_len);
+  void RspQryBillConfirm(const char* cmd_buf, int buf_len);
+  void RspSubmitUserSystemInfo(const char* cmd_buf, int buf_len);
   // Lines the application gets no callback for.
   void RtnExtOrderInfo(const char* cmd_buf, int buf_len);
   void RspQryMatchTrigger(const char* cmd_buf, int buf_len);

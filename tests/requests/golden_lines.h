@@ -23,6 +23,8 @@ struct GoldenLine {
   const char* name;
   std::function<int(KORVASTRADOAPI::KORVATraderApi&)> send;
   std::string line;  // without "\r\n"
+  // For lines with sealed fields: checks the line instead of comparing it with `line`.
+  std::function<void(const std::string& line)> check = nullptr;
 };
 
 // No minimum query gap: rows may repeat a query's key.
@@ -45,7 +47,12 @@ void ExpectGoldenLines(const GoldenLine (&rows)[N]) {
     ASSERT_EQ(golden.send(*api), 0) << golden.name;
     auto line = front.waitForLine([](const std::string& text) { return text != "1000"; }, 2s, before);
     ASSERT_TRUE(line) << golden.name;
-    EXPECT_EQ(line->text, golden.line) << golden.name;
+    if (golden.check) {
+      SCOPED_TRACE(golden.name);
+      golden.check(line->text);
+    } else {
+      EXPECT_EQ(line->text, golden.line) << golden.name;
+    }
   }
 }
 

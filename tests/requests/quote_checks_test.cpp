@@ -325,15 +325,10 @@ TEST(QuoteRateRules, RefusalComesBeforeTheAccountFill) {
        [](CKORVATraderApiEx& api) { auto q = ValidForQuoteQuery(); return api.ReqQryForQuote(&q); }, -11,
        "1138|5|-1|1001|-11|-1|-00000001|" + kTooFastQueries + "|SR405|err"},
   };
-  constexpr long kMinuteUs = 60000000;
   for (const RateCase& c : cases) {
     SCOPED_TRACE(c.name);
     UnconnectedApi api;
-    api.sh()->m_minQryGapTime.store(0);
-    KORVAAPI::CRateControl::Limits onePerMinute;
-    onePerMinute.orderNum = onePerMinute.queryNum = 0;
-    onePerMinute.orderTimeUs = onePerMinute.queryTimeUs = kMinuteUs;
-    api.sh()->m_rateRule.setLimits(onePerMinute);
+    api.allowOneRequestAMinute();
     EXPECT_EQ(c.request(api.api()), kNotSent);  // opens the window
     EXPECT_EQ(c.request(api.api()), c.code);
     EXPECT_EQ(api.takeLine(), c.line);

@@ -34,6 +34,17 @@ class UnconnectedApi {
   UnconnectedApi& operator=(const UnconnectedApi&) = delete;
 
   CKORVATraderApiEx& api() { return *api_; }
+
+  // One order and one query a minute and no minimum gap: the second request of a kind
+  // meets the rate rule.
+  void allowOneRequestAMinute() {
+    constexpr long kMinuteUs = 60000000;
+    sh()->m_minQryGapTime.store(0);
+    KORVAAPI::CRateControl::Limits onePerMinute;
+    onePerMinute.orderNum = onePerMinute.queryNum = 0;
+    onePerMinute.orderTimeUs = onePerMinute.queryTimeUs = kMinuteUs;
+    sh()->m_rateRule.setLimits(onePerMinute);
+  }
   CSessionHandle* sh() { return api_->m_sh; }
 
   // The queued lines in order, without their "\r\n"; the queue is empty afterwards.

@@ -1,0 +1,100 @@
+// The password change (1050): both passwords travel sealed with the session key (SM4-CBC,
+// then Base64) beside the cipher type and the cipher library's version. No password, plain
+// or sealed, reaches a log or a local line, and every local copy is wiped.
+
+#include <openssl/crypto.h>
+
+#include <cstring>
+
+#include "KORVAApiStruct.h"
+#include "requests/login_line.h"
+#include "requests/request_pipeline.h"
+#include "requests/request_record.h"
+
+using KORVASTRADOAPI::KORVAResetPwdField;
+using command::IdsOf;
+using requests::GapShare;
+using requests::RequestPipeline;
+using requests::SealedRoom;
+
+namespace {
+
+// Longer passwords are refused: the front keeps at most this many characters.
+constexpr std::size_t kLongestPassword = 16;
+constexpr int kFailureLogLevel = 5;
+
+using Reset = KORVAResetPwdField;
+
+// The line as it travels; the plain passwords never enter it.
+struct ResetPasswordLine {
+  long requestId = 0;
+  char accountID[sizeof(KORVASTRADOAPI::KORVAAccountIDType)] = {};
+  char sealedOld[SealedRoom(requests::kPasswordSize)] = {};
+  char sealedNew[SealedRoom(requests::kPasswordSize)] = {};
+  int cipher = requests::kLoginFieldCipher;
+  char cipherVersion[requests::kCipherVersionSize] = {};
+
+  ResetPasswordLine() = default;
+  ResetPasswordLine(const ResetPasswordLine&) = delete;
+  ResetPasswordLine& operator=(const ResetPasswordLine&) = delete;
+  ~ResetPasswordLine() { OPENSSL_cleanse(this, sizeof *this); }
+};
+
+constexpr auto kResetPasswordLine = requests::MakeWireLine<ResetPasswordLine>(
+    KORVA_WIRE_FIELD(ResetPasswordLine, requestId),
+    KORVA_WIRE_FIELD(ResetPasswordLine, accountID),
+    KORVA_WIRE_FIELD(ResetPasswordLine, sealedOld),
+    KORVA_WIRE_FIELD(ResetPasswordLine, sealedNew),
+    KORVA_WIRE_FIELD(ResetPasswordLine, cipher),
+    KORVA_WIRE_FIELD(ResetPasswordLine, cipherVersion));
+
+template <std::size_t N>
+bool IsEmpty(const char (&member)[N]) {
+  return member[0] == '\0';
+}
+
+template <std::size_t N>
+bool IsTooLong(const char (&member)[N]) {
+  return strnlen(member, N) > kLongestPassword;
+}
+
+// Seals a password with the session key; the plain copy and the key are wiped.
+template <std::size_t N, std::size_t M>
+bool SealPassword(SessionPort& session, const char (&password)[N], char (&sealed)[M]) {
+  char plain[requests::kPasswordSize] = {};
+  std::memcpy(plain, password, strnlen(password, requests::kPasswordChars));
+  CSessionKey::Buffer key;
+  session.copySessionKey(key);
+  const bool sealedOk = requests::SealText(reinterpret_cast<unsigned char*>(key), plain, sealed, M);
+  OPENSSL_cleanse(key, sizeof key);
+  OPENSSL_cleanse(plain, sizeof plain);
+  return sealedOk;
+}
+
+}  // namespace
+
+// No rate rule and no login check; the gap holds between any two changes, whatever the
+// accounts.
+int CKORVATraderApiEx::ReqResetPassword(KORVAResetPwdField* pResetPwd) {
+  return requests::WithRecord(pResetPwd, [this](Reset& request) {
+    SessionPort& session = *m_port;
+    ResetPasswordLine line;
+    RequestPipeline req(*this, IdsOf(command::kResetPassword), request.lRequestID, request.accountID);
+    req.fillAccount()
+        .require(!IsEmpty(request.oldpasswd) && !IsEmpty(request.newpasswd), INVAL_EMPTY_PWD, [] {})
+        .require(!IsTooLong(request.oldpasswd) && !IsTooLong(request.newpasswd), INVAL_NEW_PWD, [] {})
+        .noSeparator("accountID", request.accountID)
+        .queryGap(m_qryGap.m_dRestPwdQryTime, GapShare::kFull, [] { return true; }, [] {})
+        .require([&] { return SealPassword(session, request.oldpasswd, line.sealedOld); }, ENCRYPT_OLD_PWD_ERROR,
+                 [&] { session.log(kFailureLogLevel, "ReqResetPassword: Encrypt old password faild"); })
+        .require([&] { return SealPassword(session, request.newpasswd, line.sealedNew); }, ENCRYPT_NEW_PWD_ERROR,
+                 [&] { session.log(kFailureLogLevel, "ReqResetPassword: Encrypt new password faild"); })
+        .require([&] { return requests::CopyCipherVersion(line.cipherVersion, sizeof line.cipherVersion); },
+                 ENCRYPT_VERSION_ERROR, [&] { session.log(kFailureLogLevel, "ReqResetPassword: Encrypt version is empty"); })
+        .then([&] {
+          line.requestId = request.lRequestID;
+          std::memcpy(line.accountID, request.accountID, strnlen(request.accountID, sizeof line.accountID - 1));
+        });
+    return req.send(kResetPasswordLine, line);
+  });
+}
