@@ -100,13 +100,14 @@ std::string lineOf(int command, const std::vector<LineField<R>>& fields, std::si
   return line;
 }
 
+// Filled in place: a record returned by value need not keep its zeroed padding, and the
+// comparison is byte by byte.
 template <class R>
-R expectedRecord(const std::vector<LineField<R>>& fields, std::size_t count, const std::function<void(R&)>& presets) {
-  R record;
+void fillExpectedRecord(R& record, const std::vector<LineField<R>>& fields, std::size_t count,
+                        const std::function<void(R&)>& presets) {
   std::memset(&record, 0, sizeof record);
   presets(record);
   for (std::size_t i = 0; i < count; ++i) fields[i].expect(record, static_cast<int>(i), false);
-  return record;
 }
 
 template <class R>
@@ -117,6 +118,19 @@ std::string firstDifference(const R& want, const R& got) {
     if (a[i] != b[i]) return "first differing byte at offset " + std::to_string(i);
   }
   return "records equal";
+}
+
+// Compares with the bytes the callback got, taken straight from the library's record: a
+// record copied by value need not keep its zeroed padding, so neither side is a copy.
+template <class R>
+::testing::AssertionResult SameBytes(const R& want, const std::string& gotBytes) {
+  const auto* a = reinterpret_cast<const unsigned char*>(&want);
+  for (std::size_t i = 0; i < sizeof(R); ++i) {
+    if (a[i] != static_cast<unsigned char>(gotBytes[i])) {
+      return ::testing::AssertionFailure() << "first differing byte at offset " << i;
+    }
+  }
+  return ::testing::AssertionSuccess();
 }
 
 // What a line's last-line flag gives when the line reaches it, counted in fields after
@@ -159,10 +173,10 @@ class AnswerLines : public ::testing::Test {
         if (flag) {
           EXPECT_EQ(call->endFlag, flag->expected(count)) << line;
         }
-        const auto got = spi.record<R>(callback, calls - 1);
-        ASSERT_TRUE(got) << line;
-        const R want = expectedRecord(fields, count, presets);
-        EXPECT_EQ(std::memcmp(&want, &*got, sizeof(R)), 0) << line << "\n" << firstDifference(want, *got);
+        ASSERT_EQ(call->recordBytes.size(), sizeof(R)) << line;
+        R want;
+        fillExpectedRecord(want, fields, count, presets);
+        EXPECT_TRUE(SameBytes(want, call->recordBytes)) << line;
       }
     }
     EXPECT_EQ(spi.totalCount(), calls);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <optional>
 #include <string>
 
 #include "answer_lines.h"
@@ -16,23 +15,25 @@ namespace {
 using OrderReportGolden = responses_test::AnswerLines;
 
 template <class R>
-R zeroed() {
-  R record;
+void zero(R& record) {
   std::memset(&record, 0, sizeof record);
-  return record;
 }
 
+// The record the callback got, as its bytes: a copy need not keep the zeroed padding.
 template <class R>
-void expectRecord(const R& want, const std::optional<R>& got) {
-  ASSERT_TRUE(got);
-  EXPECT_EQ(std::memcmp(&want, &*got, sizeof(R)), 0) << responses_test::firstDifference(want, *got);
+void expectRecord(const R& want, korva_test::RecordingSpi& spi, const char* callback) {
+  const auto call = spi.call(callback);
+  ASSERT_TRUE(call);
+  ASSERT_EQ(call->recordBytes.size(), sizeof(R));
+  EXPECT_TRUE(responses_test::SameBytes(want, call->recordBytes));
 }
 
 TEST_F(OrderReportGolden, OrderReport) {
   deliver(
       "25|4000000000101|4000000000102|3|4000000000104|093005|SYS-106|cu2407|SHFE|9|10|11|12|13|71230.5|000000001001|"
       "dropped|17|18|partly filled|4000000000120|21|desk-22|-23.25|F|25|client-26|27|28|1234");
-  auto want = zeroed<KORVAOrderRtnField>();
+  KORVAOrderRtnField want;
+  zero(want);
   want.localOrderID = 4000000000101;
   want.qdoOrderID = 4000000000102;
   want.orderStatus = 3;
@@ -60,14 +61,15 @@ TEST_F(OrderReportGolden, OrderReport) {
   std::strcpy(want.clientID, "client-26");
   want.extOrderType = 27;
   want.reservedType2 = 28;
-  expectRecord(want, spi.record<KORVAOrderRtnField>("OnRtnOrder"));
+  expectRecord(want, spi, "OnRtnOrder");
 }
 
 TEST_F(OrderReportGolden, TradeReport) {
   deliver(
       "26|201|M-202|rb2410|4|205|3650.5|207|208|10:15:09|3651.25|5000000000211|6000000000212|213|SHFE|2.15|216|217|"
       "SYS-218|219|000000001001|21|2222.5|223.75|adj-224|desk-225|226000.5|227|client-228|-229.5|230|231");
-  auto want = zeroed<KORVAMatchRtnField>();
+  KORVAMatchRtnField want;
+  zero(want);
   want.localOrderID = 201;
   std::strcpy(want.matchID, "M-202");
   std::strcpy(want.instrumentID, "rb2410");
@@ -98,14 +100,15 @@ TEST_F(OrderReportGolden, TradeReport) {
   std::strcpy(want.clientID, "client-228");
   want.dateCloseProfitLoss = -229.5;
   want.remainingAmount = 230;
-  expectRecord(want, spi.record<KORVAMatchRtnField>("OnRtnMatchedInfo"));
+  expectRecord(want, spi, "OnRtnMatchedInfo");
 }
 
 TEST_F(OrderReportGolden, CancelReport) {
   deliver(
       "27|301|IF2412|303|304|305|7000000000306|307|CFFEX|14:59:58|3999.8|311|SYS-312|313|314|315|000000001001|dropped|"
       "318|cancelled|3200.25|3.21|desk-322|323|-324.5|client-325|G|x|328");
-  auto want = zeroed<KORVAOrderCanceledRtnField>();
+  KORVAOrderCanceledRtnField want;
+  zero(want);
   want.localOrderID = 301;
   std::strcpy(want.instrumentID, "IF2412");
   want.buySellType = 303;
@@ -131,7 +134,7 @@ TEST_F(OrderReportGolden, CancelReport) {
   want.profitLossPrice = -324.5;
   std::strcpy(want.clientID, "client-325");
   want.orderProperty = 'G';
-  expectRecord(want, spi.record<KORVAOrderCanceledRtnField>("OnRtnCancelOrder"));
+  expectRecord(want, spi, "OnRtnCancelOrder");
 }
 
 TEST_F(OrderReportGolden, CancelReportCutAfterTheAccountKeepsTheRestAtZero) {
