@@ -39,6 +39,9 @@ void ExpectGoldenLines(const GoldenLine (&rows)[N]) {
       [](KORVASTRADOAPI::KORVATraderApi* a) { a->Release(); });
   std::string address = front.frontAddress();
   ASSERT_EQ(api->Init(&address[0], &spi), 0);
+  // The front counts a line after answering it: Init may return before the check-connect
+  // line is counted, and it must not be taken for the first row's line.
+  ASSERT_TRUE(front.waitForLine(korva_sim::SimFront::kCheckConnectPrefix, 5s));
   CSessionHandle* session = static_cast<CKORVATraderApiEx*>(api.get())->m_sh;
   session->m_nLogined.store(1);
   session->m_minQryGapTime.store(0);

@@ -36,6 +36,8 @@ class QuoteFlow : public ::testing::Test {
     std::string address = front.frontAddress();
     ASSERT_EQ(api->Init(&address[0], &spi), 0);
     ASSERT_TRUE(spi.waitFor("OnFrontConnected", 1, 5s));
+    // The front counts a line after answering it; a count taken later must include it.
+    ASSERT_TRUE(front.waitForLine(korva_sim::SimFront::kCheckConnectPrefix, 5s));
     CSessionHandle* session = static_cast<CKORVATraderApiEx*>(api.get())->m_sh;
     session->m_nLogined.store(1);
     session->m_minQryGapTime.store(0);  // queries follow each other at once
