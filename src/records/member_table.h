@@ -5,11 +5,7 @@
 // (its size included) decides how the row reads or prints it.
 
 #include <cstddef>
-#include <cstring>
-#include <ostream>
-#include <type_traits>
-
-#include "runtime/log_escape.h"
+#include <string_view>
 
 namespace records {
 
@@ -44,35 +40,47 @@ class TableRef {
   std::size_t count_ = 0;
 };
 
-// Value forms of the record log: the stream's defaults, a text up to its NUL but never
-// past its member, a character as itself; control bytes of texts and characters escaped.
-// A NUL character is written as nothing, since a NUL byte inside a block would end the
-// text that the session log writes.
-template <class Number>
-void WriteLogValue(std::ostream& out, Number value) {
-  static_assert(std::is_arithmetic<Number>::value, "record members are numbers, characters or texts");
-  out << value;
-}
+// How the record log prints a member, decided by the member's type: a number in signed
+// decimal, a double in the stream's default form, a character as itself, a text up to
+// its NUL but never past its member; control bytes of texts and characters escaped.
+enum class ValueKind : unsigned char { kShort, kInt, kLong, kDouble, kChar, kText };
 
-inline void WriteLogValue(std::ostream& out, char value) {
-  if (value != '\0') KORVAAPI::WriteEscapedForLog(out, &value, 1);
-}
+struct ValueForm {
+  ValueKind kind;
+  std::size_t size;  // bytes of the member
+};
 
+// The form of a member type; record members have no other types.
+template <class Type>
+struct FormOf;
+template <ValueKind Kind, class Type>
+struct FormOfKind {
+  static constexpr ValueForm kForm{Kind, sizeof(Type)};
+};
+template <>
+struct FormOf<short> : FormOfKind<ValueKind::kShort, short> {};
+template <>
+struct FormOf<int> : FormOfKind<ValueKind::kInt, int> {};
+template <>
+struct FormOf<long> : FormOfKind<ValueKind::kLong, long> {};
+template <>
+struct FormOf<double> : FormOfKind<ValueKind::kDouble, double> {};
+template <>
+struct FormOf<char> : FormOfKind<ValueKind::kChar, char> {};
 template <std::size_t N>
-void WriteLogValue(std::ostream& out, const char (&text)[N]) {
-  KORVAAPI::WriteEscapedForLog(out, text, strnlen(text, N));
-}
+struct FormOf<char[N]> : FormOfKind<ValueKind::kText, char[N]> {};
 
-// One member as the record log prints it: its name and how to write its value.
+// One member as the record log prints it: its name, its form and where its bytes are.
 template <class Record>
 struct LoggedMember {
-  const char* name;
-  void (*write)(std::ostream& out, const Record& record);
+  std::string_view name;
+  ValueForm form;
+  const char* (*bytes)(const Record& record);
 };
 
 template <auto Member>
-void WriteMember(std::ostream& out, const RecordOf<Member>& record) {
-  WriteLogValue(out, record.*Member);
+const char* MemberBytes(const RecordOf<Member>& record) {
+  return reinterpret_cast<const char*>(&(record.*Member));
 }
 
 // The name of a member, checked by the compiler against the record.

@@ -13,7 +13,7 @@ template <class Record>
 struct RecordLayout;
 
 #define KORVA_LOGGED(member) \
-  LoggedMember<R> { #member, &WriteMember<&R::member> }
+  LoggedMember<R> { #member, FormOf<MemberTypeOf<&R::member>>::kForm, &MemberBytes<&R::member> }
 
 template <>
 struct RecordLayout<KORVASTRADOAPI::KORVARspAutoExecAbandField> {

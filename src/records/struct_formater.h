@@ -1,52 +1,35 @@
 #pragma once
 
 // The record log: a readable block per record, one "name=[value]" line per member between
-// a begin and an end banner, collected in memory and then handed to the session log.
+// a begin and an end banner, collected in a line buffer and then handed to the session log.
 
-#include <sstream>
 #include <string>
 
 #include "KORVAApiStruct.h"
-#include "records/member_table.h"
+#include "records/log_text.h"
 
-// Collects one block of text with the stream's default formatting.
+// Collects one block of text.
 class Formater {
  public:
-  std::stringstream& GetStream() { return ss; }
-  std::string ToString() const { return ss.str(); }
-  void Clear() {
-    ss.str(std::string());
-    ss.clear();
-  }
+  std::string ToString() const { return std::string(text_.view()); }
+  // The block so far, NUL-terminated; valid until the block changes.
+  const char* Text() const { return text_.c_str(); }
+  void Clear() { text_.clear(); }
   // The text, then "\r\n".
-  void FormatDesc(const char* text) { ss << text << "\r\n"; }
-  void AppendDesc(const char* text) { ss << text; }
+  void FormatDesc(const char* text) {
+    AppendDesc(text);
+    text_.append("\r\n");
+  }
+  void AppendDesc(const char* text) {
+    if (text != nullptr) text_.append(text);
+  }
 
  protected:
-  std::stringstream ss;
+  records::LogText text_;
 };
-
-namespace records {
-
-// A member logged a second time, right after another one.
-struct RepeatedMember {
-  const char* after;
-  const char* again;
-};
-
-// Which members of a record's declaration-order list a block shows: all of them by
-// default; `omitted` ones are left out, `repeats` add a member once more after another,
-// and nothing after `lastLogged` is shown.
-struct LogPlan {
-  TableRef<const char*> omitted;
-  TableRef<RepeatedMember> repeats;
-  const char* lastLogged = nullptr;
-};
-
-}  // namespace records
 
 // One block per call of a record overload; build it on the stack, call one overload and
-// pass ToString() to the session log. Text members are read up to their size only.
+// pass Text() to the session log. Text members are read up to their size only.
 class StructFormater : public Formater {
  public:
   void Format(const KORVASTRADOAPI::KORVARspAutoExecAbandField* p);
@@ -98,19 +81,4 @@ class StructFormater : public Formater {
   void Format(const char* value);
   void Format(double value);
   void Format(char value);
-
- private:
-  template <class Record>
-  void Block(const Record& record, const records::LogPlan& plan = {});
-  template <class Record, class Extra>
-  void Block(const Record& record, const char* label, Extra extra, const records::LogPlan& plan = {});
-
-  template <class Record>
-  void Begin();
-  template <class Record>
-  void Members(const Record& record, const records::LogPlan& plan);
-  template <class Record>
-  void End();
-  template <class Value>
-  void Line(const char* name, const Value& value);
 };

@@ -1,5 +1,7 @@
 #include "runtime/log_escape.h"
 
+#include <cstring>
+
 namespace KORVAAPI {
 
 namespace {
@@ -7,35 +9,33 @@ namespace {
 constexpr char kHexDigits[] = "0123456789abcdef";
 constexpr unsigned kNibbleBits = 4;
 constexpr unsigned kNibbleMask = 0x0F;
-constexpr std::size_t kStreamChunk = 256;
+
+// The length of the run of bytes at the start of text that are written as they are.
+std::size_t PlainRun(const char* text, std::size_t len) {
+  std::size_t run = 0;
+  while (run < len && !IsLogControl(static_cast<unsigned char>(text[run]))) ++run;
+  return run;
+}
 
 }  // namespace
 
 std::size_t EscapeForLog(const char* text, std::size_t len, char* out, std::size_t room) {
   std::size_t written = 0;
-  for (std::size_t i = 0; i < len; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (!IsLogControl(c)) {
-      if (written + 1 > room) break;
-      out[written++] = static_cast<char>(c);
-      continue;
-    }
-    if (written + kEscapedByteWidth > room) break;
+  std::size_t i = 0;
+  while (i < len) {
+    std::size_t run = PlainRun(text + i, len - i);
+    if (run > room - written) run = room - written;
+    std::memcpy(out + written, text + i, run);
+    written += run;
+    i += run;
+    if (i == len || written + kEscapedByteWidth > room) break;
+    const unsigned char c = static_cast<unsigned char>(text[i++]);
     out[written++] = '\\';
     out[written++] = 'x';
     out[written++] = kHexDigits[c >> kNibbleBits];
     out[written++] = kHexDigits[c & kNibbleMask];
   }
   return written;
-}
-
-void WriteEscapedForLog(std::ostream& out, const char* text, std::size_t len) {
-  // Each chunk of input escapes into at most four times its size.
-  char escaped[kStreamChunk * kEscapedByteWidth];
-  for (std::size_t done = 0; done < len; done += kStreamChunk) {
-    const std::size_t part = len - done < kStreamChunk ? len - done : kStreamChunk;
-    out.write(escaped, static_cast<std::streamsize>(EscapeForLog(text + done, part, escaped, sizeof escaped)));
-  }
 }
 
 }  // namespace KORVAAPI

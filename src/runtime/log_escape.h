@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <ostream>
 
 // Text from the front or the application goes into the session log and the record log
 // with every control byte (below 0x20, and 0x7F) written as "\xNN": a line feed inside
@@ -13,10 +12,8 @@ constexpr std::size_t kEscapedByteWidth = 4;  // "\x0a"
 inline bool IsLogControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
 // Writes the escaped form of len bytes of text into out, stopping before a byte whose
-// form would not fit `room`, so an escape is never cut. Returns the bytes written.
+// form would not fit `room`, so an escape is never cut. Returns the bytes written; with
+// a room of len * kEscapedByteWidth the whole text always fits.
 std::size_t EscapeForLog(const char* text, std::size_t len, char* out, std::size_t room);
-
-// The same into a stream, whole.
-void WriteEscapedForLog(std::ostream& out, const char* text, std::size_t len);
 
 }  // namespace KORVAAPI
