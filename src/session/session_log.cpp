@@ -5,41 +5,73 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
 #include "runtime/log_escape.h"
 #include "session/own_file.h"
 
+namespace {
+
+constexpr int kClockDigits = 8;  // "HH:MM:SS"
+constexpr int kMicrosecondDigits = 6;
+constexpr int kDecimalBase = 10;
+
+// The local time of the last second a thread stamped: a flood of lines within one
+// second converts the time once.
+struct SecondCache {
+  time_t second = -1;
+  char clock[kClockDigits + 1] = {};
+};
+
+const char* LocalClock(time_t second) {
+  thread_local SecondCache cache;
+  if (cache.second != second) {
+    tm local{};
+    localtime_r(&second, &local);
+    std::snprintf(cache.clock, sizeof cache.clock, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+    cache.second = second;
+  }
+  return cache.clock;
+}
+
+}  // namespace
+
 bool SessionLog::open(const char* path) {
   if (path == nullptr) return false;
   const own_file::Result file = own_file::Open(AT_FDCWD, path, O_APPEND);
   if (file.how == own_file::Opened::kFailed) return false;
-  FILE* fp = fdopen(file.fd, "a+");
-  if (fp == nullptr) {
-    ::close(file.fd);
-    return false;
-  }
   // Another thread may be writing to an open file, so a file is never replaced.
-  FILE* expected = nullptr;
-  if (fp_.compare_exchange_strong(expected, fp, std::memory_order_acq_rel)) return true;
-  std::fclose(fp);
+  int expected = kClosed;
+  if (fd_.compare_exchange_strong(expected, file.fd, std::memory_order_acq_rel)) return true;
+  ::close(file.fd);
   return false;
 }
 
 void SessionLog::close() {
-  FILE* fp = fp_.exchange(nullptr, std::memory_order_acq_rel);
-  if (fp != nullptr) std::fclose(fp);
+  const std::lock_guard<std::mutex> lock(writeLock_);  // a line being written ends first
+  const int fd = fd_.exchange(kClosed, std::memory_order_acq_rel);
+  if (fd != kClosed) ::close(fd);
 }
 
-int SessionLog::formatStamp(char* out, int size) {
+// "HH:MM:SS.uuuuuu ": the local time of the call.
+int SessionLog::formatStamp(char* out) {
   timeval now{};
   gettimeofday(&now, nullptr);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  return std::snprintf(out, static_cast<size_t>(size), "%02d:%02d:%02d.%06d ", local.tm_hour, local.tm_min,
-                       local.tm_sec, static_cast<int>(now.tv_usec));
+  std::memcpy(out, LocalClock(now.tv_sec), kClockDigits);
+  char* p = out + kClockDigits;
+  *p++ = '.';
+  long micro = now.tv_usec;
+  for (int i = kMicrosecondDigits - 1; i >= 0; --i, micro /= kDecimalBase) {
+    p[i] = static_cast<char>('0' + micro % kDecimalBase);
+  }
+  p += kMicrosecondDigits;
+  *p++ = ' ';
+  *p = '\0';
+  return static_cast<int>(p - out);
 }
 
 void SessionLog::write(int level, const char* fmt, ...) {
@@ -61,28 +93,37 @@ void SessionLog::vwrite(int level, const char* fmt, va_list args) {
   const std::size_t fmtLength = std::strlen(fmt);
   const bool ownBreak = length == static_cast<std::size_t>(wanted) && fmtLength > 0 && fmt[fmtLength - 1] == '\n';
   char line[kLineBufferSize];
-  int len = formatStamp(line, kLineBufferSize);
+  int len = formatStamp(line);
   const std::size_t room = static_cast<std::size_t>(kLineBufferSize - len - kLineEndRoom) - (ownBreak ? 1 : 0);
   len += static_cast<int>(KORVAAPI::EscapeForLog(message, ownBreak ? length - 1 : length, line + len, room));
   if (ownBreak) line[len++] = '\n';
   line[len++] = '\r';
   line[len++] = '\n';
-  FILE* fp = fp_.load(std::memory_order_acquire);
-  if (fp == nullptr) return;
-  // One call per line: stdio locks the stream, so lines of several threads never mix.
-  std::fwrite(line, 1, static_cast<size_t>(len), fp);
-  std::fflush(fp);
+  iovec parts[] = {{line, static_cast<std::size_t>(len)}};
+  writeParts(parts, 1);
 }
 
 void SessionLog::writeText(int level, const char* text) {
   if (!wouldWrite(level)) return;
-  char stamp[64];
-  const int len = formatStamp(stamp, sizeof stamp);
-  FILE* fp = fp_.load(std::memory_order_acquire);
-  if (fp == nullptr) return;
-  flockfile(fp);
-  fwrite_unlocked(stamp, 1, static_cast<size_t>(len), fp);
-  fputs_unlocked(text, fp);
-  fflush_unlocked(fp);
-  funlockfile(fp);
+  char stamp[kStampSize];
+  const int len = formatStamp(stamp);
+  iovec parts[] = {{stamp, static_cast<std::size_t>(len)}, {const_cast<char*>(text), std::strlen(text)}};
+  writeParts(parts, 2);
+}
+
+void SessionLog::writeParts(iovec* parts, int count) {
+  const std::lock_guard<std::mutex> lock(writeLock_);
+  const int fd = fd_.load(std::memory_order_acquire);
+  if (fd == kClosed) return;
+  while (count > 0) {
+    ssize_t written = ::writev(fd, parts, count);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    for (; count > 0 && static_cast<std::size_t>(written) >= parts->iov_len; ++parts, --count) {
+      written -= static_cast<ssize_t>(parts->iov_len);
+    }
+    if (count == 0) return;
+    parts->iov_base = static_cast<char*>(parts->iov_base) + written;
+    parts->iov_len -= static_cast<std::size_t>(written);
+  }
 }

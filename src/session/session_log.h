@@ -1,11 +1,14 @@
 #pragma once
 
+#include <sys/uio.h>
+
 #include <atomic>
 #include <cstdarg>
-#include <cstdio>
+#include <mutex>
 
 // The session log: a file of the API object, written from every thread of it. A line
 // is written only when its level is greater than the configured level (both unsigned).
+// Each call reaches the file before it returns, in one write of the whole line.
 class SessionLog {
  public:
   SessionLog() = default;
@@ -17,7 +20,7 @@ class SessionLog {
   // false when it cannot be opened or a file is open already.
   bool open(const char* path);
   void close();
-  bool isOpen() const { return fp_.load(std::memory_order_acquire) != nullptr; }
+  bool isOpen() const { return fd_.load(std::memory_order_acquire) != kClosed; }
 
   unsigned level() const { return level_.load(std::memory_order_relaxed); }
   void setLevel(unsigned level) { level_.store(level, std::memory_order_relaxed); }
@@ -32,9 +35,15 @@ class SessionLog {
   void writeText(int level, const char* text);
 
  private:
+  static constexpr int kClosed = -1;
   static constexpr int kLineBufferSize = 4096;
-  static int formatStamp(char* out, int size);
+  static constexpr int kStampSize = 17;  // "HH:MM:SS.uuuuuu " and the NUL
+  static int formatStamp(char* out);
+  // Writes the parts to the file; a write that the file takes only in part goes on
+  // under the lock, so lines of several threads never mix.
+  void writeParts(iovec* parts, int count);
 
-  std::atomic<FILE*> fp_{nullptr};
+  std::atomic<int> fd_{kClosed};
   std::atomic<unsigned> level_{0};
+  std::mutex writeLock_;
 };
