@@ -3,10 +3,15 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <functional>
 
 namespace korva_bench {
+
+namespace {
+
+constexpr int kNoTimeLimit = -1;
+
+}  // namespace
 
 const std::string kReportLine =
     "1028|123456789|7|000000000001|-11|5|-00000001|Query frequency is too fast, this query operation is "
@@ -31,9 +36,9 @@ bool SocketLineReader::readLines(std::size_t lines) {
 
 bool SocketLineReader::readOnce() {
   if (wait_ == Wait::kInPoll) {
+    // Without a time limit: the end of the stream wakes it too.
     pollfd entry{fd_, POLLIN, 0};
-    const auto timeoutMs = std::chrono::duration_cast<std::chrono::milliseconds>(kGiveUpAfter).count();
-    if (poll(&entry, 1, static_cast<int>(timeoutMs)) != 1) return false;
+    if (poll(&entry, 1, kNoTimeLimit) != 1) return false;
   }
   const ssize_t got = ::read(fd_, buffer_, sizeof buffer_);
   if (got <= 0) return false;

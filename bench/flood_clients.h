@@ -33,7 +33,7 @@ class SocketLineReader {
  public:
   enum class Wait { kInRead, kInPoll };
   SocketLineReader(int fd, Wait wait) : fd_(fd), wait_(wait) {}
-  // Reads until `lines` more lines came; false when the stream failed, ended or stalled.
+  // Reads until `lines` more lines came; false when the stream failed or ended.
   bool readLines(std::size_t lines);
 
  private:

@@ -1,8 +1,9 @@
 // Report lines from a simulated front to the application's callback: lines per second of
-// a flood, and the latency of one line. Beside the library, two plain single-threaded
-// readers that only split the same stream into lines: one that waits in read(), and one
-// that sleeps in poll() before each read as the library's receive thread does. The
-// application waiting for the library sleeps on a condition variable.
+// a flood, and the latency of one line. Beside the library, two plain readers that only
+// split the same stream into lines: one that reads on the benchmark's thread, waiting in
+// read(), and one on a thread of its own that sleeps in poll() before each read, as the
+// library's receive thread does. While the library or the poll reader works, the
+// benchmark's thread sleeps on a condition variable, as an application waits.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -19,6 +20,7 @@ using korva_bench::kReportLine;
 using korva_bench::LatencySamples;
 using korva_bench::LibraryFloodClient;
 using korva_bench::PlainSocket;
+using korva_bench::PollFloodClient;
 using korva_bench::ProcessCpuMeter;
 using korva_bench::SocketLineReader;
 
@@ -35,10 +37,13 @@ void reportLatency(benchmark::State& state, const ProcessCpuMeter& cpu, LatencyS
   samples.report(state);
 }
 
-// Lines to the library's callbacks, from one line per round (latency) to a whole flood.
-class LibraryLines {
+// A client whose lines are taken on threads of their own (the library's, or a plain
+// reader's) while the benchmark's thread sleeps until a round of lines is in: one line per
+// round (latency) or a whole flood.
+template <class Client>
+class ThreadedLines {
  public:
-  explicit LibraryLines(std::size_t linesPerRound) : client_(done_, linesPerRound) {}
+  explicit ThreadedLines(std::size_t linesPerRound) : client_(done_, linesPerRound) {}
   bool ready() const { return client_.ready(); }
   korva_sim::SimFront& front() { return client_.front(); }
   void expectRound() { done_.reset(1); }
@@ -46,13 +51,13 @@ class LibraryLines {
 
  private:
   Countdown done_;
-  LibraryFloodClient client_;
+  Client client_;
 };
 
-// A plain socket on a front of its own, read on the benchmark's thread.
+// A plain socket on a front of its own, read on the benchmark's thread in blocking reads.
 class PlainLines {
  public:
-  explicit PlainLines(SocketLineReader::Wait wait) : started_(front_.start()), socket_(front_), reader_(socket_.fd(), wait) {}
+  PlainLines() : started_(front_.start()), socket_(front_), reader_(socket_.fd(), SocketLineReader::Wait::kInRead) {}
   bool ready() const { return started_ && socket_.connected(); }
   korva_sim::SimFront& front() { return front_; }
   bool readLines(std::size_t lines) { return reader_.readLines(lines); }
@@ -64,10 +69,11 @@ class PlainLines {
   SocketLineReader reader_;
 };
 
-void BM_LibraryDelivery(benchmark::State& state) {
-  LibraryLines lines(kLinesPerRun);
+template <class Client>
+void threadedDelivery(benchmark::State& state) {
+  ThreadedLines<Client> lines(kLinesPerRun);
   if (!lines.ready()) {
-    state.SkipWithError("the library did not connect");
+    state.SkipWithError("the client did not connect");
     return;
   }
   const ProcessCpuMeter cpu;
@@ -75,15 +81,16 @@ void BM_LibraryDelivery(benchmark::State& state) {
     lines.expectRound();
     lines.front().startFlood(kReportLine, kLinesPerRun);
     if (!lines.waitRound()) {
-      state.SkipWithError("the flood did not reach the callback");
+      state.SkipWithError("the flood was not all taken");
       break;
     }
   }
   reportFlood(state, cpu);
 }
 
-void plainDelivery(benchmark::State& state, SocketLineReader::Wait wait) {
-  PlainLines lines(wait);
+// Reads on the benchmark's own thread, waiting in read(): the floor for any client.
+void BM_PlainReader(benchmark::State& state) {
+  PlainLines lines;
   if (!lines.ready()) {
     state.SkipWithError("the reader did not connect");
     return;
@@ -99,16 +106,16 @@ void plainDelivery(benchmark::State& state, SocketLineReader::Wait wait) {
   reportFlood(state, cpu);
 }
 
-// Waits in read(): the floor for any client.
-void BM_PlainReader(benchmark::State& state) { plainDelivery(state, SocketLineReader::Wait::kInRead); }
-// Sleeps in poll() before each read.
-void BM_PollReader(benchmark::State& state) { plainDelivery(state, SocketLineReader::Wait::kInPoll); }
+void BM_LibraryDelivery(benchmark::State& state) { threadedDelivery<LibraryFloodClient>(state); }
+void BM_PollReader(benchmark::State& state) { threadedDelivery<PollFloodClient>(state); }
 
-// One line at a time: from the front's write to the application's callback.
-void BM_LibraryLineLatency(benchmark::State& state) {
-  LibraryLines lines(1);
+// One line at a time: from the front's write until the benchmark's thread knows that it
+// was taken.
+template <class Client>
+void threadedLineLatency(benchmark::State& state) {
+  ThreadedLines<Client> lines(1);
   if (!lines.ready()) {
-    state.SkipWithError("the library did not connect");
+    state.SkipWithError("the client did not connect");
     return;
   }
   LatencySamples samples;
@@ -119,15 +126,16 @@ void BM_LibraryLineLatency(benchmark::State& state) {
       return lines.front().send(kReportLine) && lines.waitRound();
     });
     if (!delivered) {
-      state.SkipWithError("a line did not reach the callback");
+      state.SkipWithError("a line was not taken");
       break;
     }
   }
   reportLatency(state, cpu, samples);
 }
 
-void plainLineLatency(benchmark::State& state, SocketLineReader::Wait wait) {
-  PlainLines lines(wait);
+// The line read on the benchmark's own thread right after its write: no thread wakes up.
+void BM_PlainReaderLineLatency(benchmark::State& state) {
+  PlainLines lines;
   if (!lines.ready()) {
     state.SkipWithError("the reader did not connect");
     return;
@@ -145,8 +153,8 @@ void plainLineLatency(benchmark::State& state, SocketLineReader::Wait wait) {
   reportLatency(state, cpu, samples);
 }
 
-void BM_PlainReaderLineLatency(benchmark::State& state) { plainLineLatency(state, SocketLineReader::Wait::kInRead); }
-void BM_PollReaderLineLatency(benchmark::State& state) { plainLineLatency(state, SocketLineReader::Wait::kInPoll); }
+void BM_LibraryLineLatency(benchmark::State& state) { threadedLineLatency<LibraryFloodClient>(state); }
+void BM_PollReaderLineLatency(benchmark::State& state) { threadedLineLatency<PollFloodClient>(state); }
 
 BENCHMARK(BM_LibraryDelivery)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainReader)->Unit(benchmark::kMillisecond)->UseRealTime();
