@@ -14,6 +14,13 @@ constexpr double kP99 = 0.99;
 
 double toUs(Clock::duration duration) { return std::chrono::duration<double, std::micro>(duration).count(); }
 
+// CPU time of one thread or of the whole process.
+std::chrono::nanoseconds cpuTimeOf(clockid_t clock) {
+  timespec now{};
+  clock_gettime(clock, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
 // The load's CPU time, or nothing without a load.
 std::chrono::nanoseconds loadCpuTime(const CoreLoad* load) {
   return load == nullptr ? std::chrono::nanoseconds::zero() : load->cpuTime();
@@ -43,12 +50,6 @@ double LatencySamples::meanUs() const {
   Clock::duration total = Clock::duration::zero();
   for (Clock::duration sample : samples_) total += sample;
   return toUs(total) / static_cast<double>(samples_.size());
-}
-
-std::chrono::nanoseconds cpuTimeOf(clockid_t clock) {
-  timespec now{};
-  clock_gettime(clock, &now);
-  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
 CoreLoad::CoreLoad() {

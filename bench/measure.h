@@ -27,7 +27,6 @@ class LatencySamples {
  public:
   void add(Clock::duration took) { samples_.push_back(took); }
   void add(const LatencySamples& other);
-  std::size_t size() const { return samples_.size(); }
   void report(benchmark::State& state);
 
  private:
@@ -36,9 +35,6 @@ class LatencySamples {
 
   std::vector<Clock::duration> samples_;
 };
-
-// CPU time of one thread or of the whole process.
-std::chrono::nanoseconds cpuTimeOf(clockid_t clock);
 
 // Keeps every core busy: one spinning thread per core, from construction to destruction.
 class CoreLoad {
