@@ -3,9 +3,7 @@
 // The clients the benchmarks compare, each with a simulated front of its own on loopback:
 // the library's API object, and plain sockets that do only what any client must.
 #include <condition_variable>
-#include <cstddef>
 #include <mutex>
-#include <string>
 
 #include "KORVATraderApi.h"
 #include "sim/order_desk.h"

@@ -2,7 +2,6 @@
 
 // Clients that take a flood of report lines from a simulated front of their own: the
 // library, delivering each line to a callback, and plain readers that only count lines.
-#include <atomic>
 #include <cstddef>
 #include <string>
 #include <thread>
