@@ -1,30 +1,38 @@
 // The record log's cost: one order report block formatted by the library beside a plain
-// snprintf of the same fields, and a flood of order reports to the callbacks with the
+// snprintf of the same fields; and a flood of order reports to the callback with the
 // record log written (log level 3) beside the same flood without it (level 0) and beside
-// a callback that only writes a ready block per report.
+// a callback that only writes a ready block per report. The flood counters are those of
+// session_flood_bench: lines_per_s, and cpu_ns_per_line of the whole process.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "KORVATraderApi.h"
+#include "bench_clients.h"
+#include "measure.h"
 #include "records/struct_formater.h"
 #include "sim/sim_front.h"
 
 namespace {
 
+using korva_bench::ConnectedApi;
+using korva_bench::Countdown;
+using korva_bench::ProcessCpuMeter;
 using KORVASTRADOAPI::KORVAOrderRtnField;
-using KORVASTRADOAPI::KORVATraderApi;
 
 constexpr int kTopicId = 1234;
+// Fewer lines than other floods: each writes a block of about 1.2 kB to the log.
 constexpr std::size_t kLinesPerRun = 20000;
+constexpr mode_t kLogFileMode = 0600;
+const std::string kSampleStamp = "09:30:00.000123 ";
 const std::string kOrderReportLine =
     "25|4000000000101|4000000000102|3|4000000000104|093005|SYS-106|cu2407|SHFE|9|10|11|12|13|71230.5|000000001001|"
     "dropped|17|18|partly filled|4000000000120|21|desk-22|-23.25|F|25|client-26|27|28|1234";
@@ -98,17 +106,27 @@ void BM_PlainSnprintfOrderBlock(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainSnprintfOrderBlock);
 
+// Counts order reports and counts `done` down after every `linesPerRound` of them.
 class ReportCounter : public KORVASTRADOAPI::KORVATraderSpi {
  public:
-  void OnRtnOrder(KORVAOrderRtnField*) override { delivered.fetch_add(1); }
-  std::atomic<std::size_t> delivered{0};
+  ReportCounter(Countdown& done, std::size_t linesPerRound) : done_(done), linesPerRound_(linesPerRound) {}
+  void OnRtnOrder(KORVAOrderRtnField*) override {
+    if (++delivered_ % linesPerRound_ == 0) done_.countDown();
+  }
+
+ private:
+  Countdown& done_;
+  const std::size_t linesPerRound_;
+  std::size_t delivered_ = 0;  // only the callback thread touches it
 };
 
-// Writes a ready block to a file of its own with one write per report: what a log written
-// and flushed per record costs at the least, formatting aside.
+// Writes a ready block to a file of its own with one write per report before counting
+// it: what a log that reaches the file with each record costs at the least, formatting
+// aside.
 class WritingCounter : public ReportCounter {
  public:
-  WritingCounter(int fd, std::string block) : fd_(fd), block_(std::move(block)) {}
+  WritingCounter(Countdown& done, std::size_t linesPerRound, int fd, std::string block)
+      : ReportCounter(done, linesPerRound), fd_(fd), block_(std::move(block)) {}
   void OnRtnOrder(KORVAOrderRtnField* order) override {
     benchmark::DoNotOptimize(write(fd_, block_.data(), block_.size()));
     ReportCounter::OnRtnOrder(order);
@@ -119,7 +137,7 @@ class WritingCounter : public ReportCounter {
   std::string block_;
 };
 
-// A temporary directory for the record log, removed with its file.
+// A temporary directory for the log, removed with its file.
 class LogDir {
  public:
   LogDir() {
@@ -133,85 +151,84 @@ class LogDir {
   LogDir(const LogDir&) = delete;
   LogDir& operator=(const LogDir&) = delete;
 
+  bool made() const { return !dir_.empty(); }
   std::string file() const { return dir_ + "/record.log"; }
-  // Empties the log between runs so the flood never fills the disk.
+  // Empties the log between rounds so the flood never fills the disk.
   void empty() const { truncate(file().c_str(), 0); }
 
  private:
   std::string dir_;
 };
 
-// An API object connected to `front`, writing its session log to `logFile` at the record
-// log's level when one is given, and writing no log at all otherwise.
-class LoggingApi {
- public:
-  LoggingApi(korva_sim::SimFront& front, KORVASTRADOAPI::KORVATraderSpi& spi, const std::string* logFile)
-      : api_(KORVATraderApi::CreateKORVATraderApi(nullptr)) {
-    if (logFile != nullptr) api_->OpenApiLog(logFile->c_str());
-    std::string address = front.frontAddress();
-    api_->Init(&address[0], &spi);
-    front.waitForConnection(std::chrono::seconds(5));
-  }
-  ~LoggingApi() { api_->Release(); }
-  LoggingApi(const LoggingApi&) = delete;
-  LoggingApi& operator=(const LoggingApi&) = delete;
-
- private:
-  KORVATraderApi* api_;
-};
-
-void waitUntil(const std::atomic<std::size_t>& counter, std::size_t target) {
-  while (counter.load() < target) std::this_thread::yield();
-}
-
-// How the API object of a flood logs: not at all, or at the record log's level into the
-// file of `dir`. The file of `dir` is emptied between runs either way.
+// How the API object of a flood logs: not at all (level 0), or at the record log's level
+// (3, as OpenApiLog sets it) into the file of the flood's directory.
 enum class ApiLog { kOff, kRecordLog };
 
-void runFlood(benchmark::State& state, ReportCounter& spi, const LogDir& dir, ApiLog apiLog) {
+void reportFlood(benchmark::State& state, const ProcessCpuMeter& cpu) {
+  const double lines = static_cast<double>(state.iterations()) * kLinesPerRun;
+  state.counters["lines_per_s"] = benchmark::Counter(lines, benchmark::Counter::kIsRate);
+  state.counters["cpu_ns_per_line"] = cpu.usPer(lines) * 1000;
+}
+
+// Rounds of order reports to `spi`; the benchmark's thread sleeps until a round is in.
+// The directory's file is emptied between rounds, outside the timing.
+void runFlood(benchmark::State& state, Countdown& done, ReportCounter& spi, const LogDir& dir, ApiLog apiLog) {
   korva_sim::SimFront front;
-  front.start();
-  const std::string logFile = dir.file();
-  LoggingApi api(front, spi, apiLog == ApiLog::kRecordLog ? &logFile : nullptr);
-  std::size_t target = 0;
+  const bool started = front.start();
+  ConnectedApi api(front, spi);
+  if (!started || !dir.made() || !api.connected()) {
+    state.SkipWithError("the client did not connect");
+    return;
+  }
+  if (apiLog == ApiLog::kRecordLog && api->OpenApiLog(dir.file().c_str()) != 0) {
+    state.SkipWithError("the log did not open");
+    return;
+  }
+  const ProcessCpuMeter cpu;
   for (auto _ : state) {
-    target += kLinesPerRun;
+    done.reset(1);
     front.startFlood(kOrderReportLine, kLinesPerRun);
-    waitUntil(spi.delivered, target);
+    if (!done.wait()) {
+      state.SkipWithError("the flood was not all taken");
+      break;
+    }
     state.PauseTiming();
     dir.empty();
     state.ResumeTiming();
   }
-  state.SetItemsProcessed(static_cast<int64_t>(target));
+  reportFlood(state, cpu);
 }
 
-// Order reports to the callbacks, each followed by its record block in the log file.
+// Order reports to the callback, each followed by its record block in the log file.
 void BM_ReportFloodRecordLog(benchmark::State& state) {
   const LogDir dir;
-  ReportCounter spi;
-  runFlood(state, spi, dir, ApiLog::kRecordLog);
+  Countdown done;
+  ReportCounter spi(done, kLinesPerRun);
+  runFlood(state, done, spi, dir, ApiLog::kRecordLog);
 }
 BENCHMARK(BM_ReportFloodRecordLog)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same flood with no log: the baseline of the ratio.
 void BM_ReportFloodNoLog(benchmark::State& state) {
   const LogDir dir;
-  ReportCounter spi;
-  runFlood(state, spi, dir, ApiLog::kOff);
+  Countdown done;
+  ReportCounter spi(done, kLinesPerRun);
+  runFlood(state, done, spi, dir, ApiLog::kOff);
 }
 BENCHMARK(BM_ReportFloodNoLog)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// No log, but the callback writes the block the record log would write, one write per
-// report: the floor of any record log that reaches the file with each record.
+// No log, but the callback writes the block that the record log writes, stamp included,
+// one write per report: the floor of a log that reaches the file with each record.
 void BM_ReportFloodPlainWrite(benchmark::State& state) {
   const LogDir dir;
-  const int fd = open(dir.file().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  const int fd = open(dir.file().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, kLogFileMode);
   const KORVAOrderRtnField order = OrderReport();
   StructFormater block;
   block.Format(&order, kTopicId);
-  WritingCounter spi(fd, "13:47:32.123456 " + block.ToString());
-  runFlood(state, spi, dir, ApiLog::kOff);
-  close(fd);
+  Countdown done;
+  WritingCounter spi(done, kLinesPerRun, fd, kSampleStamp + block.ToString());
+  runFlood(state, done, spi, dir, ApiLog::kOff);
+  if (fd >= 0) close(fd);
 }
 BENCHMARK(BM_ReportFloodPlainWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
