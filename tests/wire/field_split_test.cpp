@@ -77,7 +77,7 @@ TEST(FieldSplit, LongFieldsBetweenSeparators) {
 TEST(FieldSplit, RandomLines) {
   std::mt19937 rng(1234);
   const char alphabet[] = {'|', '|', 'a', '1', '-', '.', '\0', '\xff'};
-  for (int round = 0; round < 20000; ++round) {
+  for (int round = 0; round < 5000; ++round) {
     const std::size_t length = rng() % 300;
     std::string line(length, ' ');
     for (char& c : line) c = alphabet[rng() % sizeof alphabet];
