@@ -1,8 +1,9 @@
 // Wire line codec against the obvious libc alternatives: an order request line built with
 // FieldEncoder or with one snprintf, a report line decoded with FieldDecoder or with
-// strtok plus atol/strtod, and an order report (25) taken from the dispatcher to its
-// callback through the handler's table, against a plain memchr split filling the same
-// record with strtol/strtod.
+// strtok plus atol/strtod, an order report (25) taken from the dispatcher to its callback
+// through the handler's table, against a plain memchr split filling the same record with
+// strtol/strtod, and the error-line test of an answer against copying its last field and
+// comparing it with strcmp.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <cstring>
 
 #include "KORVATraderApi.h"
+#include "records/error_line.h"
 #include "session/recv_task.h"
 #include "session/session_handle.h"
 #include "wire/field_codec.h"
@@ -316,5 +318,59 @@ void BM_DecodeOrderReportPlainSplit(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DecodeOrderReportPlainSplit);
+
+// An order answer (1023) as the front sends it when the order was taken.
+const char kInsertAnswerLine[] =
+    "1023|90000123|7700123|3|120045|1.25|36500.5|strategy-a|000000012345|rb2410|77|SHFE|1|1|0|0|3650.5|0|1|12|"
+    "1|1|0|client-01";
+
+void BM_ErrorMarkLastBytes(benchmark::State& state) {
+  const int length = static_cast<int>(std::strlen(kInsertAnswerLine));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(records::EndsInErrorMark(kInsertAnswerLine, length));
+  }
+}
+BENCHMARK(BM_ErrorMarkLastBytes);
+
+// The plain way: find the last '|', copy the field after it and compare it as a text.
+void BM_ErrorMarkLastFieldStrcmp(benchmark::State& state) {
+  constexpr std::size_t kLastFieldLimit = 256;
+  const std::size_t length = std::strlen(kInsertAnswerLine);
+  for (auto _ : state) {
+    const void* bar = memrchr(kInsertAnswerLine, '|', length);
+    const char* start = bar == nullptr ? kInsertAnswerLine : static_cast<const char*>(bar) + 1;
+    const std::size_t fieldLength = static_cast<std::size_t>(kInsertAnswerLine + length - start);
+    char last[kLastFieldLimit + 1];
+    const std::size_t kept = fieldLength < kLastFieldLimit ? fieldLength : kLastFieldLimit;
+    std::memcpy(last, start, kept);
+    last[kept] = '\0';
+    benchmark::DoNotOptimize(std::strcmp(last, "err") == 0);
+  }
+}
+BENCHMARK(BM_ErrorMarkLastFieldStrcmp);
+
+class AnswerSinkSpi : public KORVASTRADOAPI::KORVATraderSpi {
+ public:
+  void OnRspInsertOrder(KORVASTRADOAPI::KORVAOrderRspDataRtnField* answer,
+                        KORVASTRADOAPI::KORVAErrorRtnField* error) override {
+    benchmark::DoNotOptimize(answer->insertPrice);
+    benchmark::DoNotOptimize(error);
+  }
+};
+
+// The answer path: error test, then the decode of the answer's 23 fields.
+void BM_DecodeInsertAnswerHandler(benchmark::State& state) {
+  CSessionHandle session;
+  AnswerSinkSpi spi;
+  session.m_pSpi.store(&spi);
+  CRecvTask task(&session);
+  const int length = static_cast<int>(std::strlen(kInsertAnswerLine));
+  for (auto _ : state) {
+    task.runIn(kInsertAnswerLine, length);
+    benchmark::ClobberMemory();
+  }
+  session.m_pSpi.store(nullptr);
+}
+BENCHMARK(BM_DecodeInsertAnswerHandler);
 
 }  // namespace
