@@ -93,7 +93,12 @@ inline char* PutDigits(char* out, unsigned long magnitude, int digits) {
   return end;
 }
 
+// Flags and types are mostly one digit: they skip the count.
 inline char* PutMagnitude(char* out, unsigned long magnitude) {
+  if (magnitude < static_cast<unsigned long>(kDecimalBase)) {
+    *out = static_cast<char>('0' + magnitude);
+    return out + 1;
+  }
   return PutDigits(out, magnitude, CountDigits(magnitude));
 }
 
@@ -256,7 +261,7 @@ class FieldCursor {
 
   void EncodeText(const char* text, std::size_t length) {
     PutSeparator();
-    at_ = wire_detail::PutChars(at_, text, length);
+    Put(text, length);
   }
 
   void EncodeEmptyField(int n) {
@@ -268,9 +273,12 @@ class FieldCursor {
   // The line end and the NUL after it, which is not counted in the line.
   template <std::size_t Size>
   void EncodeTail(const char (&tail)[Size]) {
-    std::memcpy(at_, tail, Size);
-    at_ += Size - 1;
+    Put(tail, Size);
+    --at_;
   }
+
+  // Bytes as they are, without a separator.
+  void Put(const char* bytes, std::size_t count) { at_ = wire_detail::PutChars(at_, bytes, count); }
 
   char* position() const { return at_; }
 
@@ -304,8 +312,8 @@ class FieldEncoder {
 
   // Starts the line anew with the command id.
   int EncodeHead(int cmd) {
-    complete_ = true;
-    return MoveTo(wire_detail::PutLong(line_, cmd));
+    Restart();
+    return Append([cmd](FieldCursor& out) { out.EncodeHead(cmd); });
   }
 
   // Text from a pointer; a null pointer is the empty text. Returns the new length, or the
@@ -335,9 +343,7 @@ class FieldEncoder {
       complete_ = false;
       return wanted;
     }
-    FieldCursor cursor(pbuf_);
-    cursor.EncodeText(text, length);
-    return MoveTo(cursor.position());
+    return Append([text, length](FieldCursor& out) { out.EncodeText(text, length); });
   }
 
   int EncodeField(long value) {
@@ -365,11 +371,7 @@ class FieldEncoder {
       complete_ = false;
       n = room;
     }
-    if (n > 0) {
-      std::memset(pbuf_, wire_detail::kSeparator, static_cast<std::size_t>(n));
-      MoveTo(pbuf_ + n);
-    }
-    return buflen_;
+    return Append([n](FieldCursor& out) { out.EncodeEmptyField(n); });
   }
 
   // Appends the line end (always "\r\n" in the library) and the NUL; the reserved tail
@@ -377,7 +379,7 @@ class FieldEncoder {
   int EncodeTail(const char* tail) {
     const std::size_t length = tail == nullptr ? 0 : strnlen(tail, N);
     if (length > 0 && buflen_ + static_cast<int>(length) < N) {
-      MoveTo(wire_detail::PutChars(pbuf_, tail, length));
+      Append([tail, length](FieldCursor& out) { out.Put(tail, length); });
     } else if (length > 0) {
       complete_ = false;
     }
@@ -394,9 +396,7 @@ class FieldEncoder {
     if (buflen_ + widest > kTextLimit) {
       return false;
     }
-    FieldCursor cursor(pbuf_);
-    fill(cursor);
-    MoveTo(cursor.position());
+    Append(fill);
     return true;
   }
 
@@ -407,12 +407,12 @@ class FieldEncoder {
   template <int Widest, std::size_t TailSize, class Fill>
   int EncodeLine(int cmd, Fill fill, const char (&tail)[TailSize]) {
     static_assert(Widest <= kTextLimit && TailSize <= kTailRoom, "the buffer holds the line at its widest");
-    FieldCursor cursor(line_);
-    cursor.EncodeHead(cmd);
-    fill(cursor);
-    cursor.EncodeTail(tail);
-    complete_ = true;
-    return MoveTo(cursor.position());
+    Restart();
+    return Append([cmd, &fill, &tail](FieldCursor& out) {
+      out.EncodeHead(cmd);
+      fill(out);
+      out.EncodeTail(tail);
+    });
   }
 
   // The line so far, ended by a NUL.
@@ -425,31 +425,48 @@ class FieldEncoder {
   bool complete() const { return complete_; }
 
  private:
-  int MoveTo(char* end) {
-    pbuf_ = end;
-    buflen_ = static_cast<int>(end - line_);
+  void Restart() {
+    pbuf_ = line_;
+    buflen_ = 0;
+    complete_ = true;
+  }
+
+  // Appends what write(FieldCursor&) writes; the caller has made sure of the room. The
+  // length is counted from values read before the line's bytes are written, so that
+  // they need not be read back after stores that might have changed them.
+  template <typename Write>
+  int Append(Write write) {
+    char* const start = pbuf_;
+    const int before = buflen_;
+    FieldCursor cursor(start);
+    write(cursor);
+    pbuf_ = cursor.position();
+    buflen_ = before + static_cast<int>(cursor.position() - start);
     return buflen_;
   }
 
-  // Writes straight into the line when the widest form fits, else aside first, so that a
-  // number that does not fit is left out whole.
+  // Writes straight into the line when the widest form fits, else aside first.
   template <typename Writer>
   int AppendNumber(int widest, Writer write) {
     if (buflen_ + 1 + widest <= kLineLimit) {
-      FieldCursor cursor(pbuf_);
-      write(cursor);
-      return MoveTo(cursor.position());
+      return Append(write);
     }
+    return AppendNumberAside(write);
+  }
+
+  // Near the line limit: a number that does not fit is left out whole.
+  template <typename Writer>
+  int AppendNumberAside(Writer write) {
     char scratch[1 + wire_detail::kMaxDoubleText];
     FieldCursor aside(scratch);
     write(aside);
-    const int written = static_cast<int>(aside.position() - scratch);
-    const int wanted = buflen_ + written;
+    const auto written = static_cast<std::size_t>(aside.position() - scratch);
+    const int wanted = buflen_ + static_cast<int>(written);
     if (wanted > kLineLimit) {
       complete_ = false;
       return wanted;
     }
-    return MoveTo(wire_detail::PutChars(pbuf_, scratch, static_cast<std::size_t>(written)));
+    return Append([&scratch, written](FieldCursor& out) { out.Put(scratch, written); });
   }
 
   char buf_[N];
