@@ -1,7 +1,9 @@
 // Wire line codec against the obvious libc alternatives: an order request line built with
 // FieldEncoder or with one snprintf, and a report line decoded with FieldDecoder or with
 // strtok plus atol/strtod. A benchmark whose label names a baseline is also reported as a
-// ratio to that baseline's time in the same run (medians when repeated).
+// ratio to that baseline's time in the same run (medians when repeated). Each encode loop
+// hides its record from the optimizer first, which would otherwise write the line's
+// constant parts at compile time.
 
 #include <benchmark/benchmark.h>
 
@@ -71,8 +73,9 @@ OrderRequest MakeOrder() {
 
 void BM_EncodeOrderFieldEncoder(benchmark::State& state) {
   CompareWith(state, "BM_EncodeOrderSnprintf");
-  const OrderRequest order = MakeOrder();
+  OrderRequest order = MakeOrder();
   for (auto _ : state) {
+    benchmark::DoNotOptimize(order);
     FieldEncoder<kLineSize> encoder;
     encoder.EncodeHead(kInsertOrderCommand);
     encoder.EncodeField(order.lRequestID);
@@ -98,9 +101,10 @@ void BM_EncodeOrderFieldEncoder(benchmark::State& state) {
 BENCHMARK(BM_EncodeOrderFieldEncoder);
 
 void BM_EncodeOrderSnprintf(benchmark::State& state) {
-  const OrderRequest order = MakeOrder();
+  OrderRequest order = MakeOrder();
   char line[kLineSize];
   for (auto _ : state) {
+    benchmark::DoNotOptimize(order);
     std::snprintf(line, sizeof(line), "%d|%ld|%s|%s|%s|%d|%d|%d|%.4f|%ld|%d|%c|%d|%ld|%.4f|%s\r\n",
                   kInsertOrderCommand, order.lRequestID, order.accountID, order.exchangeID,
                   order.instrumentID, order.buySellType, order.openCloseType, order.speculator,
@@ -159,8 +163,9 @@ KORVAInsertOrderField MakeInsertOrder() {
 
 void BM_EncodeInsertOrderLine(benchmark::State& state) {
   CompareWith(state, "BM_EncodeInsertOrderLineSnprintf");
-  const KORVAInsertOrderField order = MakeInsertOrder();
+  KORVAInsertOrderField order = MakeInsertOrder();
   for (auto _ : state) {
+    benchmark::DoNotOptimize(order);
     decltype(kInsertOrderLine)::Encoder encoder;
     kInsertOrderLine.encodeLine(kInsertOrderCommand, order, encoder);
     benchmark::DoNotOptimize(encoder.c_str());
@@ -170,9 +175,10 @@ void BM_EncodeInsertOrderLine(benchmark::State& state) {
 BENCHMARK(BM_EncodeInsertOrderLine);
 
 void BM_EncodeInsertOrderLineSnprintf(benchmark::State& state) {
-  const KORVAInsertOrderField order = MakeInsertOrder();
+  KORVAInsertOrderField order = MakeInsertOrder();
   char line[kLineSize];
   for (auto _ : state) {
+    benchmark::DoNotOptimize(order);
     std::snprintf(line, sizeof(line), "%d|%s|%ld|%s|%.4f|%ld|%d|%d|%d|%d|%d|%c|%d|%ld|%s|%ld|%d|%.4f\r\n",
                   kInsertOrderCommand, order.accountID, order.localOrderID, order.instrumentID,
                   order.insertPrice, order.orderAmount, order.buySellType, order.openCloseType,
