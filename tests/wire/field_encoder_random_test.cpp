@@ -353,6 +353,49 @@ void ExpectLinesAsBefore(const WireLine& table, const Record& record, bool withN
   ASSERT_EQ(fixed.complete(), fixedReference.complete()) << round;
 }
 
+// Every text length that each member size allows, the full member without a NUL too, with
+// junk after the NUL: as a member of its own and through a field list.
+template <std::size_t M>
+void ExpectEveryLengthAsBefore(Random& random) {
+  struct Holder {
+    char text[M];
+  };
+  constexpr auto kTextLine = requests::MakeWireLine<Holder>(KORVA_WIRE_FIELD(Holder, text));
+  for (std::size_t length = 0; length <= M; ++length) {
+    Holder holder;
+    const std::string junk = random.Text(M);
+    std::memcpy(holder.text, junk.data(), M);
+    if (length < M) holder.text[length] = '\0';
+
+    Encoder encoder;
+    Reference reference;
+    encoder.EncodeHead(kCommand);
+    reference.EncodeHead(kCommand);
+    ASSERT_EQ(encoder.EncodeField(holder.text), reference.EncodeField(holder.text)) << M << " " << length;
+    ASSERT_EQ(std::string(encoder.c_str()), std::string(reference.c_str())) << M << " " << length;
+
+    auto line = std::make_unique<typename decltype(kTextLine)::Encoder>();
+    kTextLine.encodeLine(kCommand, holder, *line);
+    const std::string kept(holder.text, length < M ? length : M - 1);
+    ASSERT_EQ(Text(*line), std::to_string(kCommand) + "|" + kept + "\r\n") << M << " " << length;
+  }
+}
+
+TEST(FieldEncoderRandom, TextsOfEveryLengthMatchTheReference) {
+  Random random;
+  ExpectEveryLengthAsBefore<1>(random);
+  ExpectEveryLengthAsBefore<2>(random);
+  ExpectEveryLengthAsBefore<7>(random);
+  ExpectEveryLengthAsBefore<8>(random);
+  ExpectEveryLengthAsBefore<9>(random);
+  ExpectEveryLengthAsBefore<13>(random);
+  ExpectEveryLengthAsBefore<16>(random);
+  ExpectEveryLengthAsBefore<17>(random);
+  ExpectEveryLengthAsBefore<32>(random);
+  ExpectEveryLengthAsBefore<64>(random);
+  ExpectEveryLengthAsBefore<1024>(random);
+}
+
 TEST(FieldEncoderRandom, FieldListLinesMatchTheReference) {
   Random random;
   for (int round = 0; round < kRounds; ++round) {
