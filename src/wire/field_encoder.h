@@ -375,16 +375,19 @@ class FieldEncoder {
   }
 
   // Appends the line end (always "\r\n" in the library) and the NUL; the reserved tail
-  // room makes it fit.
-  int EncodeTail(const char* tail) {
-    const std::size_t length = tail == nullptr ? 0 : strnlen(tail, N);
-    if (length > 0 && buflen_ + static_cast<int>(length) < N) {
-      Append([tail, length](FieldCursor& out) { out.Put(tail, length); });
-    } else if (length > 0) {
-      complete_ = false;
-    }
-    *pbuf_ = '\0';
-    return buflen_;
+  // room makes it fit. A null pointer is no tail.
+  template <typename Tail,
+            typename = std::enable_if_t<std::is_convertible_v<Tail, const char*> &&
+                                        !std::is_array_v<Tail>>>
+  int EncodeTail(const Tail& tail) {
+    const char* chars = tail;
+    return AppendTail(chars, chars == nullptr ? 0 : strnlen(chars, N));
+  }
+
+  // A tail in an array, measured within it: a literal costs nothing to measure.
+  template <std::size_t Size>
+  int EncodeTail(const char (&tail)[Size]) {
+    return AppendTail(tail, wire_detail::BoundedLength<Size>(tail));
   }
 
   // Appends the fields that fill(FieldCursor&) writes, with one room check for them all:
@@ -442,6 +445,16 @@ class FieldEncoder {
     write(cursor);
     pbuf_ = cursor.position();
     buflen_ = before + static_cast<int>(cursor.position() - start);
+    return buflen_;
+  }
+
+  int AppendTail(const char* tail, std::size_t length) {
+    if (length > 0 && buflen_ + static_cast<int>(length) < N) {
+      Append([tail, length](FieldCursor& out) { out.Put(tail, length); });
+    } else if (length > 0) {
+      complete_ = false;
+    }
+    *pbuf_ = '\0';
     return buflen_;
   }
 
