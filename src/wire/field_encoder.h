@@ -188,14 +188,16 @@ inline TextWord LoadWord(const char* at) {
 }
 
 // strnlen(text, Bound) for a text in a member of at least Bound bytes: reads whole words,
-// past the NUL but never past the bound.
+// past the NUL but never past the bound. Less than a word goes byte by byte, which also
+// lets the compiler measure a literal.
 template <std::size_t Bound>
 std::size_t BoundedLength(const char* text) {
   if constexpr (Bound < kWordBytes) {
-    TextWord word = ~TextWord{0};  // the bytes past the bound are no NUL
-    std::memcpy(&word, text, Bound);
-    const TextWord marks = ZeroByteMarks(word);
-    return marks == 0 ? Bound : FirstMarkedByte(marks);
+    std::size_t length = 0;
+    while (length < Bound && text[length] != '\0') {
+      ++length;
+    }
+    return length;
   } else {
     std::size_t offset = 0;
     for (; offset + kWordBytes < Bound; offset += kWordBytes) {
