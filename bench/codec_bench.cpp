@@ -1,6 +1,9 @@
 // Wire line codec against the obvious libc alternatives: an order request line built with
-// FieldEncoder or with one snprintf, and a report line decoded with FieldDecoder or with
-// strtok plus atol/strtod. A benchmark whose label names a baseline is also reported as a
+// FieldEncoder or with one snprintf, a report line decoded with FieldDecoder or with
+// strtok plus atol/strtod, an order report (25) taken from the dispatcher to its callback
+// through the handler's table, against a plain memchr split filling the same record with
+// strtol/strtod, and the error-line test of an answer against copying its last field and
+// comparing it with strcmp. A benchmark whose label names a baseline is also reported as a
 // ratio to that baseline's time in the same run (medians when repeated). Each encode loop
 // hides its record from the optimizer first, which would otherwise write the line's
 // constant parts at compile time.
@@ -18,7 +21,11 @@
 #include <unistd.h>
 
 #include "KORVAApiStruct.h"
+#include "KORVATraderApi.h"
+#include "records/error_line.h"
 #include "requests/wire_line.h"
+#include "session/recv_task.h"
+#include "session/session_handle.h"
 #include "wire/field_codec.h"
 
 namespace {
@@ -308,6 +315,159 @@ void BM_DecodeReportStrtok(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DecodeReportStrtok);
+
+// An order report as the front sends it: 29 fields after the command id, two prices.
+const char kOrderReportLine[] =
+    "25|90000123|7700123|3|77|09:30:01|SYS0000456789|rb2410|SHFE|1|1|0|0|1|3650.5|000000012345|0|0|12|"
+    "partly matched|0|1|strategy-a|0.25|0|0|client-01|0|0|1234";
+
+class SinkSpi : public KORVASTRADOAPI::KORVATraderSpi {
+ public:
+  void OnRtnOrder(KORVASTRADOAPI::KORVAOrderRtnField* order) override { benchmark::DoNotOptimize(order->insertPrice); }
+};
+
+void BM_DecodeOrderReportHandler(benchmark::State& state) {
+  CSessionHandle session;
+  SinkSpi spi;
+  session.m_pSpi.store(&spi);
+  CRecvTask task(&session);
+  const int length = static_cast<int>(std::strlen(kOrderReportLine));
+  for (auto _ : state) {
+    task.runIn(kOrderReportLine, length);
+    benchmark::ClobberMemory();
+  }
+  session.m_pSpi.store(nullptr);
+}
+BENCHMARK(BM_DecodeOrderReportHandler);
+
+constexpr int kOrderReportFields = 30;  // the command id and 29 fields
+
+template <std::size_t N>
+void CopyField(char (&member)[N], const char* begin, const char* end) {
+  const std::size_t length = static_cast<std::size_t>(end - begin);
+  const std::size_t kept = length < N - 1 ? length : N - 1;
+  std::memcpy(member, begin, kept);
+  member[kept] = '\0';
+}
+
+long LongAt(const char* begin) { return std::strtol(begin, nullptr, 10); }
+double DoubleAt(const char* begin) { return std::strtod(begin, nullptr); }
+
+// The plain way: one memchr per field into a table of bounds, then the record member by
+// member in the report's wire order.
+void DecodeOrderReportPlain(const char* line, int length, KORVASTRADOAPI::KORVAOrderRtnField& order, int& topic) {
+  const char* begin[kOrderReportFields];
+  const char* end[kOrderReportFields];
+  const char* lineEnd = line + length;
+  const char* cursor = line;
+  int count = 0;
+  while (count < kOrderReportFields) {
+    const char* bar = static_cast<const char*>(std::memchr(cursor, '|', static_cast<std::size_t>(lineEnd - cursor)));
+    begin[count] = cursor;
+    end[count] = bar == nullptr ? lineEnd : bar;
+    ++count;
+    if (bar == nullptr) break;
+    cursor = bar + 1;
+  }
+  if (count < kOrderReportFields) return;
+  order.localOrderID = LongAt(begin[1]);
+  order.qdoOrderID = LongAt(begin[2]);
+  order.orderStatus = static_cast<short>(LongAt(begin[3]));
+  order.sessionID = LongAt(begin[4]);
+  CopyField(order.SuspendTime, begin[5], end[5]);
+  CopyField(order.OrderSysID, begin[6], end[6]);
+  CopyField(order.instrumentID, begin[7], end[7]);
+  CopyField(order.exchangeID, begin[8], end[8]);
+  order.buySellType = static_cast<short>(LongAt(begin[9]));
+  order.openCloseType = static_cast<int>(LongAt(begin[10]));
+  order.instrumentType = static_cast<int>(LongAt(begin[11]));
+  order.speculator = static_cast<int>(LongAt(begin[12]));
+  order.insertType = static_cast<int>(LongAt(begin[13]));
+  order.insertPrice = DoubleAt(begin[14]);
+  CopyField(order.accountID, begin[15], end[15]);
+  order.cancelAmount = LongAt(begin[17]);
+  order.orderAmount = LongAt(begin[18]);
+  CopyField(order.statusMsg, begin[19], end[19]);
+  order.extQdoOrderID = LongAt(begin[20]);
+  order.orderType = static_cast<int>(LongAt(begin[21]));
+  CopyField(order.customCategory, begin[22], end[22]);
+  order.profitLossPrice = DoubleAt(begin[23]);
+  order.orderProperty = *begin[24];
+  order.minMatchAmount = LongAt(begin[25]);
+  CopyField(order.clientID, begin[26], end[26]);
+  order.extOrderType = static_cast<int>(LongAt(begin[27]));
+  order.reservedType2 = static_cast<int>(LongAt(begin[28]));
+  topic = static_cast<int>(LongAt(begin[29]));
+}
+
+void BM_DecodeOrderReportPlainSplit(benchmark::State& state) {
+  const int length = static_cast<int>(std::strlen(kOrderReportLine));
+  for (auto _ : state) {
+    KORVASTRADOAPI::KORVAOrderRtnField order;
+    std::memset(&order, 0, sizeof order);
+    order.orderProperty = '0';
+    int topic = 0;
+    DecodeOrderReportPlain(kOrderReportLine, length, order, topic);
+    benchmark::DoNotOptimize(order);
+    benchmark::DoNotOptimize(topic);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_DecodeOrderReportPlainSplit);
+
+// An order answer (1023) as the front sends it when the order was taken.
+const char kInsertAnswerLine[] =
+    "1023|90000123|7700123|3|120045|1.25|36500.5|strategy-a|000000012345|rb2410|77|SHFE|1|1|0|0|3650.5|0|1|12|"
+    "1|1|0|client-01";
+
+void BM_ErrorMarkLastBytes(benchmark::State& state) {
+  const int length = static_cast<int>(std::strlen(kInsertAnswerLine));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(records::EndsInErrorMark(kInsertAnswerLine, length));
+  }
+}
+BENCHMARK(BM_ErrorMarkLastBytes);
+
+// The plain way: find the last '|', copy the field after it and compare it as a text.
+void BM_ErrorMarkLastFieldStrcmp(benchmark::State& state) {
+  constexpr std::size_t kLastFieldLimit = 256;
+  const std::size_t length = std::strlen(kInsertAnswerLine);
+  for (auto _ : state) {
+    const void* bar = memrchr(kInsertAnswerLine, '|', length);
+    const char* start = bar == nullptr ? kInsertAnswerLine : static_cast<const char*>(bar) + 1;
+    const std::size_t fieldLength = static_cast<std::size_t>(kInsertAnswerLine + length - start);
+    char last[kLastFieldLimit + 1];
+    const std::size_t kept = fieldLength < kLastFieldLimit ? fieldLength : kLastFieldLimit;
+    std::memcpy(last, start, kept);
+    last[kept] = '\0';
+    benchmark::DoNotOptimize(std::strcmp(last, "err") == 0);
+  }
+}
+BENCHMARK(BM_ErrorMarkLastFieldStrcmp);
+
+class AnswerSinkSpi : public KORVASTRADOAPI::KORVATraderSpi {
+ public:
+  void OnRspInsertOrder(KORVASTRADOAPI::KORVAOrderRspDataRtnField* answer,
+                        KORVASTRADOAPI::KORVAErrorRtnField* error) override {
+    benchmark::DoNotOptimize(answer->insertPrice);
+    benchmark::DoNotOptimize(error);
+  }
+};
+
+// The answer path: error test, then the decode of the answer's 23 fields.
+void BM_DecodeInsertAnswerHandler(benchmark::State& state) {
+  CSessionHandle session;
+  AnswerSinkSpi spi;
+  session.m_pSpi.store(&spi);
+  CRecvTask task(&session);
+  const int length = static_cast<int>(std::strlen(kInsertAnswerLine));
+  for (auto _ : state) {
+    task.runIn(kInsertAnswerLine, length);
+    benchmark::ClobberMemory();
+  }
+  session.m_pSpi.store(nullptr);
+}
+BENCHMARK(BM_DecodeInsertAnswerHandler);
 
 }  // namespace
 

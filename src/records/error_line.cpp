@@ -17,13 +17,6 @@ int Width(std::string_view text) { return static_cast<int>(text.size()); }
 
 }  // namespace
 
-bool EndsInErrorMark(const char* line, int length) {
-  const FieldDecoder decoder(line, length);
-  BString256 last;
-  decoder.DecodeLastField(last);
-  return last == kErrorMark;
-}
-
 int Written(int wanted, std::size_t size) {
   if (wanted < 0 || size == 0) return 0;
   return static_cast<std::size_t>(wanted) < size ? wanted : static_cast<int>(size - 1);
@@ -62,6 +55,7 @@ int CErrMsgRsp::SpiFromFront(KORVASTRADOAPI::KORVAErrorRtnField& data, const cha
   decoder.DecodeField(data.qdoOrderID);
   decoder.DecodeField(data.errorMsg);
   decoder.DecodeField(data.instrumentID);
-  if (std::strcmp(data.instrumentID, records::kErrorMark) == 0) data.instrumentID[0] = '\0';
+  // A line without an instrument field has read the mark into it.
+  if (std::memcmp(data.instrumentID, records::kErrorMark, sizeof records::kErrorMark) == 0) data.instrumentID[0] = '\0';
   return 1;
 }

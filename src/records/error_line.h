@@ -5,6 +5,7 @@
 // the front and from the library.
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "KORVAApiStruct.h"
@@ -34,8 +35,15 @@ struct ErrorLineFields {
 // price form and the missing-order line write it plainly.
 enum class OrderNumberForm { kPadded, kPlain };
 
-// True when the text after the line's last '|' is exactly "err": an error answer.
-bool EndsInErrorMark(const char* line, int length);
+// True when the line's last field is exactly "err": an error answer. The field after the
+// last '|' is exactly "err" when the line ends in "|err"; a line without '|' has no last
+// field.
+inline bool EndsInErrorMark(const char* line, int length) {
+  constexpr char kMarkField[] = {'|', 'e', 'r', 'r'};
+  constexpr int kMarkLength = static_cast<int>(sizeof kMarkField);
+  return line != nullptr && length >= kMarkLength &&
+         std::memcmp(line + length - kMarkLength, kMarkField, sizeof kMarkField) == 0;
+}
 
 // snprintf's count, cut to what the buffer holds.
 int Written(int wanted, std::size_t size);

@@ -13,6 +13,9 @@
 //   constexpr auto kRtnOrder = describeLine(&KORVATraderSpi::OnRtnOrder, kOrderReport)
 //                                  .presetting(kOrderPropertyZero).storingTopic().loggedWithTopic();
 //
+// and the handler passes it as a template argument, deliverLine<kRtnOrder>(...), so that
+// each row's function is a constant that the compiler calls directly and inlines.
+//
 // The callback's form decides the handling: a report callback (record only) gets every
 // line decoded; an answer callback (record, error) and a query callback (record, error,
 // last-line flag) first test for an error line.
@@ -231,6 +234,9 @@ enum class FlagRule {
 
 template <class Record, class Callback>
 struct LineDescriptor {
+  using RecordType = Record;
+  using CallbackType = Callback;
+
   Callback callback;
   TableRef<WireField<Record>> fields;
   TableRef<Preset<Record>> presets;

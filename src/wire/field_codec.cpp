@@ -3,6 +3,7 @@
 #include <locale.h>
 
 #include <charconv>
+#include <climits>
 #include <cstdlib>
 #include <system_error>
 
@@ -36,6 +37,29 @@ bool StartsHexadecimal(const char* cursor, const char* end) {
 }
 
 }  // namespace
+
+long ParseLong(const char* begin, const char* end) {
+  const char* cursor = begin;
+  while (cursor < end && IsBlank(*cursor)) {
+    ++cursor;
+  }
+  bool negative = false;
+  if (cursor < end && (*cursor == '+' || *cursor == '-')) {
+    negative = *cursor == '-';
+    ++cursor;
+  }
+  const unsigned long limit =
+      negative ? 0UL - static_cast<unsigned long>(LONG_MIN) : static_cast<unsigned long>(LONG_MAX);
+  unsigned long magnitude = 0;
+  for (; cursor < end && *cursor >= '0' && *cursor <= '9'; ++cursor) {
+    const unsigned long digit = static_cast<unsigned long>(*cursor - '0');
+    if (magnitude > (limit - digit) / kDecimalBase) {
+      return negative ? LONG_MIN : LONG_MAX;
+    }
+    magnitude = magnitude * kDecimalBase + digit;
+  }
+  return negative ? static_cast<long>(0UL - magnitude) : static_cast<long>(magnitude);
+}
 
 // from_chars reads the common decimal forms without a copy and without the locale; it
 // takes neither blanks nor '+', so those are handled here first.
