@@ -7,13 +7,13 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <limits>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
-#include <vector>
 
 #include "requests/wire_line.h"
 #include "wire/field_codec.h"
