@@ -3,21 +3,39 @@
 // strtok plus atol/strtod, an order report (25) taken from the dispatcher to its callback
 // through the handler's table, against a plain memchr split filling the same record with
 // strtol/strtod, and the error-line test of an answer against copying its last field and
-// comparing it with strcmp.
+// comparing it with strcmp. A benchmark whose label names a baseline is also reported as a
+// ratio to that baseline's time in the same run (medians when repeated). Each encode loop
+// hides its record from the optimizer first, which would otherwise write the line's
+// constant parts at compile time.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
+#include <vector>
 
+#include <unistd.h>
+
+#include "KORVAApiStruct.h"
 #include "KORVATraderApi.h"
 #include "records/error_line.h"
+#include "requests/wire_line.h"
 #include "session/recv_task.h"
 #include "session/session_handle.h"
 #include "wire/field_codec.h"
 
 namespace {
+
+constexpr char kBaselinePrefix[] = "baseline ";
+
+// Labels a benchmark with the one it is compared with.
+void CompareWith(benchmark::State& state, const char* baseline) {
+  state.SetLabel(std::string(kBaselinePrefix) + baseline);
+}
 
 constexpr int kInsertOrderCommand = 1021;
 constexpr int kLineSize = 1024;
@@ -61,8 +79,10 @@ OrderRequest MakeOrder() {
 }
 
 void BM_EncodeOrderFieldEncoder(benchmark::State& state) {
-  const OrderRequest order = MakeOrder();
+  CompareWith(state, "BM_EncodeOrderSnprintf");
+  OrderRequest order = MakeOrder();
   for (auto _ : state) {
+    benchmark::DoNotOptimize(order);
     FieldEncoder<kLineSize> encoder;
     encoder.EncodeHead(kInsertOrderCommand);
     encoder.EncodeField(order.lRequestID);
@@ -88,9 +108,10 @@ void BM_EncodeOrderFieldEncoder(benchmark::State& state) {
 BENCHMARK(BM_EncodeOrderFieldEncoder);
 
 void BM_EncodeOrderSnprintf(benchmark::State& state) {
-  const OrderRequest order = MakeOrder();
+  OrderRequest order = MakeOrder();
   char line[kLineSize];
   for (auto _ : state) {
+    benchmark::DoNotOptimize(order);
     std::snprintf(line, sizeof(line), "%d|%ld|%s|%s|%s|%d|%d|%d|%.4f|%ld|%d|%c|%d|%ld|%.4f|%s\r\n",
                   kInsertOrderCommand, order.lRequestID, order.accountID, order.exchangeID,
                   order.instrumentID, order.buySellType, order.openCloseType, order.speculator,
@@ -101,6 +122,81 @@ void BM_EncodeOrderSnprintf(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EncodeOrderSnprintf);
+
+using KORVASTRADOAPI::KORVAInsertOrderField;
+
+// The order entry line, row for row as the order request writes it, into the buffer
+// sized for the line at its widest.
+constexpr auto kInsertOrderLine = requests::MakeWireLine<KORVAInsertOrderField>(
+    KORVA_WIRE_FIELD(KORVAInsertOrderField, accountID),
+    KORVA_WIRE_FIELD(KORVAInsertOrderField, localOrderID),
+    KORVA_WIRE_FIELD(KORVAInsertOrderField, instrumentID),
+    KORVA_WIRE_FIELD(KORVAInsertOrderField, insertPrice),
+    KORVA_WIRE_FIELD(KORVAInsertOrderField, orderAmount),
+    KORVA_WIRE_FIELD(KORVAInsertOrderField, buySellType),
+    KORVA_WIRE_FIELD(KORVAInsertOrderField, openCloseType),
+    KORVA_WIRE_FIELD(KORVAInsertOrderField, speculator),
+    KORVA_WIRE_FIELD(KORVAInsertOrderField, insertType),
+    KORVA_WIRE_FIELD(KORVAInsertOrderField, orderType),
+    KORVA_WIRE_FIELD(KORVAInsertOrderField, orderProperty),
+    KORVA_WIRE_FIELD(KORVAInsertOrderField, instrumentType),
+    KORVA_WIRE_FIELD(KORVAInsertOrderField, lRequestID),
+    KORVA_WIRE_FIELD(KORVAInsertOrderField, customCategory),
+    KORVA_WIRE_FIELD(KORVAInsertOrderField, minMatchAmount),
+    KORVA_WIRE_FIELD(KORVAInsertOrderField, reservedType2),
+    KORVA_WIRE_FIELD(KORVAInsertOrderField, profitLossPrice));
+
+KORVAInsertOrderField MakeInsertOrder() {
+  KORVAInsertOrderField order{};
+  std::strcpy(order.accountID, "000000012345");
+  order.localOrderID = 90000123;
+  std::strcpy(order.instrumentID, "rb2410");
+  order.insertPrice = 3650.5;
+  order.orderAmount = 12;
+  order.buySellType = 1;
+  order.openCloseType = 1;
+  order.speculator = 0;
+  order.insertType = 1;
+  order.orderType = 1;
+  order.orderProperty = '0';
+  order.instrumentType = 0;
+  order.lRequestID = 120045;
+  std::strcpy(order.customCategory, "strategy-a");
+  order.minMatchAmount = 0;
+  order.reservedType2 = 0;
+  order.profitLossPrice = 3600.25;
+  return order;
+}
+
+void BM_EncodeInsertOrderLine(benchmark::State& state) {
+  CompareWith(state, "BM_EncodeInsertOrderLineSnprintf");
+  KORVAInsertOrderField order = MakeInsertOrder();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(order);
+    decltype(kInsertOrderLine)::Encoder encoder;
+    kInsertOrderLine.encodeLine(kInsertOrderCommand, order, encoder);
+    benchmark::DoNotOptimize(encoder.c_str());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_EncodeInsertOrderLine);
+
+void BM_EncodeInsertOrderLineSnprintf(benchmark::State& state) {
+  KORVAInsertOrderField order = MakeInsertOrder();
+  char line[kLineSize];
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(order);
+    std::snprintf(line, sizeof(line), "%d|%s|%ld|%s|%.4f|%ld|%d|%d|%d|%d|%d|%c|%d|%ld|%s|%ld|%d|%.4f\r\n",
+                  kInsertOrderCommand, order.accountID, order.localOrderID, order.instrumentID,
+                  order.insertPrice, order.orderAmount, order.buySellType, order.openCloseType,
+                  order.speculator, order.insertType, order.orderType, order.orderProperty,
+                  order.instrumentType, order.lRequestID, order.customCategory, order.minMatchAmount,
+                  order.reservedType2, order.profitLossPrice);
+    benchmark::DoNotOptimize(line);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_EncodeInsertOrderLineSnprintf);
 
 struct OrderReport {
   long lRequestID;
@@ -374,3 +470,70 @@ void BM_DecodeInsertAnswerHandler(benchmark::State& state) {
 BENCHMARK(BM_DecodeInsertAnswerHandler);
 
 }  // namespace
+
+namespace {
+
+// The console table, then one line per labelled benchmark: its time over its baseline's.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) != 0 ? OO_ColorTabular : OO_Tabular) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) Remember(run);
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (const auto& [name, baseline] : baselines_) PrintRatio(name, baseline);
+  }
+
+ private:
+  void Remember(const Run& run) {
+    const std::string name = run.run_name.str();
+    if (run.report_label.rfind(kBaselinePrefix, 0) == 0) {
+      baselines_[name] = run.report_label.substr(sizeof(kBaselinePrefix) - 1);
+    }
+    if (run.run_type == Run::RT_Iteration) {
+      times_[name].push_back(run.GetAdjustedRealTime());
+    } else if (run.aggregate_name == "median") {
+      medians_[name] = run.GetAdjustedRealTime();
+    }
+  }
+
+  // The median of the repetitions, or the one time of a single run; 0 when not run.
+  double TimeOf(const std::string& name) {
+    if (const auto median = medians_.find(name); median != medians_.end()) return median->second;
+    auto times = times_.find(name);
+    if (times == times_.end() || times->second.empty()) return 0;
+    std::vector<double>& all = times->second;
+    std::nth_element(all.begin(), all.begin() + all.size() / 2, all.end());
+    return all[all.size() / 2];
+  }
+
+  void PrintRatio(const std::string& name, const std::string& baseline) {
+    const double time = TimeOf(name);
+    const double baselineTime = TimeOf(baseline);
+    if (time <= 0 || baselineTime <= 0) {
+      std::printf("%s: baseline %s not run\n", name.c_str(), baseline.c_str());
+      return;
+    }
+    std::printf("%s: %.3f of %s (%.1fx faster)\n", name.c_str(), time / baselineTime, baseline.c_str(),
+                baselineTime / time);
+  }
+
+  std::map<std::string, std::vector<double>> times_;
+  std::map<std::string, double> medians_;
+  std::map<std::string, std::string> baselines_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -31,7 +31,6 @@ constexpr char kNoInstrument[] = "";
 constexpr long kNoLocalOrder = 0;
 constexpr char kUnnamedAccount[] = "000000000000";
 constexpr int kQuickStartTopic = -1;
-constexpr int kNotSent = -1;
 
 template <std::size_t N>
 bool breaksLine(const char (&member)[N]) {
@@ -108,7 +107,7 @@ template <class Record, class... Rows>
 int sendLine(SessionPort& session, int command, const requests::WireLine<Record, Rows...>& table,
              const Record& record) {
   typename requests::WireLine<Record, Rows...>::Encoder encoder;
-  if (!table.encodeLine(command, record, encoder)) return kNotSent;
+  table.encodeLine(command, record, encoder);
   return session.sendLine(encoder.c_str(), static_cast<std::size_t>(encoder.size()));
 }
 

@@ -193,13 +193,13 @@ class RequestPipeline {
   // Builds the line (command id, the rows' fields, "\r\n"), sends it and, when the log
   // level asks for it, calls logRecord(send result). Returns the send's result, or the
   // refusal's code when a step refused. The line's buffer holds every field at its
-  // widest; a line that still lost a field is refused, never sent shortened.
+  // widest, so the line goes out whole.
   template <class Record, class... Rows, class RecordLog>
   int send(const WireLine<Record, Rows...>& line, const Record& record, RecordLog logRecord) {
     if (!wireChecked_) cleanWireText(line, record);
     if (!going()) return result_;
     typename WireLine<Record, Rows...>::Encoder encoder;
-    if (!line.encodeLine(ids_.command, record, encoder)) return result_ = UNKNOWN_ERR.code();
+    line.encodeLine(ids_.command, record, encoder);
     const int sent = sh_->sendLine(encoder.c_str(), static_cast<std::size_t>(encoder.size()));
     if (records::RecordLogWanted(*sh_)) logRecord(sent);
     return sent;

@@ -7,13 +7,13 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 
 #include "records/line_text.h"
-#include "wire/byte_array.h"
-#include "wire/field_codec.h"
+#include "wire/field_encoder.h"
 
 namespace requests {
 
@@ -60,20 +60,24 @@ namespace wire_rows {
 // A text member holds at most its size minus 1 characters; a member that the application
 // filled to its last byte loses that byte rather than being read past its end.
 template <std::size_t M>
+std::size_t MemberLength(const char (&member)[M]) {
+  return wire_detail::BoundedLength<M - 1>(member);
+}
+
+template <std::size_t M>
 std::string_view MemberText(const char (&member)[M]) {
-  return std::string_view(member, strnlen(member, M - 1));
+  return std::string_view(member, MemberLength(member));
 }
 
-template <int N, std::size_t M>
-void Encode(FieldEncoder<N>& out, const char (&member)[M]) {
-  const std::string_view text = MemberText(member);
-  BYTEARRAYEx<M - 1> terminated;
-  terminated.assign(text.data(), text.size());
-  out.EncodeField(terminated.c_str());
+// `Out` is a FieldEncoder, which checks the room of each field, or a FieldCursor, which
+// writes into a buffer that holds the line at its widest.
+template <class Out, std::size_t M>
+void Encode(Out& out, const char (&member)[M]) {
+  out.EncodeText(member, MemberLength(member));
 }
 
-template <int N, class Number>
-void Encode(FieldEncoder<N>& out, Number value) {
+template <class Out, class Number>
+void Encode(Out& out, Number value) {
   out.EncodeField(value);
 }
 
@@ -97,23 +101,23 @@ bool Unencodable(const Member&) {
   return false;
 }
 
-template <int N, class Record, class Member>
-void EncodeRow(FieldEncoder<N>& out, const Record& record, const WireField<Record, Member>& row) {
+template <class Out, class Record, class Member>
+void EncodeRow(Out& out, const Record& record, const WireField<Record, Member>& row) {
   Encode(out, record.*(row.member));
 }
 
-template <int N, class Record, class Member>
-void EncodeRow(FieldEncoder<N>& out, const Record& record, const PartField<Record, Member>& row) {
+template <class Out, class Record, class Member>
+void EncodeRow(Out& out, const Record& record, const PartField<Record, Member>& row) {
   Encode(out, row.get(record));
 }
 
-template <int N, class Record, int Count>
-void EncodeRow(FieldEncoder<N>& out, const Record&, const EmptyFields<Count>&) {
+template <class Out, class Record, int Count>
+void EncodeRow(Out& out, const Record&, const EmptyFields<Count>&) {
   out.EncodeEmptyField(Count);
 }
 
-template <int N, class Record, long Value>
-void EncodeRow(FieldEncoder<N>& out, const Record&, const ConstantField<Value>&) {
+template <class Out, class Record, long Value>
+void EncodeRow(Out& out, const Record&, const ConstantField<Value>&) {
   out.EncodeField(Value);
 }
 
@@ -187,27 +191,31 @@ template <class Record, class... Rows>
 class WireLine {
  public:
   static constexpr char kLineEnd[] = "\r\n";
+  // The most that the fields after the command id can take, separators included.
+  static constexpr int kWidestFields = (0 + ... + wire_rows::RowWidth<Rows>::value);
   // The longest line that a record can produce, "\r\n" not counted: the command id and
   // every field at its widest.
-  static constexpr int kLongestLine = wire_detail::kMaxIntegerText + (0 + ... + wire_rows::RowWidth<Rows>::value);
+  static constexpr int kLongestLine = wire_detail::kMaxIntegerText + kWidestFields;
   // An encoder in which every line of this kind fits whole.
   using Encoder = FieldEncoder<EncoderSizeFor(kLongestLine)>;
 
   constexpr explicit WireLine(Rows... rows) : rows_(rows...) {}
 
   // Appends the fields after the command id; the caller writes the head and the tail.
+  // One room check covers them all when the line has room for them at their widest;
+  // otherwise they go in field by field, each whole or not at all.
   template <int N>
   void encode(const Record& record, FieldEncoder<N>& out) const {
-    std::apply([&](const auto&... row) { (wire_rows::EncodeRow(out, record, row), ...); }, rows_);
+    if (!out.EncodeFieldsWithin(kWidestFields, [&](FieldCursor& fields) { encodeRows(record, fields); })) {
+      encodeRows(record, out);
+    }
   }
 
-  // The whole line: the command id, the fields and "\r\n". False when a field was left
-  // out, so that the line is refused rather than sent shortened.
-  bool encodeLine(int command, const Record& record, Encoder& out) const {
-    out.EncodeHead(command);
-    encode(record, out);
-    out.EncodeTail(kLineEnd);
-    return out.complete();
+  // The whole line: the command id, the fields and "\r\n", into the encoder that holds it
+  // at its widest, so that no field is ever left out.
+  void encodeLine(int command, const Record& record, Encoder& out) const {
+    out.template EncodeLine<kLongestLine>(
+        command, [&](FieldCursor& fields) { encodeRows(record, fields); }, kLineEnd);
   }
 
   // The first member in wire order that holds '|', '\r' or '\n', or null: such a member
@@ -223,6 +231,11 @@ class WireLine {
   }
 
  private:
+  template <class Out>
+  void encodeRows(const Record& record, Out& out) const {
+    std::apply([&](const auto&... row) { (wire_rows::EncodeRow(out, record, row), ...); }, rows_);
+  }
+
   // The first name that `nameOf(row)` gives in wire order, or null.
   template <class NameOf>
   const char* firstRowNamed(NameOf nameOf) const {

@@ -98,10 +98,8 @@ apr_status_t confirmConnection(CSessionHandle* sh, apr_socket_t* sock) {
 // Sent on the new socket itself: the session counts as connected only once it is answered.
 int sendCheckConnect(CSessionHandle* sh, apr_socket_t* sock) {
   decltype(requests::kCheckConnectLine)::Encoder line;
-  if (!requests::kCheckConnectLine.encodeLine(command::kCheckConnect,
-                                              requests::MakeCheckConnect(g_api_lan, sh->m_sessionID.load()), line)) {
-    return -1;
-  }
+  requests::kCheckConnectLine.encodeLine(command::kCheckConnect,
+                                         requests::MakeCheckConnect(g_api_lan, sh->m_sessionID.load()), line);
   const int len = line.size();
   apr_size_t sent = static_cast<apr_size_t>(len);
   if (apr_socket_send(sock, line.c_str(), &sent) != APR_SUCCESS || sent != static_cast<apr_size_t>(len)) return -1;
