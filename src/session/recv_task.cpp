@@ -55,13 +55,14 @@ void CRecvTask::run(void*) {
   if (!hasConnection()) return;
   m_sh->TD_LOG(5, "CRecvTask: running [%u]", KORVAAPI::LogThreadId());
   data_node* kept = nullptr;
+  KORVAAPI::Spinner spinner(m_sh->m_replySpin);
+  bool moreWaiting = false;  // the last read filled its node: the socket likely holds more
   while (!m_sh->isQuit()) {
-    apr_int32_t count = 0;
-    const apr_pollfd_t* ready = nullptr;
-    if (apr_pollset_poll(m_sh->m_poller, kPollTimeoutUs, &count, &ready) != APR_SUCCESS || count <= 0) continue;
-    // The entry's number, not its socket, says which connection is ready: a socket that
-    // Init closed since the poll may be gone with its memory.
-    const auto connection = static_cast<unsigned short>(reinterpret_cast<std::uintptr_t>(ready[0].client_data));
+    // Reading at once saves the poll's system call when data is there; a read that finds
+    // nothing is the quick look of a spin.
+    const bool readAtOnce = moreWaiting || spinner.spin(KORVAAPI::monotonicNanos());
+    const unsigned short connection = readAtOnce ? m_sh->m_connection.load() : waitReadable();
+    if (connection == 0) continue;
     data_node* node = takeNode(kept);
     kept = nullptr;
     apr_size_t got = data_node::kReadSize;
@@ -75,7 +76,11 @@ void CRecvTask::run(void*) {
       rv = apr_socket_recv(m_sh->m_connector.load(), node->buff, &got);
     }
     node->connection = connection;
+    moreWaiting = false;
     if (rv == APR_SUCCESS && got > 0) {
+      spinner.found();
+      m_sh->m_replySpin.noteReceived(KORVAAPI::monotonicNanos());
+      moreWaiting = got == data_node::kReadSize;
       node->buf_len = got;
       node->isSingleCmd = false;
       m_sh->push(node);
@@ -88,6 +93,16 @@ void CRecvTask::run(void*) {
   }
   if (kept != nullptr) m_sh->releaseDataObject(kept);
   m_sh->TD_LOG(6, "CRecvTask: exit [%d][%u]", m_sh->isQuit() ? 1 : 0, KORVAAPI::LogThreadId());
+}
+
+// Waits at most the poll time-out for data: the number of the connection that has some
+// (the entry's number, not its socket: a socket that Init closed since the poll may be
+// gone with its memory), or 0.
+unsigned short CRecvTask::waitReadable() {
+  apr_int32_t count = 0;
+  const apr_pollfd_t* ready = nullptr;
+  if (apr_pollset_poll(m_sh->m_poller, kPollTimeoutUs, &count, &ready) != APR_SUCCESS || count <= 0) return 0;
+  return static_cast<unsigned short>(reinterpret_cast<std::uintptr_t>(ready[0].client_data));
 }
 
 // A loop started after Init closed its connection ends at once; Init posts another one

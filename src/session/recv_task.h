@@ -139,6 +139,7 @@ class CRecvTask : public KORVAAPI::CAbstractTask {
 
  private:
   static Handler findHandler(int id);
+  unsigned short waitReadable();
   data_node* takeNode(data_node* kept);
   bool readInto(apr_socket_t* sock, data_node* node);
   bool hasConnection();

@@ -14,6 +14,7 @@
 #include "port/session_port.h"
 #include "runtime/lock.h"
 #include "runtime/lock_free_queue.h"
+#include "runtime/spin_window.h"
 #include "runtime/thread_pool.h"
 #include "session/addr_conf.h"
 #include "session/data_node.h"
@@ -185,8 +186,11 @@ class CSessionHandle : public SessionPort {
   // thread); the pool ring is filled before the threads start.
   DataQueue m_queue{kDataQueueSlots};
   DataQueue m_tdObjectPool{kNodePoolSlots};
-  // Set before the threads start; signalled by push, awaited by the callback thread.
-  KORVAAPI::CCondition* m_dataSem = nullptr;
+  // Set before the threads start; rung by push, slept on by the callback thread.
+  KORVAAPI::CDoorbell* m_dataSem = nullptr;
+  // When the receive and callback threads spin for a reply rather than sleep: sends and
+  // receipts mark it. Its members are atomic.
+  KORVAAPI::SpinWindow m_replySpin;
   // Atomic: the connection whose check-connect answer arrived last (set under m_connLock
   // with its verdict), and the one the receive thread found broken last (0: none).
   std::atomic<unsigned short> m_answeredConnection{0};
