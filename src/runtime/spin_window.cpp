@@ -1,7 +1,12 @@
 #include "runtime/spin_window.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <thread>
 
 namespace KORVAAPI {
 
@@ -11,8 +16,24 @@ constexpr SpinNanos kMicro = 1000;
 constexpr SpinNanos kMilli = 1000 * kMicro;
 
 // A busy machine's time slices last milliseconds: a suspension outlasts a few of them.
+// Sampling the machine's load costs a few system calls, so only now and then.
 constexpr SpinNanos kFirstBackOff = 20 * kMilli;
 constexpr SpinNanos kMaxBackOff = 1000 * kMilli;
+constexpr SpinNanos kLoadSamplePeriod = 10 * kMilli;
+
+// The kernel's count of runnable threads: the fourth field of /proc/loadavg,
+// "running/total".
+int runnableThreads() {
+  const int fd = ::open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  char text[128];
+  const ssize_t got = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  if (got <= 0) return -1;
+  text[got] = '\0';
+  int running = -1;
+  return std::sscanf(text, "%*s %*s %*s %d/", &running) == 1 ? running : -1;
+}
 
 }  // namespace
 
@@ -26,24 +47,41 @@ const SpinWindow::Limits SpinWindow::kDefaultLimits = {
 };
 
 SpinSuspension& SpinSuspension::process() {
-  static SpinSuspension suspension(kFirstBackOff, kMaxBackOff);
+  static SpinSuspension suspension(
+      {kFirstBackOff, kMaxBackOff, kLoadSamplePeriod, static_cast<int>(std::thread::hardware_concurrency())},
+      runnableThreads);
   return suspension;
+}
+
+bool SpinSuspension::suspended(SpinNanos now) {
+  return now < suspendedUntil_.load(std::memory_order_relaxed) || machineFull(now);
+}
+
+// One spinner samples when the count is due; the others go on with the last count.
+bool SpinSuspension::machineFull(SpinNanos now) {
+  SpinNanos sampledAt = sampledAt_.load(std::memory_order_relaxed);
+  if (now - sampledAt >= limits_.samplePeriod &&
+      sampledAt_.compare_exchange_strong(sampledAt, now, std::memory_order_relaxed)) {
+    // The sampling thread counts itself: with it, every processor has a thread to run.
+    full_.store(runnable_() >= limits_.processors, std::memory_order_relaxed);
+  }
+  return full_.load(std::memory_order_relaxed);
 }
 
 void SpinSuspension::descheduled(SpinNanos now) {
   const SpinNanos backOff = backOff_.load(std::memory_order_relaxed);
   suspendedUntil_.store(now + backOff, std::memory_order_relaxed);
-  backOff_.store(std::min(backOff * 2, maxBackOff_), std::memory_order_relaxed);
+  backOff_.store(std::min(backOff * 2, limits_.maxBackOff), std::memory_order_relaxed);
 }
 
 // Written only when it changes: every spinner of the process reads this line.
 void SpinSuspension::spinSucceeded() {
-  if (backOff_.load(std::memory_order_relaxed) != firstBackOff_) {
-    backOff_.store(firstBackOff_, std::memory_order_relaxed);
+  if (backOff_.load(std::memory_order_relaxed) != limits_.firstBackOff) {
+    backOff_.store(limits_.firstBackOff, std::memory_order_relaxed);
   }
 }
 
-bool SpinWindow::open(SpinNanos now) const {
+bool SpinWindow::open(SpinNanos now) {
   if (suspension_.suspended(now)) return false;
   const SpinNanos received = lastReceived_.load(std::memory_order_relaxed);
   if (now - received < limits_.afterReceive) return true;

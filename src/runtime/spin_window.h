@@ -9,32 +9,46 @@ namespace KORVAAPI {
 // passes in, so that the rules are tested without waiting.
 using SpinNanos = std::int64_t;
 
-// What the spinners of a process learn about the machine. A spinner that finds it was
-// descheduled between two looks has met a busy machine: there a spin only takes the
-// processor from others and stalls whenever it is descheduled. Spinning is then suspended
-// for every session of the process for a while, doubling with each further descheduling
-// and back to the shortest once a spin succeeds.
+// Whether the machine has a processor to spare for a spinner. There a spin only takes
+// the processor from others and stalls whenever it is descheduled, so spinning is
+// suspended for every session of the process:
+// - for a while after a spinner found it was descheduled between two looks, doubling
+//   with each further descheduling and back to the shortest once a spin succeeds;
+// - while the machine's runnable threads, sampled now and then, fill its processors.
 class SpinSuspension {
  public:
-  SpinSuspension(SpinNanos firstBackOff, SpinNanos maxBackOff)
-      : firstBackOff_(firstBackOff), maxBackOff_(maxBackOff), backOff_(firstBackOff) {}
+  struct Limits {
+    SpinNanos firstBackOff;
+    SpinNanos maxBackOff;
+    SpinNanos samplePeriod;  // how old a count of runnable threads may be
+    int processors;
+  };
+  // The count of the machine's runnable threads, the caller included; negative when unknown.
+  using RunnableCount = int (*)();
+
+  SpinSuspension(const Limits& limits, RunnableCount runnable)
+      : limits_(limits), runnable_(runnable), backOff_(limits.firstBackOff) {}
   SpinSuspension(const SpinSuspension&) = delete;
   SpinSuspension& operator=(const SpinSuspension&) = delete;
 
   // The one that the library's sessions share.
   static SpinSuspension& process();
 
-  bool suspended(SpinNanos now) const { return now < suspendedUntil_.load(std::memory_order_relaxed); }
+  bool suspended(SpinNanos now);
   void descheduled(SpinNanos now);
   void spinSucceeded();
 
  private:
   static constexpr SpinNanos kNever = INT64_MIN / 2;
 
-  const SpinNanos firstBackOff_;
-  const SpinNanos maxBackOff_;
+  bool machineFull(SpinNanos now);
+
+  const Limits limits_;
+  const RunnableCount runnable_;
   std::atomic<SpinNanos> suspendedUntil_{kNever};
   std::atomic<SpinNanos> backOff_;
+  std::atomic<SpinNanos> sampledAt_{kNever};
+  std::atomic<bool> full_{false};
 };
 
 // Decides when a thread that waits for a peer's reply should spin rather than sleep.
@@ -66,7 +80,7 @@ class SpinWindow {
   void noteReceived(SpinNanos now) { lastReceived_.store(now, std::memory_order_relaxed); }
 
   // Whether a waiter that starts to wait at `now` should spin rather than sleep.
-  bool open(SpinNanos now) const;
+  bool open(SpinNanos now);
   // Whether a spin whose last fruitless look was at `previous` goes on at `now`: false
   // when the window has closed, or when the spinner was descheduled in between.
   bool keepSpinning(SpinNanos previous, SpinNanos now);

@@ -16,7 +16,17 @@ constexpr SpinNanos kAfterReceive = 50;
 constexpr SpinNanos kPreemptedGap = 100;
 constexpr SpinNanos kFirstBackOff = 10000;
 constexpr SpinNanos kMaxBackOff = 40000;
+constexpr SpinNanos kSamplePeriod = 100;  // shorter than the reply wait
+constexpr int kProcessors = 4;
 constexpr SpinNanos kStart = 1000000;
+
+// The machine as the tests set it: runnable threads, and how often they were counted.
+int g_runnable = 1;
+int g_samples = 0;
+int countRunnable() {
+  ++g_samples;
+  return g_runnable;
+}
 
 // A clock that the test moves; each read may advance it by a fixed step.
 struct FakeClock {
@@ -33,7 +43,12 @@ struct FakeClock {
 
 class Spin : public ::testing::Test {
  protected:
-  SpinSuspension suspension{kFirstBackOff, kMaxBackOff};
+  void SetUp() override {
+    g_runnable = 1;
+    g_samples = 0;
+  }
+
+  SpinSuspension suspension{{kFirstBackOff, kMaxBackOff, kSamplePeriod, kProcessors}, countRunnable};
   SpinWindow window{{kReplyWait, kAfterReceive, kPreemptedGap}, suspension};
 };
 
@@ -111,6 +126,38 @@ TEST_F(Spin, SuspensionIsSharedByEveryWindowOfIt) {
   window.noteSent(kStart);
   EXPECT_FALSE(window.keepSpinning(kStart, kStart + kPreemptedGap));
   EXPECT_FALSE(other.open(kStart + 1));
+}
+
+TEST_F(Spin, AMachineWhoseProcessorsAreAllTakenSuspendsSpinning) {
+  g_runnable = kProcessors;
+  window.noteSent(kStart);
+  EXPECT_FALSE(window.open(kStart));
+}
+
+TEST_F(Spin, AProcessorToSpareAllowsSpinning) {
+  g_runnable = kProcessors - 1;
+  window.noteSent(kStart);
+  EXPECT_TRUE(window.open(kStart));
+}
+
+TEST_F(Spin, AnUnknownLoadAllowsSpinning) {
+  g_runnable = -1;
+  window.noteSent(kStart);
+  EXPECT_TRUE(window.open(kStart));
+}
+
+TEST_F(Spin, LoadIsCountedOncePerSamplePeriod) {
+  window.noteSent(kStart);
+  EXPECT_TRUE(window.open(kStart));
+  g_runnable = kProcessors;
+  EXPECT_TRUE(window.open(kStart + kSamplePeriod - 1));  // the last count still stands
+  EXPECT_EQ(g_samples, 1);
+  EXPECT_FALSE(window.open(kStart + kSamplePeriod));
+  EXPECT_EQ(g_samples, 2);
+  g_runnable = 1;
+  EXPECT_FALSE(window.open(kStart + kSamplePeriod + 1));
+  EXPECT_TRUE(window.open(kStart + 2 * kSamplePeriod));
+  EXPECT_EQ(g_samples, 3);
 }
 
 TEST_F(Spin, SpinnerSleepsAfterAPauseWithoutCountingItAsDescheduling) {
