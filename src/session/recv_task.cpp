@@ -57,10 +57,13 @@ void CRecvTask::run(void*) {
   data_node* kept = nullptr;
   KORVAAPI::Spinner spinner(m_sh->m_replySpin);
   bool moreWaiting = false;  // the last read filled its node: the socket likely holds more
+  unsigned unrung = 0;       // nodes pushed since the doorbell last rang
   while (!m_sh->isQuit()) {
+    if (!moreWaiting) ringFor(unrung);
     // Reading at once saves the poll's system call when data is there; a read that finds
     // nothing is the quick look of a spin.
     const bool readAtOnce = moreWaiting || spinner.spin(KORVAAPI::monotonicNanos());
+    moreWaiting = false;
     const unsigned short connection = readAtOnce ? m_sh->m_connection.load() : waitReadable();
     if (connection == 0) continue;
     data_node* node = takeNode(kept);
@@ -76,23 +79,46 @@ void CRecvTask::run(void*) {
       rv = apr_socket_recv(m_sh->m_connector.load(), node->buff, &got);
     }
     node->connection = connection;
-    moreWaiting = false;
     if (rv == APR_SUCCESS && got > 0) {
       spinner.found();
-      m_sh->m_replySpin.noteReceived(KORVAAPI::monotonicNanos());
       moreWaiting = got == data_node::kReadSize;
-      node->buf_len = got;
-      node->isSingleCmd = false;
-      m_sh->push(node);
-      if (m_sh->m_queue.size() > kBackPressureDepth) apr_sleep(kBackPressurePauseUs);
+      handOn(node, got, moreWaiting, unrung);
     } else if (APR_STATUS_IS_EAGAIN(rv)) {
       kept = node;
     } else if (reportLostConnection(connection, node, rv, got)) {
       break;
     }
   }
+  ringFor(unrung);
   if (kept != nullptr) m_sh->releaseDataObject(kept);
   m_sh->TD_LOG(6, "CRecvTask: exit [%d][%u]", m_sh->isQuit() ? 1 : 0, KORVAAPI::LogThreadId());
+}
+
+// Queues a received chunk. While more data follows at once, the doorbell rings only for
+// every few nodes: a callback thread that sleeps through a stream is woken once per batch
+// rather than once per chunk; the read after the batch rings for what is left.
+void CRecvTask::handOn(data_node* node, apr_size_t got, bool moreWaiting, unsigned& unrung) {
+  static constexpr unsigned kNodesPerRing = 4;
+  m_sh->m_replySpin.noteReceived(KORVAAPI::monotonicNanos());
+  node->buf_len = got;
+  node->isSingleCmd = false;
+  if (moreWaiting && unrung + 1 < kNodesPerRing) {
+    m_sh->pushUnrung(node);
+    ++unrung;
+  } else {
+    m_sh->push(node);
+    unrung = 0;
+  }
+  if (m_sh->m_queue.size() > kBackPressureDepth) {
+    ringFor(unrung);
+    apr_sleep(kBackPressurePauseUs);
+  }
+}
+
+void CRecvTask::ringFor(unsigned& unrung) {
+  if (unrung == 0) return;
+  m_sh->m_dataSem->ring();
+  unrung = 0;
 }
 
 // Waits at most the poll time-out for data: the number of the connection that has some

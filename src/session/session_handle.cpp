@@ -168,6 +168,12 @@ bool CSessionHandle::onCallbackThread() const {
 }
 
 int CSessionHandle::push(data_node* pitem) {
+  pushUnrung(pitem);
+  m_dataSem->ring();
+  return 0;
+}
+
+void CSessionHandle::pushUnrung(data_node* pitem) {
   bool reported = false;
   while (!m_queue.push(pitem)) {
     if (!reported) {
@@ -177,18 +183,17 @@ int CSessionHandle::push(data_node* pitem) {
     }
     if (isQuit()) {
       releaseDataObject(pitem);
-      break;
+      return;
     }
     if (onCallbackThread()) {
       TD_LOG(8, "push pitem [%u][%p] to a full queue, but push thread is same as spi thread",
              KORVAAPI::LogThreadId(), static_cast<void*>(pitem));
       releaseDataObject(pitem);
-      break;
+      return;
     }
+    m_dataSem->ring();  // the callback thread makes the room, and may not have been rung yet
     apr_sleep(kFullQueueRetryUs);
   }
-  m_dataSem->ring();
-  return 0;
 }
 
 int CSessionHandle::pushLine(const char* line, std::size_t len) {

@@ -65,6 +65,9 @@ class CSessionHandle : public SessionPort {
   // Queues a node for the callback thread, waiting while the queue is full unless
   // waiting could never end (on the callback thread itself, or while quitting).
   int push(data_node* pitem);
+  // As push, without ringing the doorbell: for a producer that pushes more at once and
+  // rings after the last one.
+  void pushUnrung(data_node* pitem);
   // Queues one locally made line (with or without its "\r\n").
   int pushLine(const char* line, std::size_t len);
 
