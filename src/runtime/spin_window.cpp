@@ -81,12 +81,14 @@ void SpinSuspension::spinSucceeded() {
   }
 }
 
+// The suspension is asked last: it may sample the machine's load, which an idle
+// session never needs.
 bool SpinWindow::open(SpinNanos now) {
-  if (suspension_.suspended(now)) return false;
   const SpinNanos received = lastReceived_.load(std::memory_order_relaxed);
-  if (now - received < limits_.afterReceive) return true;
   const SpinNanos sent = lastSent_.load(std::memory_order_relaxed);
-  return sent > received && now - sent < limits_.replyWait;
+  const bool expected =
+      now - received < limits_.afterReceive || (sent > received && now - sent < limits_.replyWait);
+  return expected && !suspension_.suspended(now);
 }
 
 bool SpinWindow::keepSpinning(SpinNanos previous, SpinNanos now) {

@@ -146,6 +146,11 @@ TEST_F(Spin, AnUnknownLoadAllowsSpinning) {
   EXPECT_TRUE(window.open(kStart));
 }
 
+TEST_F(Spin, LoadIsNotCountedWhileNothingIsExpected) {
+  EXPECT_FALSE(window.open(kStart));
+  EXPECT_EQ(g_samples, 0);
+}
+
 TEST_F(Spin, LoadIsCountedOncePerSamplePeriod) {
   window.noteSent(kStart);
   EXPECT_TRUE(window.open(kStart));
