@@ -1,44 +1,121 @@
 #pragma once
 
-// The two clients the benchmarks compare: the library connected to a simulated front,
-// and a plain blocking socket connected to the same front.
-#include <arpa/inet.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <string>
+// The clients the benchmarks compare, each with a simulated front of its own on loopback:
+// the library's API object, and plain sockets that do only what any client must.
+#include <condition_variable>
+#include <mutex>
 
 #include "KORVATraderApi.h"
+#include "sim/order_desk.h"
 #include "sim/sim_front.h"
+
+namespace korva_bench {
 
 // An API object connected to `front` for the life of the scope.
 class ConnectedApi {
  public:
-  ConnectedApi(korva_sim::SimFront& front, KORVASTRADOAPI::KORVATraderSpi& spi)
-      : api_(KORVASTRADOAPI::KORVATraderApi::CreateKORVATraderApi(nullptr)) {
-    std::string address = front.frontAddress();
-    api_->Init(&address[0], &spi);
-  }
-  ~ConnectedApi() { api_->Release(); }
+  ConnectedApi(korva_sim::SimFront& front, KORVASTRADOAPI::KORVATraderSpi& spi);
+  ~ConnectedApi();
   ConnectedApi(const ConnectedApi&) = delete;
   ConnectedApi& operator=(const ConnectedApi&) = delete;
 
+  // True when Init connected and the front accepted the check-connect.
+  bool connected() const { return initResult_ == 0; }
+  // Counts the session as logged in, so that orders go out without a login desk.
+  void skipLogin();
   KORVASTRADOAPI::KORVATraderApi* operator->() const { return api_; }
-  KORVASTRADOAPI::KORVATraderApi* get() const { return api_; }
 
  private:
   KORVASTRADOAPI::KORVATraderApi* api_;
+  int initResult_;
 };
 
-// A blocking TCP socket connected to `front`; the caller closes it.
-inline int ConnectPlain(korva_sim::SimFront& front) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in peer{};
-  peer.sin_family = AF_INET;
-  peer.sin_port = htons(front.port());
-  peer.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  connect(fd, reinterpret_cast<sockaddr*>(&peer), sizeof peer);
-  front.waitForConnection(std::chrono::seconds(5));
-  return fd;
+// A blocking TCP socket connected to `front`, set up as the library sets up its own
+// (no Nagle delay, the same receive buffer), closed with the scope.
+class PlainSocket {
+ public:
+  explicit PlainSocket(korva_sim::SimFront& front);
+  ~PlainSocket();
+  PlainSocket(const PlainSocket&) = delete;
+  PlainSocket& operator=(const PlainSocket&) = delete;
+
+  bool connected() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// A simulated front of its own whose order desk lets orders rest: each order gets one
+// answer and one order report.
+class OrderFront {
+ public:
+  enum class CheckConnect { kAnswer, kIgnore };
+  explicit OrderFront(CheckConnect checkConnect);
+  korva_sim::SimFront& sim() { return front_; }
+
+ private:
+  korva_sim::SimFront front_;
+  korva_sim::OrderDesk desk_;
+};
+
+// The application side of a round trip: it sleeps on a condition variable until both
+// callbacks of its order came, as a real application waits for its answers.
+class OrderAnswers : public KORVASTRADOAPI::KORVATraderSpi {
+ public:
+  void OnRspInsertOrder(KORVASTRADOAPI::KORVAOrderRspDataRtnField*, KORVASTRADOAPI::KORVAErrorRtnField*) override;
+  void OnRtnOrder(KORVASTRADOAPI::KORVAOrderRtnField*) override;
+  // False when the answers of `orders` orders did not all come within kGiveUpAfter.
+  bool waitForBoth(long orders);
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  long answers_ = 0;
+  long reports_ = 0;
+};
+
+// The library: ReqInsertOrder, then asleep until OnRspInsertOrder and OnRtnOrder came.
+class LibraryOrderClient {
+ public:
+  LibraryOrderClient();
+  bool ready() const { return api_.connected(); }
+  // One order there and back; false when it could not be sent or was not answered.
+  bool roundTrip();
+
+ private:
+  OrderFront front_{OrderFront::CheckConnect::kAnswer};
+  OrderAnswers answers_;
+  ConnectedApi api_;
+  long sent_ = 0;
+};
+
+// The floor: the same order line written to a blocking socket, then blocking reads until
+// both answer lines are in.
+class PlainOrderClient {
+ public:
+  PlainOrderClient();
+  bool ready() const { return socket_.connected(); }
+  bool roundTrip();
+
+ private:
+  OrderFront front_{OrderFront::CheckConnect::kIgnore};
+  PlainSocket socket_;
+  long sent_ = 0;
+  char buffer_[4096];
+};
+
+// Round trips before the timed ones, so that neither client is timed while it warms up.
+constexpr int kWarmUpRoundTrips = 100;
+
+// True when the client connected and its warm-up round trips were all answered.
+template <class Client>
+bool readyAndWarm(Client& client) {
+  if (!client.ready()) return false;
+  for (int i = 0; i < kWarmUpRoundTrips; ++i) {
+    if (!client.roundTrip()) return false;
+  }
+  return true;
 }
+
+}  // namespace korva_bench

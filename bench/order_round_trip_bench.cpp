@@ -1,95 +1,57 @@
-// ReqInsertOrder to OnRspInsertOrder and its OnRtnOrder through the simulated front on
-// loopback, beside a plain socket ping-pong of the same order line and its two answers.
+// ReqInsertOrder to OnRspInsertOrder and its OnRtnOrder through a simulated front on
+// loopback, the application asleep on a condition variable until both came; beside it a
+// plain blocking client that writes the same order line and reads until both answer lines
+// are in. Each reports the mean, median and 99th percentile of the round trip and the
+// process's CPU time per round trip, on the machine as it is (cores_busy:0) and with one
+// spinning thread per core (cores_busy:1).
 // Encoding and decoding one order line alone: codec_bench.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <chrono>
-#include <cstring>
-#include <string>
-#include <thread>
+#include <optional>
 
-#include "KORVATraderApi.h"
-#include "session/api_ex.h"
-#include "session/session_handle.h"
 #include "bench_clients.h"
-#include "sim/order_desk.h"
-#include "sim/sim_front.h"
+#include "measure.h"
 
 namespace {
 
-class AnswerCounter : public KORVASTRADOAPI::KORVATraderSpi {
- public:
-  void OnRspInsertOrder(KORVASTRADOAPI::KORVAOrderRspDataRtnField*, KORVASTRADOAPI::KORVAErrorRtnField*) override {
-    answers.fetch_add(1);
+using korva_bench::CoreLoad;
+using korva_bench::LatencySamples;
+using korva_bench::LibraryOrderClient;
+using korva_bench::PlainOrderClient;
+using korva_bench::ProcessCpuMeter;
+
+template <class Client>
+void roundTrips(benchmark::State& state) {
+  Client client;
+  if (!korva_bench::readyAndWarm(client)) {
+    state.SkipWithError("the client did not connect or its warm-up orders were not answered");
+    return;
   }
-  void OnRtnOrder(KORVASTRADOAPI::KORVAOrderRtnField*) override { reports.fetch_add(1); }
-  std::atomic<long> answers{0};
-  std::atomic<long> reports{0};
-};
-
-korva_sim::OrderDesk::Settings restingOrders() {
-  korva_sim::OrderDesk::Settings settings;
-  settings.fillOnArrival = false;  // one answer and one order report per order
-  return settings;
-}
-
-KORVASTRADOAPI::KORVAInsertOrderField orderRecord(long localOrderId) {
-  KORVASTRADOAPI::KORVAInsertOrderField order{};
-  std::strcpy(order.accountID, "000000012345");
-  order.localOrderID = localOrderId;
-  std::strcpy(order.instrumentID, "IF2412");
-  order.insertPrice = 3925.4;
-  order.orderAmount = 1;
-  order.buySellType = 1;
-  order.openCloseType = 1;
-  order.lRequestID = localOrderId;
-  return order;
-}
-
-void BM_LibraryOrderRoundTrip(benchmark::State& state) {
-  korva_sim::SimFront front;
-  korva_sim::OrderDesk desk(restingOrders());
-  desk.attach(front);
-  front.start();
-  AnswerCounter spi;
-  ConnectedApi api(front, spi);
-  static_cast<CKORVATraderApiEx*>(api.get())->m_sh->m_nLogined.store(1);  // the desk needs no login
-  long sent = 0;
+  std::optional<CoreLoad> load;
+  if (state.range(0) != 0) load.emplace();
+  LatencySamples samples;
+  const ProcessCpuMeter cpu(load ? &*load : nullptr);
   for (auto _ : state) {
-    KORVASTRADOAPI::KORVAInsertOrderField order = orderRecord(++sent);
-    api->ReqInsertOrder(&order);
-    while (spi.answers.load() < sent || spi.reports.load() < sent) std::this_thread::yield();
-  }
-}
-BENCHMARK(BM_LibraryOrderRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
-
-// The same order line written and its answer line read back on a plain blocking socket.
-void BM_PlainOrderPingPong(benchmark::State& state) {
-  korva_sim::SimFront front;
-  korva_sim::OrderDesk desk(restingOrders());
-  desk.attach(front);
-  front.disableCheckConnectAnswer();
-  front.start();
-  const int fd = ConnectPlain(front);
-  long sent = 0;
-  char buffer[4096];
-  for (auto _ : state) {
-    ++sent;
-    const std::string line = "1021|000000012345|" + std::to_string(sent) +
-                             "|IF2412|3925.4000|1|1|1|0|1|0|0|0|" + std::to_string(sent) + "||0|0|0.0000\r\n";
-    write(fd, line.data(), line.size());
-    // Read until both lines of the answer (answer and order report) are in.
-    int lineEnds = 0;
-    while (lineEnds < 2) {
-      const ssize_t got = read(fd, buffer, sizeof buffer);
-      if (got <= 0) break;
-      for (ssize_t i = 0; i < got; ++i) lineEnds += buffer[i] == '\n' ? 1 : 0;
+    if (!korva_bench::timeOne(state, samples, [&client] { return client.roundTrip(); })) {
+      state.SkipWithError("an order was not answered");
+      break;
     }
   }
-  close(fd);
+  state.counters["cpu_us"] = cpu.usPer(static_cast<double>(state.iterations()));
+  samples.report(state);
 }
-BENCHMARK(BM_PlainOrderPingPong)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_LibraryOrderRoundTrip(benchmark::State& state) { roundTrips<LibraryOrderClient>(state); }
+void BM_PlainOrderRoundTrip(benchmark::State& state) { roundTrips<PlainOrderClient>(state); }
+
+void timedRoundTrips(benchmark::internal::Benchmark* b) {
+  b->ArgName("cores_busy")->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+
+// Each library figure is followed by its baseline.
+BENCHMARK(BM_LibraryOrderRoundTrip)->Apply(timedRoundTrips)->Arg(0);
+BENCHMARK(BM_PlainOrderRoundTrip)->Apply(timedRoundTrips)->Arg(0);
+BENCHMARK(BM_LibraryOrderRoundTrip)->Apply(timedRoundTrips)->Arg(1);
+BENCHMARK(BM_PlainOrderRoundTrip)->Apply(timedRoundTrips)->Arg(1);
 
 }  // namespace

@@ -1,0 +1,160 @@
+#include "bench_clients.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "measure.h"
+#include "session/api_ex.h"
+#include "session/session_handle.h"
+
+namespace korva_bench {
+
+namespace {
+
+using KORVASTRADOAPI::KORVAInsertOrderField;
+
+// The library asks for this receive buffer on its own sockets.
+constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
+constexpr std::chrono::seconds kConnectWait{5};
+
+constexpr char kAccount[] = "000000012345";
+constexpr char kInstrument[] = "IF2412";
+constexpr double kPrice = 3925.4;
+constexpr int kLinesPerOrder = 2;  // the answer and the order report
+
+void setIntOption(int fd, int level, int option, int value) { setsockopt(fd, level, option, &value, sizeof value); }
+
+void setTimeout(int fd, int option, std::chrono::seconds timeout) {
+  const timeval limit{static_cast<time_t>(timeout.count()), 0};
+  setsockopt(fd, SOL_SOCKET, option, &limit, sizeof limit);
+}
+
+int connectTo(korva_sim::SimFront& front) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return -1;
+  setIntOption(fd, IPPROTO_TCP, TCP_NODELAY, 1);
+  setIntOption(fd, SOL_SOCKET, SO_RCVBUF, kReceiveBufferBytes);
+  // A front that stops answering ends a benchmark with an error instead of hanging it.
+  setTimeout(fd, SO_RCVTIMEO, kGiveUpAfter);
+  setTimeout(fd, SO_SNDTIMEO, kGiveUpAfter);
+  sockaddr_in peer{};
+  peer.sin_family = AF_INET;
+  peer.sin_port = htons(front.port());
+  peer.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&peer), sizeof peer) != 0 || !front.waitForConnection(kConnectWait)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = write(fd, data, size);
+    if (written <= 0) return false;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+korva_sim::OrderDesk::Settings restingOrders() {
+  korva_sim::OrderDesk::Settings settings;
+  settings.fillOnArrival = false;
+  return settings;
+}
+
+KORVAInsertOrderField orderRecord(long localOrderId) {
+  KORVAInsertOrderField order{};
+  std::strcpy(order.accountID, kAccount);
+  order.localOrderID = localOrderId;
+  std::strcpy(order.instrumentID, kInstrument);
+  order.insertPrice = kPrice;
+  order.orderAmount = 1;
+  order.buySellType = 1;
+  order.openCloseType = 1;
+  order.lRequestID = localOrderId;
+  return order;
+}
+
+// The line that the library sends for orderRecord(localOrderId); its length.
+int formatOrderLine(char* out, std::size_t room, long localOrderId) {
+  return std::snprintf(out, room, "1021|%s|%ld|%s|%.4f|1|1|1|0|1|0|0|0|%ld||0|0|0.0000\r\n", kAccount,
+                       localOrderId, kInstrument, kPrice, localOrderId);
+}
+
+}  // namespace
+
+ConnectedApi::ConnectedApi(korva_sim::SimFront& front, KORVASTRADOAPI::KORVATraderSpi& spi)
+    : api_(KORVASTRADOAPI::KORVATraderApi::CreateKORVATraderApi(nullptr)) {
+  std::string address = front.frontAddress();
+  initResult_ = api_->Init(&address[0], &spi);
+}
+
+ConnectedApi::~ConnectedApi() { api_->Release(); }
+
+void ConnectedApi::skipLogin() { static_cast<CKORVATraderApiEx*>(api_)->m_sh->m_nLogined.store(1); }
+
+PlainSocket::PlainSocket(korva_sim::SimFront& front) : fd_(connectTo(front)) {}
+
+PlainSocket::~PlainSocket() {
+  if (fd_ >= 0) close(fd_);
+}
+
+OrderFront::OrderFront(CheckConnect checkConnect) : desk_(restingOrders()) {
+  desk_.attach(front_);
+  if (checkConnect == CheckConnect::kIgnore) front_.disableCheckConnectAnswer();
+  front_.start();
+}
+
+void OrderAnswers::OnRspInsertOrder(KORVASTRADOAPI::KORVAOrderRspDataRtnField*, KORVASTRADOAPI::KORVAErrorRtnField*) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++answers_;
+  }
+  arrived_.notify_one();
+}
+
+void OrderAnswers::OnRtnOrder(KORVASTRADOAPI::KORVAOrderRtnField*) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++reports_;
+  }
+  arrived_.notify_one();
+}
+
+bool OrderAnswers::waitForBoth(long orders) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return arrived_.wait_for(lock, kGiveUpAfter, [&] { return answers_ >= orders && reports_ >= orders; });
+}
+
+LibraryOrderClient::LibraryOrderClient() : api_(front_.sim(), answers_) { api_.skipLogin(); }
+
+bool LibraryOrderClient::roundTrip() {
+  KORVAInsertOrderField order = orderRecord(++sent_);
+  return api_->ReqInsertOrder(&order) == 0 && answers_.waitForBoth(sent_);
+}
+
+PlainOrderClient::PlainOrderClient() : socket_(front_.sim()) {}
+
+bool PlainOrderClient::roundTrip() {
+  const int length = formatOrderLine(buffer_, sizeof buffer_, ++sent_);
+  if (!writeAll(socket_.fd(), buffer_, static_cast<std::size_t>(length))) return false;
+  int lineEnds = 0;
+  while (lineEnds < kLinesPerOrder) {
+    const ssize_t got = read(socket_.fd(), buffer_, sizeof buffer_);
+    if (got <= 0) return false;
+    for (ssize_t i = 0; i < got; ++i) lineEnds += buffer_[i] == '\n' ? 1 : 0;
+  }
+  return true;
+}
+
+}  // namespace korva_bench
