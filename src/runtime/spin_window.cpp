@@ -20,6 +20,7 @@ constexpr SpinNanos kMilli = 1000 * kMicro;
 constexpr SpinNanos kFirstBackOff = 20 * kMilli;
 constexpr SpinNanos kMaxBackOff = 1000 * kMilli;
 constexpr SpinNanos kLoadSamplePeriod = 10 * kMilli;
+constexpr int kOtherSpinners = 1;
 
 // The kernel's count of runnable threads: the fourth field of /proc/loadavg,
 // "running/total".
@@ -62,8 +63,9 @@ bool SpinSuspension::machineFull(SpinNanos now) {
   SpinNanos sampledAt = sampledAt_.load(std::memory_order_relaxed);
   if (now - sampledAt >= limits_.samplePeriod &&
       sampledAt_.compare_exchange_strong(sampledAt, now, std::memory_order_relaxed)) {
-    // The sampling thread counts itself: with it, every processor has a thread to run.
-    full_.store(runnable_() >= limits_.processors, std::memory_order_relaxed);
+    // The sampling thread counts itself; a session spins on two threads (the receive and
+    // the callback thread), so room is needed for one more.
+    full_.store(runnable_() + kOtherSpinners >= limits_.processors, std::memory_order_relaxed);
   }
   return full_.load(std::memory_order_relaxed);
 }

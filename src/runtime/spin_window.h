@@ -14,7 +14,8 @@ using SpinNanos = std::int64_t;
 // suspended for every session of the process:
 // - for a while after a spinner found it was descheduled between two looks, doubling
 //   with each further descheduling and back to the shortest once a spin succeeds;
-// - while the machine's runnable threads, sampled now and then, fill its processors.
+// - while the machine's runnable threads, sampled now and then, leave no processor free
+//   for a session's two spinners.
 class SpinSuspension {
  public:
   struct Limits {

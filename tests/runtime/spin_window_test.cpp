@@ -128,14 +128,15 @@ TEST_F(Spin, SuspensionIsSharedByEveryWindowOfIt) {
   EXPECT_FALSE(other.open(kStart + 1));
 }
 
-TEST_F(Spin, AMachineWhoseProcessorsAreAllTakenSuspendsSpinning) {
-  g_runnable = kProcessors;
+// The sampler counts itself, and a session has a second spinner.
+TEST_F(Spin, AMachineWithoutProcessorsForBothSpinnersSuspendsSpinning) {
+  g_runnable = kProcessors - 1;
   window.noteSent(kStart);
   EXPECT_FALSE(window.open(kStart));
 }
 
-TEST_F(Spin, AProcessorToSpareAllowsSpinning) {
-  g_runnable = kProcessors - 1;
+TEST_F(Spin, ProcessorsToSpareForBothSpinnersAllowSpinning) {
+  g_runnable = kProcessors - 2;
   window.noteSent(kStart);
   EXPECT_TRUE(window.open(kStart));
 }
