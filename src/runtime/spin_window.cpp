@@ -22,8 +22,7 @@ constexpr SpinNanos kMaxBackOff = 1000 * kMilli;
 constexpr SpinNanos kLoadSamplePeriod = 10 * kMilli;
 constexpr int kOtherSpinners = 1;
 
-// The kernel's count of runnable threads: the fourth field of /proc/loadavg,
-// "running/total".
+// The kernel's count of runnable threads.
 int runnableThreads() {
   const int fd = ::open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
   if (fd < 0) return -1;
@@ -32,8 +31,7 @@ int runnableThreads() {
   ::close(fd);
   if (got <= 0) return -1;
   text[got] = '\0';
-  int running = -1;
-  return std::sscanf(text, "%*s %*s %*s %d/", &running) == 1 ? running : -1;
+  return runnableInLoadavg(text);
 }
 
 }  // namespace
@@ -110,6 +108,11 @@ bool Spinner::spin(SpinNanos now) {
 void Spinner::found() {
   if (spinning_) window_.spinSucceeded();
   spinning_ = false;
+}
+
+int runnableInLoadavg(const char* text) {
+  int running = -1;
+  return std::sscanf(text, "%*s %*s %*s %d/", &running) == 1 ? running : -1;
 }
 
 SpinNanos monotonicNanos() {

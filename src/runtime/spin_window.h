@@ -131,6 +131,10 @@ bool spinFor(SpinWindow& window, Clock now, Ready ready) {
   return false;
 }
 
+// The runnable threads in the text of /proc/loadavg ("0.52 0.41 0.30 3/345 12345": its
+// fourth field is running/total), or -1 when the text has none.
+int runnableInLoadavg(const char* text);
+
 // Nanoseconds of the monotonic clock: the time the library's spinners pass in.
 SpinNanos monotonicNanos();
 

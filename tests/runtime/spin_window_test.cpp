@@ -228,4 +228,15 @@ TEST_F(Spin, SpinForStopsAtTheFirstDeschedulingAndSuspends) {
   EXPECT_TRUE(suspension.suspended(clock.now));
 }
 
+TEST(Loadavg, RunnableThreadsAreTheFirstHalfOfTheFourthField) {
+  EXPECT_EQ(KORVAAPI::runnableInLoadavg("0.52 0.41 0.30 3/345 12345\n"), 3);
+  EXPECT_EQ(KORVAAPI::runnableInLoadavg("16.99 14.39 13.18 17/251 16298"), 17);
+}
+
+TEST(Loadavg, TextWithoutTheFieldGivesUnknown) {
+  EXPECT_EQ(KORVAAPI::runnableInLoadavg(""), -1);
+  EXPECT_EQ(KORVAAPI::runnableInLoadavg("0.52 0.41 0.30"), -1);
+  EXPECT_EQ(KORVAAPI::runnableInLoadavg("0.52 0.41 0.30 x/345 1"), -1);
+}
+
 }  // namespace
