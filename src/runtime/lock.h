@@ -3,6 +3,7 @@
 #include <apr_pools.h>
 #include <pthread.h>
 
+#include <atomic>
 #include <cstdint>
 
 namespace KORVAAPI {
@@ -102,6 +103,39 @@ int CCondition::await_unless(long us, Ready ready) {
     pthread_mutex_unlock(&m_mutex);
     return rc;
 }
+
+// A condition on which consumers sleep until producers hand them something. A producer
+// rings after each hand-off, and the ring signals only while a consumer sleeps or is about
+// to: a hand-off to a consumer that is busy or spinning costs no lock and no system call.
+class CDoorbell {
+public:
+    CDoorbell() : cond_(nullptr) {}
+    CDoorbell(const CDoorbell&) = delete;
+    CDoorbell& operator=(const CDoorbell&) = delete;
+
+    // Called after the item was made visible to `ready` of the consumers.
+    void ring() {
+        // A read-modify-write, like the sleeper's announcement: of the two, the later one
+        // sees the other, so either this ring sees the sleeper or the sleeper's last look
+        // sees the item.
+        if (sleepers_.fetch_add(0, std::memory_order_acq_rel) != 0) {
+            cond_.notify_locked();
+        }
+    }
+    // Sleeps at most `us` microseconds unless `ready` holds: 0 when ready or rung,
+    // else ETIMEDOUT.
+    template <typename Ready>
+    int sleepUnless(long us, Ready ready) {
+        sleepers_.fetch_add(1, std::memory_order_acq_rel);
+        const int rc = cond_.await_unless(us, ready);
+        sleepers_.fetch_sub(1, std::memory_order_release);
+        return rc;
+    }
+
+private:
+    CCondition cond_;
+    std::atomic<int> sleepers_{0};
+};
 
 // Counting semaphore: each unit posted is taken by exactly one waiter. Its results
 // are APR statuses, its time-outs run on the monotonic clock.

@@ -9,13 +9,6 @@
 
 namespace {
 
-// Tells the processor that this is a spin loop.
-inline void cpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
-
 bool isDisconnectLine(const char* line, int len) {
   char prefix[16];
   const int prefixLen = std::snprintf(prefix, sizeof prefix, "%d|", command::kDisconnected);
@@ -38,17 +31,13 @@ void CCallBackTask::run(void*) {
   m_sh->TD_LOG(5, "CCallBackTask: exit [%u].", KORVAAPI::LogThreadId());
 }
 
-// Spins briefly first: a line that follows closely is handed on without waking a
-// sleeping thread. Then sleeps; the queue is looked at under the condition's mutex,
-// which push passes through before it signals, so a node queued meanwhile is never left
-// waiting for the time-out.
+// Spins while a reply is expected, so that it is handed on without waking a sleeping
+// thread; otherwise sleeps. The doorbell rings for every node queued once this thread
+// has announced its sleep, so a node queued meanwhile is never left for the time-out.
 void CCallBackTask::waitForData() {
-  const auto spinUntil = std::chrono::steady_clock::now() + kSpinBeforeSleep;
-  do {
-    if (m_sh->m_queue.size() > 0) return;
-    cpuRelax();
-  } while (std::chrono::steady_clock::now() < spinUntil);
-  m_sh->m_dataSem->await_unless(kDataWaitUs, [this] { return m_sh->m_queue.size() > 0; });
+  const auto queued = [this] { return m_sh->m_queue.size() > 0; };
+  if (KORVAAPI::spinFor(m_sh->m_replySpin, KORVAAPI::monotonicNanos, queued)) return;
+  m_sh->m_dataSem->sleepUnless(kDataWaitUs, queued);
 }
 
 void CCallBackTask::deliver(data_node* node) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <chrono>
-
 #include "session/line_framer.h"
 #include "session/recv_task.h"
 
@@ -17,7 +15,6 @@ class CCallBackTask : public CRecvTask {
 
  private:
   static constexpr long kDataWaitUs = 15000;
-  static constexpr std::chrono::microseconds kSpinBeforeSleep{50};
 
   void deliverSingleLine(data_node* node);
   void waitForData();

@@ -55,13 +55,17 @@ void CRecvTask::run(void*) {
   if (!hasConnection()) return;
   m_sh->TD_LOG(5, "CRecvTask: running [%u]", KORVAAPI::LogThreadId());
   data_node* kept = nullptr;
+  KORVAAPI::Spinner spinner(m_sh->m_replySpin);
+  bool moreWaiting = false;  // the last read filled its node: the socket likely holds more
+  unsigned unrung = 0;       // nodes pushed since the doorbell last rang
   while (!m_sh->isQuit()) {
-    apr_int32_t count = 0;
-    const apr_pollfd_t* ready = nullptr;
-    if (apr_pollset_poll(m_sh->m_poller, kPollTimeoutUs, &count, &ready) != APR_SUCCESS || count <= 0) continue;
-    // The entry's number, not its socket, says which connection is ready: a socket that
-    // Init closed since the poll may be gone with its memory.
-    const auto connection = static_cast<unsigned short>(reinterpret_cast<std::uintptr_t>(ready[0].client_data));
+    if (!moreWaiting) ringFor(unrung);
+    // Reading at once saves the poll's system call when data is there; a read that finds
+    // nothing is the quick look of a spin.
+    const bool readAtOnce = moreWaiting || spinner.spin(KORVAAPI::monotonicNanos());
+    moreWaiting = false;
+    const unsigned short connection = readAtOnce ? m_sh->m_connection.load() : waitReadable();
+    if (connection == 0) continue;
     data_node* node = takeNode(kept);
     kept = nullptr;
     apr_size_t got = data_node::kReadSize;
@@ -76,18 +80,55 @@ void CRecvTask::run(void*) {
     }
     node->connection = connection;
     if (rv == APR_SUCCESS && got > 0) {
-      node->buf_len = got;
-      node->isSingleCmd = false;
-      m_sh->push(node);
-      if (m_sh->m_queue.size() > kBackPressureDepth) apr_sleep(kBackPressurePauseUs);
+      spinner.found();
+      moreWaiting = got == data_node::kReadSize;
+      handOn(node, got, moreWaiting, unrung);
     } else if (APR_STATUS_IS_EAGAIN(rv)) {
       kept = node;
     } else if (reportLostConnection(connection, node, rv, got)) {
       break;
     }
   }
+  ringFor(unrung);
   if (kept != nullptr) m_sh->releaseDataObject(kept);
   m_sh->TD_LOG(6, "CRecvTask: exit [%d][%u]", m_sh->isQuit() ? 1 : 0, KORVAAPI::LogThreadId());
+}
+
+// Queues a received chunk. While more data follows at once, the doorbell rings only for
+// every few nodes: a callback thread that sleeps through a stream is woken once per batch
+// rather than once per chunk; the read after the batch rings for what is left.
+void CRecvTask::handOn(data_node* node, apr_size_t got, bool moreWaiting, unsigned& unrung) {
+  static constexpr unsigned kNodesPerRing = 4;
+  m_sh->m_replySpin.noteReceived(KORVAAPI::monotonicNanos());
+  node->buf_len = got;
+  node->isSingleCmd = false;
+  if (moreWaiting && unrung + 1 < kNodesPerRing) {
+    m_sh->pushUnrung(node);
+    ++unrung;
+  } else {
+    m_sh->push(node);
+    unrung = 0;
+  }
+  if (m_sh->m_queue.size() > kBackPressureDepth) {
+    ringFor(unrung);
+    apr_sleep(kBackPressurePauseUs);
+  }
+}
+
+void CRecvTask::ringFor(unsigned& unrung) {
+  if (unrung == 0) return;
+  m_sh->m_dataSem->ring();
+  unrung = 0;
+}
+
+// Waits at most the poll time-out for data: the number of the connection that has some
+// (the entry's number, not its socket: a socket that Init closed since the poll may be
+// gone with its memory), or 0.
+unsigned short CRecvTask::waitReadable() {
+  apr_int32_t count = 0;
+  const apr_pollfd_t* ready = nullptr;
+  if (apr_pollset_poll(m_sh->m_poller, kPollTimeoutUs, &count, &ready) != APR_SUCCESS || count <= 0) return 0;
+  return static_cast<unsigned short>(reinterpret_cast<std::uintptr_t>(ready[0].client_data));
 }
 
 // A loop started after Init closed its connection ends at once; Init posts another one

@@ -139,6 +139,9 @@ class CRecvTask : public KORVAAPI::CAbstractTask {
 
  private:
   static Handler findHandler(int id);
+  unsigned short waitReadable();
+  void handOn(data_node* node, apr_size_t got, bool moreWaiting, unsigned& unrung);
+  void ringFor(unsigned& unrung);
   data_node* takeNode(data_node* kept);
   bool readInto(apr_socket_t* sock, data_node* node);
   bool hasConnection();

@@ -32,7 +32,7 @@ CSessionHandle::CSessionHandle() {
   std::memset(m_addrStr, 0, sizeof m_addrStr);
   m_semHeartBeat = new KORVAAPI::CCondition(m_mp);
   m_semCheckConnect = new KORVAAPI::CCondition(m_mp);
-  m_dataSem = new KORVAAPI::CCondition(m_mp);
+  m_dataSem = new KORVAAPI::CDoorbell();
   m_taskMng = new KORVAAPI::ThreadPool("");
   m_taskMng->start_thread_pool(kWorkerCount);
   fillNodePool();
@@ -56,7 +56,8 @@ CSessionHandle::~CSessionHandle() {
   delete m_semHeartBeat;
   delete m_semCheckConnect;
   delete m_dataSem;
-  m_semHeartBeat = m_semCheckConnect = m_dataSem = nullptr;
+  m_semHeartBeat = m_semCheckConnect = nullptr;
+  m_dataSem = nullptr;
   m_connector = nullptr;
   delete m_topicMaster;  // the callback thread that writes numbers has ended
   m_topicMaster = nullptr;
@@ -167,6 +168,12 @@ bool CSessionHandle::onCallbackThread() const {
 }
 
 int CSessionHandle::push(data_node* pitem) {
+  pushUnrung(pitem);
+  m_dataSem->ring();
+  return 0;
+}
+
+void CSessionHandle::pushUnrung(data_node* pitem) {
   bool reported = false;
   while (!m_queue.push(pitem)) {
     if (!reported) {
@@ -176,18 +183,17 @@ int CSessionHandle::push(data_node* pitem) {
     }
     if (isQuit()) {
       releaseDataObject(pitem);
-      break;
+      return;
     }
     if (onCallbackThread()) {
       TD_LOG(8, "push pitem [%u][%p] to a full queue, but push thread is same as spi thread",
              KORVAAPI::LogThreadId(), static_cast<void*>(pitem));
       releaseDataObject(pitem);
-      break;
+      return;
     }
+    m_dataSem->ring();  // the callback thread makes the room, and may not have been rung yet
     apr_sleep(kFullQueueRetryUs);
   }
-  m_dataSem->notify_locked();
-  return 0;
 }
 
 int CSessionHandle::pushLine(const char* line, std::size_t len) {
@@ -243,6 +249,7 @@ void CSessionHandle::TD_LOG(int level, const char* fmt, ...) {
 int CSessionHandle::sendLine(const char* buff, std::size_t len) {
   KORVAAPI::MutexLockGuard guard(m_locker);
   if (m_connectStatus.load() == EN_DISCONNECT || m_connector.load() == nullptr) return -1;
+  m_replySpin.noteSent(KORVAAPI::monotonicNanos());
   std::size_t sent = 0;
   while (sent < len) {
     apr_size_t chunk = len - sent;

@@ -14,6 +14,7 @@
 #include "port/session_port.h"
 #include "runtime/lock.h"
 #include "runtime/lock_free_queue.h"
+#include "runtime/spin_window.h"
 #include "runtime/thread_pool.h"
 #include "session/addr_conf.h"
 #include "session/data_node.h"
@@ -64,6 +65,9 @@ class CSessionHandle : public SessionPort {
   // Queues a node for the callback thread, waiting while the queue is full unless
   // waiting could never end (on the callback thread itself, or while quitting).
   int push(data_node* pitem);
+  // As push, without ringing the doorbell: for a producer that pushes more at once and
+  // rings after the last one.
+  void pushUnrung(data_node* pitem);
   // Queues one locally made line (with or without its "\r\n").
   int pushLine(const char* line, std::size_t len);
 
@@ -185,8 +189,11 @@ class CSessionHandle : public SessionPort {
   // thread); the pool ring is filled before the threads start.
   DataQueue m_queue{kDataQueueSlots};
   DataQueue m_tdObjectPool{kNodePoolSlots};
-  // Set before the threads start; signalled by push, awaited by the callback thread.
-  KORVAAPI::CCondition* m_dataSem = nullptr;
+  // Set before the threads start; rung by push, slept on by the callback thread.
+  KORVAAPI::CDoorbell* m_dataSem = nullptr;
+  // When the receive and callback threads spin for a reply rather than sleep: sends and
+  // receipts mark it. Its members are atomic.
+  KORVAAPI::SpinWindow m_replySpin;
   // Atomic: the connection whose check-connect answer arrived last (set under m_connLock
   // with its verdict), and the one the receive thread found broken last (0: none).
   std::atomic<unsigned short> m_answeredConnection{0};

@@ -1,4 +1,5 @@
 #include "runtime/lock.h"
+#include "runtime/lock_free_queue.h"
 
 #include <apr_errno.h>
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@ using KORVAAPI::CCondition;
 using KORVAAPI::CSemaphore;
 
 constexpr long kShortWaitUs = 15000;
+constexpr long kNeverUs = 60L * 1000 * 1000;  // longer than any scheduling delay
 constexpr int kTimedOut = 110;
 
 class ConditionTimeout : public ::testing::TestWithParam<bool> {};
@@ -87,6 +89,43 @@ TEST(MutexLockGuard, SerialisesWritersOfSharedData) {
         t.join();
     }
     EXPECT_EQ(counter, long{kThreads} * kRounds);
+}
+
+TEST(Doorbell, RingWithNobodyAsleepIsHarmlessAndAReadyItemIsNotSleptOn) {
+    KORVAAPI::CDoorbell bell;
+    bell.ring();
+    EXPECT_EQ(bell.sleepUnless(kNeverUs, [] { return true; }), 0);
+}
+
+// The consumer sleeps whenever it finds the ring empty; a lost ring would leave it asleep
+// until the long time-out, which is counted.
+TEST(Doorbell, EveryItemRungForWakesASleepingConsumer) {
+    constexpr long kItems = 100000;
+    LOCK_FREE::ArrayLockFreeQueue<long> items(64);
+    KORVAAPI::CDoorbell bell;
+    std::thread producer([&] {
+        for (long n = 0; n < kItems; ++n) {
+            while (!items.push(n)) {
+                std::this_thread::yield();
+            }
+            bell.ring();
+        }
+    });
+    long expected = 0;
+    int timeOuts = 0;
+    while (expected < kItems) {
+        long value = -1;
+        if (items.pop(value)) {
+            ASSERT_EQ(value, expected);
+            ++expected;
+            continue;
+        }
+        if (bell.sleepUnless(kNeverUs, [&] { return items.size() > 0; }) == ETIMEDOUT) {
+            ++timeOuts;
+        }
+    }
+    producer.join();
+    EXPECT_EQ(timeOuts, 0);
 }
 
 }  // namespace

@@ -152,6 +152,27 @@ TEST_F(SessionFlow, FloodBeyondTheQueueWithABlockedCallbackLosesAndReordersNothi
   for (long n = 0; n < kLines; ++n) ASSERT_EQ(ids[static_cast<std::size_t>(n)], n);
 }
 
+// Each request opens a spin of the receive and callback threads for its answer; answers
+// that come in two pieces, or together with the next, arrive whole and in order.
+TEST_F(SessionFlow, AnswersToRequestsSentOneAfterAnotherArriveInOrder) {
+  constexpr long kRounds = 2000;
+  long answered = 0;
+  front.onLine("1000", [&](const std::string&, SimFront& f) {
+    const std::string answer = errorReport(answered++) + "\r\n";
+    const std::size_t cut = static_cast<std::size_t>(answered) % answer.size();
+    f.sendRaw({answer.substr(0, cut), answer.substr(cut)});
+  });
+  ApiPtr api = connect();
+  CSessionHandle* session = static_cast<CKORVATraderApiEx*>(api.get())->m_sh;
+  for (long n = 0; n < kRounds; ++n) {
+    ASSERT_EQ(session->sendLine("1000\r\n", 6), 0);
+    ASSERT_TRUE(spi.waitFor("OnRtnErrorMsg", static_cast<std::size_t>(n + 1), 10s));
+  }
+  const std::vector<long> ids = reportedRequestIds();
+  ASSERT_EQ(ids.size(), static_cast<std::size_t>(kRounds));
+  for (long n = 0; n < kRounds; ++n) ASSERT_EQ(ids[static_cast<std::size_t>(n)], n);
+}
+
 TEST_F(SessionFlow, LinesSplitAnywhereArriveWhole) {
   ApiPtr api = connect();
   const std::string stream = errorReport(1) + "\r\n" + errorReport(2) + "\r\n";
