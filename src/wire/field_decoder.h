@@ -79,6 +79,9 @@ constexpr std::ptrdiff_t kLongestPlainDecimal = 20;
 static_assert(sizeof kExactPowersOfTen / sizeof kExactPowersOfTen[0] >= kLongestPlainDecimal,
               "every count of decimals has its power of ten");
 
+// Nineteen digits never wrap a 64-bit sum.
+constexpr int kMostExactDigits = 19;
+
 // The fixed-decimal form the front writes for prices: an optional sign, digits with at
 // most one '.', nothing else, at most 2^53 as an integer. False for any other text, which
 // ParseDouble reads instead.
@@ -105,7 +108,8 @@ inline bool ParsePlainDecimal(const char* begin, const char* end, double& value)
       return false;
     }
   }
-  if (digitCount == 0 || digits > kExactIntegerLimit) {
+  // Twenty digits may wrap the 64-bit sum back below the limit: leave them to ParseDouble.
+  if (digitCount == 0 || digitCount > kMostExactDigits || digits > kExactIntegerLimit) {
     return false;
   }
   const std::ptrdiff_t decimals = point == nullptr ? 0 : end - point - 1;
