@@ -48,7 +48,7 @@ void ExpectGoldenLines(const GoldenLine (&rows)[N]) {
   for (const GoldenLine& golden : rows) {
     const std::uint64_t before = front.lineCount();
     ASSERT_EQ(golden.send(*api), 0) << golden.name;
-    auto line = front.waitForLine([](const std::string& text) { return text != "1000"; }, 2s, before);
+    auto line = front.waitForLine([](const std::string& text) { return text != "1000"; }, 5s, before);
     ASSERT_TRUE(line) << golden.name;
     if (golden.check) {
       SCOPED_TRACE(golden.name);

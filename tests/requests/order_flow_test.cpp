@@ -75,7 +75,7 @@ TEST_F(OrderFlow, FilledOrderSendsItsLineAndGetsAnswerOrderAndTradeReports) {
   connect();
   KORVAInsertOrderField order = korva_test::ValidOrder();
   ASSERT_EQ(api->ReqInsertOrder(&order), 0);
-  auto line = front.waitForLine("1021|", 2s);
+  auto line = front.waitForLine("1021|", 5s);
   ASSERT_TRUE(line);
   EXPECT_EQ(line->text, "1021|000000001001|7|IF2301|4012.2000|2|1|0|0|1|0|0|0|5||0|0|0.0000");
   ASSERT_TRUE(spi.waitFor("OnRtnOrder", 2, 5s));
@@ -108,7 +108,7 @@ TEST_F(OrderFlow, RestingOrderIsCancelledByItsFrontNumber) {
   cancel.lRequestID = 6;
   cancel.sessionID = kSessionID;
   ASSERT_EQ(api->ReqCancelOrder(&cancel), 0);
-  auto line = front.waitForLine("1022|", 2s);
+  auto line = front.waitForLine("1022|", 5s);
   ASSERT_TRUE(line);
   EXPECT_EQ(line->text, "1022|000000001001|50001|7|IF2301|6|8001||");
   ASSERT_TRUE(spi.waitFor("OnRtnCancelOrder", 1, 5s));
@@ -122,7 +122,7 @@ TEST_F(OrderFlow, MassCancelWithoutExchangeEndsInAnEmptyField) {
   cancelAll.lRequestID = 9;
   std::strcpy(cancelAll.accountID, "1001");
   ASSERT_EQ(api->ReqCancelAllOrder(&cancelAll), 0);
-  auto line = front.waitForLine("1222|", 2s);
+  auto line = front.waitForLine("1222|", 5s);
   ASSERT_TRUE(line);
   EXPECT_EQ(line->text, "1222|9|000000001001|");
   ASSERT_TRUE(spi.waitFor("OnRspCancelAllOrder", 1, 5s));

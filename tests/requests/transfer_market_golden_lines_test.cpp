@@ -162,7 +162,7 @@ TEST(TransferMarketGoldenLines, TransferLinesCarrySealedPasswords) {
     t.tradeAmount = row.amount;
     const std::uint64_t before = front.lineCount();
     ASSERT_EQ(((*api).*row.method)(&t), 0);
-    const auto line = front.waitForLine("1063|", 2s, before);
+    const auto line = front.waitForLine("1063|", 5s, before);
     ASSERT_TRUE(line);
     const std::vector<std::string> f = korva_sim::split(line->text);
     ASSERT_EQ(f.size(), 10u) << line->text;

@@ -156,16 +156,20 @@ TEST_F(SessionFlow, FloodBeyondTheQueueWithABlockedCallbackLosesAndReordersNothi
 // that come in two pieces, or together with the next, arrive whole and in order.
 TEST_F(SessionFlow, AnswersToRequestsSentOneAfterAnotherArriveInOrder) {
   constexpr long kRounds = 2000;
-  long answered = 0;
-  front.onLine("1000", [&](const std::string&, SimFront& f) {
-    const std::string answer = errorReport(answered++) + "\r\n";
-    const std::size_t cut = static_cast<std::size_t>(answered) % answer.size();
+  // A command the library never sends by itself (a heartbeat would get an answer too),
+  // carrying the number its answer reports.
+  static const std::string kRequest = "9001|";
+  front.onLine(kRequest, [](const std::string& line, SimFront& f) {
+    const long n = std::stol(line.substr(kRequest.size()));
+    const std::string answer = errorReport(n) + "\r\n";
+    const std::size_t cut = static_cast<std::size_t>(n + 1) % answer.size();
     f.sendRaw({answer.substr(0, cut), answer.substr(cut)});
   });
   ApiPtr api = connect();
   CSessionHandle* session = static_cast<CKORVATraderApiEx*>(api.get())->m_sh;
   for (long n = 0; n < kRounds; ++n) {
-    ASSERT_EQ(session->sendLine("1000\r\n", 6), 0);
+    const std::string request = kRequest + std::to_string(n) + "\r\n";
+    ASSERT_EQ(session->sendLine(request.data(), request.size()), 0);
     ASSERT_TRUE(spi.waitFor("OnRtnErrorMsg", static_cast<std::size_t>(n + 1), 10s));
   }
   const std::vector<long> ids = reportedRequestIds();
