@@ -66,7 +66,7 @@ int DetailQuery(CKORVATraderApiEx& api, int command, const Line& line, Record& q
       .loggedIn()
       .queryGap(
           gap.m_dPosLastQryTime, GapShare::kHalf,
-          [&] { return gap.m_posLastInstrument.empty() || requests::SameKey(gap.m_posLastInstrument, query.instrumentID); },
+          [&] { return requests::NoKeyOrSameKey(gap.m_posLastInstrument, query.instrumentID); },
           [&] { requests::RememberKey(gap.m_posLastInstrument, query.instrumentID); });
   return req.send(line, query);
 }

@@ -24,8 +24,7 @@ RequestPipeline& RequestPipeline::fillAccount(LineText instrument) {
   constexpr std::size_t kAccountSize = sizeof(KORVASTRADOAPI::KORVAAccountIDType);
   if (going() && transferForm() && strnlen(account_, kAccountSize) == kAccountSize) {
     // The account's text as the common account line would carry it, in the transfer form.
-    pushTransferLine(LONG_ACCNTID, sh_->sessionId(), account());
-    result_ = LONG_ACCNTID.code();
+    refuseWith(LONG_ACCNTID, sh_->sessionId());
   }
   if (going() && AccountDisposs2(sh_, account_, sizeof(KORVASTRADOAPI::KORVAAccountIDType), requestId_, ids_.answerId,
                                  instrument) == 0) {
@@ -58,8 +57,7 @@ RequestPipeline& RequestPipeline::loggedIn() { return loggedIn(fields_); }
 
 RequestPipeline& RequestPipeline::loggedIn(const LineFields& lineFields) {
   if (going() && transferForm() && !sh_->loggedIn()) {
-    pushTransferLine(NOT_LOGIN, sh_->sessionId(), account());
-    result_ = NOT_LOGIN.code();
+    refuseWith(NOT_LOGIN, sh_->sessionId());
   }
   if (going() && IsLogined(sh_, account(), requestId_, lineFields.localOrderId, lineFields.qdoOrderId,
                            lineFields.instrument, ids_.answerId) == 0) {
@@ -75,18 +73,22 @@ void RequestPipeline::pushTransferLine(const CodeMsgPair& refusal, long sessionI
 
 void RequestPipeline::refuseField(const char* name, const SeparatorLine& line) {
   if (transferForm()) {
-    DoErrorRspYQ(sh_, ids_.answerId, fields_.transferType, requestId_, name, account(), INVAL_FEILD.code());
-    result_ = INVAL_FEILD.code();
+    refuseNamedInTransferForm(name, INVAL_FEILD);
     return;
   }
   DoErrorRsp(sh_, ids_.answerId, line.localOrderId, requestId_, name, line.account, line.instrument);
   result_ = INVAL_FEILD.code();
 }
 
+// The transfer form's line for a member refused by name (its text says which member).
+void RequestPipeline::refuseNamedInTransferForm(const char* name, const CodeMsgPair& refusal) {
+  DoErrorRspYQ(sh_, ids_.answerId, fields_.transferType, requestId_, name, account(), refusal.code());
+  result_ = refusal.code();
+}
+
 void RequestPipeline::refusePrice(const char* name) {
   if (transferForm()) {
-    DoErrorRspYQ(sh_, ids_.answerId, fields_.transferType, requestId_, name, account(), INVAL_PRICE.code());
-    result_ = INVAL_PRICE.code();
+    refuseNamedInTransferForm(name, INVAL_PRICE);
     return;
   }
   DoErrorRsp2(sh_, ids_.answerId, fields_.localOrderId, requestId_, name, account(), fields_.instrument);

@@ -61,9 +61,7 @@ inline bool IsAcceptablePrice(double price) { return std::isfinite(price) && std
 
 // Requests without a price bound of their own still refuse what the four-decimal form
 // cannot write: no number, or no integer part below 2^63.
-inline bool IsEncodablePrice(double price) {
-  return std::isfinite(price) && std::fabs(price) < wire_detail::kTwoPow63;
-}
+inline bool IsEncodablePrice(double price) { return wire_detail::HasFourDecimalForm(price); }
 
 // A separator line that departs from the request's other lines in its local order
 // number or its account.
@@ -238,6 +236,7 @@ class RequestPipeline {
   }
   void refuseField(const char* name, const SeparatorLine& line);
   void refusePrice(const char* name);
+  void refuseNamedInTransferForm(const char* name, const CodeMsgPair& refusal);
   // Refuses with `refusal` and its common line.
   void refuseWith(const CodeMsgPair& refusal, long sessionId);
 

@@ -94,7 +94,7 @@ bool BreaksLine(Number) {
 }
 
 // The four-decimal form has no text for a price without an integer part below 2^63.
-inline bool Unencodable(double value) { return !std::isfinite(value) || std::fabs(value) >= wire_detail::kTwoPow63; }
+inline bool Unencodable(double value) { return !wire_detail::HasFourDecimalForm(value); }
 
 template <class Member>
 bool Unencodable(const Member&) {

@@ -27,21 +27,17 @@ using Status = KORVAExchangeStatusRtnField;
 // A status entered for no stated reason was entered for reason 1.
 constexpr short kDefaultEnterReason = 1;
 
-bool DecodeEnterReason(FieldDecoder& decoder, Status& status, LineExtras& extras) {
-  const bool read = DecodeMember<&Status::enterReason>(decoder, status, extras);
+void DefaultEnterReason(Status& status) {
   if (status.enterReason == 0) status.enterReason = kDefaultEnterReason;
-  return read;
 }
-
-constexpr Preset<Status> kEnterReasonDefault[] = {preset<&Status::enterReason, kDefaultEnterReason>};
 
 constexpr WireField<Status> kExchangeStatusReport[] = {
     field<&Status::exchangeID>, field<&Status::exchangeStatus>, field<&Status::instrumentID>,
-    field<&Status::enterTime>,  WireField<Status>{&DecodeEnterReason},
+    field<&Status::enterTime>,  field<&Status::enterReason>,
 };
 
 constexpr auto kRtnExchangeStatus = describeLine(&KORVATraderSpi::OnRtnExchangeStatus, kExchangeStatusReport)
-                                        .presetting(kEnterReasonDefault)
+                                        .fixingDecoded(&DefaultEnterReason)
                                         .logged("RtnExchangeStatus");
 
 using Rate = KORVAExchangeRateField;

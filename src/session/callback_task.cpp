@@ -1,7 +1,7 @@
 #include "session/callback_task.h"
 
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "port/command_ids.h"
 #include "runtime/thread.h"
@@ -10,9 +10,8 @@
 namespace {
 
 bool isDisconnectLine(const char* line, int len) {
-  char prefix[16];
-  const int prefixLen = std::snprintf(prefix, sizeof prefix, "%d|", command::kDisconnected);
-  return len >= prefixLen && std::memcmp(line, prefix, static_cast<std::size_t>(prefixLen)) == 0;
+  static const std::string prefix = std::to_string(command::kDisconnected) + "|";
+  return len >= static_cast<int>(prefix.size()) && std::memcmp(line, prefix.data(), prefix.size()) == 0;
 }
 
 }  // namespace

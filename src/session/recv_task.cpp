@@ -142,13 +142,11 @@ bool CRecvTask::hasConnection() {
   return false;
 }
 
-// An empty node for the next read: the one kept from a read that got nothing, one of
-// the pool, or, when the pool stays empty for about half a second, one of the heap.
+// An empty node for the next read: the one kept from a read that got nothing (still as
+// empty as it came), one of the pool, or, when the pool stays empty for about half a
+// second, one of the heap.
 data_node* CRecvTask::takeNode(data_node* kept) {
-  if (kept != nullptr) {
-    kept->resetData();
-    return kept;
-  }
+  if (kept != nullptr) return kept;
   for (int waited = 0;; ++waited) {
     if (data_node* node = m_sh->getDataObject()) return node;
     if (waited == kPoolEmptyRetries || m_sh->isQuit()) break;

@@ -128,6 +128,10 @@ constexpr double kTinyMagnitude = 1e-307;
 // Absorbs the binary error of decimal prices, so that 2.675 gives 2.6750, not 2.6749.
 constexpr double kRoundingNudge = 0.000001;
 constexpr double kTwoPow63 = 9223372036854775808.0;
+
+// Whether the four-decimal form has a text for the price: a number with an integer part
+// below 2^63.
+inline bool HasFourDecimalForm(double value) { return std::isfinite(value) && std::fabs(value) < kTwoPow63; }
 constexpr double kFractionScale = 10000.0;
 constexpr int kFractionDigits = 4;
 
