@@ -96,6 +96,19 @@ bool CopyCipherVersion(char* to, std::size_t size);
 // that could not be sealed (logged).
 int SealLoginFields(SessionPort& session, const LoginSecrets& secrets, LoginLine& line);
 
+// A terminal report with its local layer removed: "<version>@<record>@<flag>@<error>".
+constexpr int kTerminalSeparators = 3;
+constexpr char kTerminalSeparator = '@';
+
+// Removes the collector's local layer from `sealedLength` bytes of `sealed` and copies the
+// opened text, up to its first NUL and at most `outSize - 1` characters, into `out`,
+// ending it with a NUL. False when the text does not open. `openedLength` is the length
+// the layer held. The copy of the local key and the opened scratch are wiped.
+bool OpenLocalLayer(const char* sealed, int sealedLength, char* out, std::size_t outSize, int& openedLength);
+
+// How many '@' separate the parts of a terminal report.
+int TerminalSeparatorCount(const char* text);
+
 // Reads the collector's terminal report into the line with its local layer removed,
 // "<version>@<record>@<flag>@<error>", and checks that it travels as one field; 0 or the
 // refusal's code (logged).

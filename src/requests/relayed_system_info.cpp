@@ -10,8 +10,6 @@
 #include <string>
 
 #include "KORVAApiStruct.h"
-#include "cipher/base_encrypt.h"
-#include "collect/korva_collect.h"
 #include "requests/login_line.h"
 #include "requests/request_pipeline.h"
 #include "runtime/log_escape.h"
@@ -31,8 +29,6 @@ constexpr int kReportLogLevel = 8;
 constexpr std::size_t kSealedInfoSize = sizeof(Submit::systemInfo);
 // The opened text is shorter than its Base64 form.
 constexpr std::size_t kOpenedInfoSize = kSealedInfoSize + 16;
-constexpr int kTerminalSeparators = 3;
-constexpr char kTerminalSeparator = '@';
 // The app id lines carry local order number 0.
 constexpr long kAppIdLineLocalOrder = 0;
 // A logged text shows at most this many bytes, each control byte as "\xNN".
@@ -101,35 +97,22 @@ void CopyRecord(const Submit& record, SystemInfoLine& line) {
   CopyMember(line.relayAppID, record.relayAppID);
 }
 
-// Removes the collector's local layer; false when the text does not open.
+// Removes the collector's local layer; false when the text does not open. The copy of
+// the sealed text is wiped.
 bool OpenReport(const Submit& record, SystemInfoLine& line) {
-  unsigned char sealed[kSealedInfoSize];
+  char sealed[kSealedInfoSize];
   std::memcpy(sealed, record.systemInfo, sizeof sealed);
-  unsigned char localKey[SM4_D_KEY_LEN];
-  std::memcpy(localKey, SM4_D_KEY, sizeof localKey);
-  unsigned char opened[kOpenedInfoSize] = {};
   int openedLength = 0;
-  const int rc = korvaEncrypt::CBaseEncrypt::DecryptWithBase64(requests::kLoginFieldCipher, localKey, sealed,
-                                                               record.systemInfoLen, opened, &openedLength);
-  OPENSSL_cleanse(localKey, sizeof localKey);
+  const bool openedOk = requests::OpenLocalLayer(sealed, record.systemInfoLen, line.terminalText,
+                                                 sizeof line.terminalText, openedLength) &&
+                        openedLength >= 0;
   OPENSSL_cleanse(sealed, sizeof sealed);
-  const bool openedOk = rc >= 0 && openedLength >= 0;
-  if (openedOk) {
-    const std::size_t length = strnlen(reinterpret_cast<const char*>(opened),
-                                       std::min(static_cast<std::size_t>(openedLength), kOpenedInfoSize - 1));
-    std::memcpy(line.terminalText, opened, length);
-  }
-  OPENSSL_cleanse(opened, sizeof opened);
   return openedOk;
-}
-
-int SeparatorCount(const char* text) {
-  return static_cast<int>(std::count(text, text + std::strlen(text), kTerminalSeparator));
 }
 
 // Exactly three '@', and nothing that would end a field or the line.
 bool IsWellFormedReport(const SystemInfoLine& line) {
-  return SeparatorCount(line.terminalText) == kTerminalSeparators &&
+  return requests::TerminalSeparatorCount(line.terminalText) == requests::kTerminalSeparators &&
          !records::HoldsLineBreakingChar(line.terminalText);
 }
 
@@ -174,7 +157,7 @@ int SubmitSystemInfo(CKORVATraderApiEx& api, Submit& record) {
                              "[ReqSubmitUserSystemInfo] appid:%s, systeminfo:%s format failed,has:%d delimiter.",
                              LoggedText(record.relayAppID).c_str(),
                              LoggedText(line.terminalText, std::strlen(line.terminalText)).c_str(),
-                             SeparatorCount(line.terminalText));
+                             requests::TerminalSeparatorCount(line.terminalText));
                })
       .then([&] { CopyRecord(record, line); });
   return req.send(kSystemInfoLine, line);
