@@ -62,8 +62,6 @@ constexpr auto kQryBillConfirmLine = requests::MakeWireLine<BillConfirmQuery>(
     KORVA_WIRE_FIELD(BillConfirmQuery, accountID));
 
 // A gap step that holds for every request of its kind and remembers no key.
-bool Always() { return true; }
-void RememberNothing() {}
 
 }  // namespace
 
@@ -111,7 +109,7 @@ int CKORVATraderApiEx::ReqQryBill(KORVAQryBillField* pQryBill) {
         .noSeparator("date", query.date)
         .cleanWireText(kQryBillLine, query)
         .loggedIn()
-        .queryGap(m_qryGap.m_dOtherLastQryTime, GapShare::kFull, &Always, &RememberNothing);
+        .queryGap(m_qryGap.m_dOtherLastQryTime, GapShare::kFull);
     return req.send(kQryBillLine, query);
   });
 }
@@ -120,7 +118,7 @@ int CKORVATraderApiEx::ReqQryBill(KORVAQryBillField* pQryBill) {
 int CKORVATraderApiEx::ReqEquityComputMode() {
   KORVAAccountIDType noAccount = {};
   RequestPipeline req(*this, IdsOf(command::kEquityComputMode), kNoRequestId, noAccount);
-  req.loggedIn().queryGap(m_qryGap.m_dEquityComputModeQryTime, GapShare::kFull, &Always, &RememberNothing);
+  req.loggedIn().queryGap(m_qryGap.m_dEquityComputModeQryTime, GapShare::kFull);
   return req.send(kEquityComputModeLine, NoFields{});
 }
 

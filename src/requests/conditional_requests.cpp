@@ -306,9 +306,8 @@ int CKORVATraderApiEx::ReqQryExtOrder(QryExt* pQryExtOrder) {
         .noSeparator("accountID", query.accountID)
         .cleanWireText(kQryExtOrderLine, query)
         .loggedIn()
-        .queryGap(
-            m_qryGap.m_dExtLastQryTime, requests::GapShare::kFull, [&query] { return query.extQdoOrderID <= 0; },
-            [] {});
+        .queryGap(m_qryGap.m_dExtLastQryTime, requests::GapShare::kFull,
+                  [&query] { return query.extQdoOrderID <= 0; });
     return req.send(kQryExtOrderLine, query);
   });
 }

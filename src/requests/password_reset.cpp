@@ -84,7 +84,7 @@ int CKORVATraderApiEx::ReqResetPassword(KORVAResetPwdField* pResetPwd) {
         .require(!IsEmpty(request.oldpasswd) && !IsEmpty(request.newpasswd), INVAL_EMPTY_PWD, [] {})
         .require(!IsTooLong(request.oldpasswd) && !IsTooLong(request.newpasswd), INVAL_NEW_PWD, [] {})
         .noSeparator("accountID", request.accountID)
-        .queryGap(m_qryGap.m_dRestPwdQryTime, GapShare::kFull, [] { return true; }, [] {})
+        .queryGap(m_qryGap.m_dRestPwdQryTime, GapShare::kFull)
         .require([&] { return SealPassword(session, request.oldpasswd, line.sealedOld); }, ENCRYPT_OLD_PWD_ERROR,
                  [&] { session.log(kFailureLogLevel, "ReqResetPassword: Encrypt old password faild"); })
         .require([&] { return SealPassword(session, request.newpasswd, line.sealedNew); }, ENCRYPT_NEW_PWD_ERROR,

@@ -98,9 +98,6 @@ bool NamesAQuote(const Cancel& cancel) { return cancel.localOrderID >= 0 || canc
 // A quote order query naming one quote by either number is not held to the gap.
 bool NamesNoQuote(const QuoteOrderQuery& query) { return query.localOrderID <= 0 && query.qdoOrderID <= 0; }
 
-// The quote queries share one remembered time and keep no key.
-void KeepNoKey() {}
-
 }  // namespace
 
 int CKORVATraderApiEx::ReqQuoteInsert(KORVAQuoteInsertField* pQuoteInsert) {
@@ -175,7 +172,7 @@ int CKORVATraderApiEx::ReqQryQuoteOrderInfo(KORVAQuoteOrderField* pQuoteOrder) {
         .noSeparator("accountID", query.accountID)
         .cleanWireText(kQryQuoteOrderInfoLine, query)
         .loggedIn()
-        .queryGap(m_qryGap.m_dQuoteLastQryTime, GapShare::kFull, [&] { return NamesNoQuote(query); }, KeepNoKey);
+        .queryGap(m_qryGap.m_dQuoteLastQryTime, GapShare::kFull, [&] { return NamesNoQuote(query); });
     return req.send(kQryQuoteOrderInfoLine, query);
   });
 }
@@ -195,7 +192,7 @@ int CKORVATraderApiEx::ReqQryQuoteNotice(KORVAQryQuoteNoticeField* pQryQuoteNoti
         .noSeparator("exchangeID", query.exchangeID, withoutAccount)
         .noSeparator("instrumentID", query.instrumentID, withoutAccount)
         .cleanWireText(kQryQuoteNoticeLine, query)
-        .queryGap(m_qryGap.m_dQuoteLastQryTime, GapShare::kFull, [] { return true; }, KeepNoKey);
+        .queryGap(m_qryGap.m_dQuoteLastQryTime, GapShare::kFull);
     return req.send(kQryQuoteNoticeLine, query);
   });
 }
@@ -212,7 +209,7 @@ int CKORVATraderApiEx::ReqQryForQuote(KORVAQryForQuoteField* pQryForQuote) {
         .noSeparator("exchangeID", query.exchangeID)
         .noSeparator("instrumentID", query.instrumentID)
         .cleanWireText(kQryForQuoteLine, query)
-        .queryGap(m_qryGap.m_dQuoteLastQryTime, GapShare::kFull, [] { return true; }, KeepNoKey);
+        .queryGap(m_qryGap.m_dQuoteLastQryTime, GapShare::kFull);
     return req.send(kQryForQuoteLine, query);
   });
 }

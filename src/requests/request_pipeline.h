@@ -187,6 +187,15 @@ class RequestPipeline {
     if (refused) refuseWith(FAST_RATE_QRY, sh_->sessionId());
     return *this;
   }
+  // A gap that holds when `applies()`, on time alone: no key to compare or keep.
+  template <class Applies>
+  RequestPipeline& queryGap(double& lastQryTime, GapShare share, Applies applies) {
+    return queryGap(lastQryTime, share, applies, [] {});
+  }
+  // A gap on time alone that every query of the kind keeps.
+  RequestPipeline& queryGap(double& lastQryTime, GapShare share) {
+    return queryGap(lastQryTime, share, [] { return true; });
+  }
 
   // Builds the line (command id, the rows' fields, "\r\n"), sends it and, when the log
   // level asks for it, calls logRecord(send result). Returns the send's result, or the

@@ -111,9 +111,6 @@ int TransferMoney(CKORVATraderApiEx& api, Transfer& transfer, int type, double h
   return req.send(kTransferLine, line);
 }
 
-// The bank queries share one time and keep no key.
-void KeepNoKey() {}
-
 }  // namespace
 
 int CKORVATraderApiEx::ReqFromBankToFutureByFuture(KORVAReqTransferField* pReqTransfer) {
@@ -138,7 +135,7 @@ int CKORVATraderApiEx::ReqQryTransferBank(KORVAQryTransferBankField* pQryTransfe
         .noSeparator("accountID", query.accountID)
         .noSeparator("bankID", query.bankID)
         .cleanWireText(kQryTransferBankLine, query)
-        .queryGap(m_qryGap.m_dBankLastQryTime, GapShare::kFull, [] { return true; }, KeepNoKey);
+        .queryGap(m_qryGap.m_dBankLastQryTime, GapShare::kFull);
     return req.send(kQryTransferBankLine, query);
   });
 }
@@ -155,7 +152,7 @@ int CKORVATraderApiEx::ReqQryTransferSerial(KORVAQryTransferSerialField* pQryTra
         .noSeparator("bankID", query.bankID)
         .noSeparator("bankAccount", query.bankAccount)
         .cleanWireText(kQryTransferSerialLine, query)
-        .queryGap(m_qryGap.m_dBankLastQryTime, GapShare::kFull, [] { return true; }, KeepNoKey);
+        .queryGap(m_qryGap.m_dBankLastQryTime, GapShare::kFull);
     return req.send(kQryTransferSerialLine, query);
   });
 }
