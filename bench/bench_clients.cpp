@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -64,6 +65,12 @@ bool writeAll(int fd, const char* data, std::size_t size) {
     size -= static_cast<std::size_t>(written);
   }
   return true;
+}
+
+int countLineEnds(const char* data, ssize_t size) {
+  int lineEnds = 0;
+  for (ssize_t i = 0; i < size; ++i) lineEnds += data[i] == '\n' ? 1 : 0;
+  return lineEnds;
 }
 
 korva_sim::OrderDesk::Settings restingOrders() {
@@ -152,9 +159,68 @@ bool PlainOrderClient::roundTrip() {
   while (lineEnds < kLinesPerOrder) {
     const ssize_t got = read(socket_.fd(), buffer_, sizeof buffer_);
     if (got <= 0) return false;
-    for (ssize_t i = 0; i < got; ++i) lineEnds += buffer_[i] == '\n' ? 1 : 0;
+    lineEnds += countLineEnds(buffer_, got);
   }
   return true;
+}
+
+void CountHandOff::add(long count) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    count_ += count;
+  }
+  raised_.notify_one();
+}
+
+bool CountHandOff::waitFor(long target) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return raised_.wait_for(lock, kGiveUpAfter, [&] { return stopped_ || count_ >= target; }) && !stopped_;
+}
+
+void CountHandOff::stop() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopped_ = true;
+  }
+  raised_.notify_all();
+}
+
+HandOffOrderClient::HandOffOrderClient() : socket_(front_.sim()) {
+  if (!ready()) return;
+  reader_ = std::thread(&HandOffOrderClient::read, this);
+  deliverer_ = std::thread(&HandOffOrderClient::deliver, this);
+}
+
+// Ending the front ends the stream, and with it the reader.
+HandOffOrderClient::~HandOffOrderClient() {
+  front_.sim().stop();
+  if (reader_.joinable()) reader_.join();
+  read_.stop();
+  if (deliverer_.joinable()) deliverer_.join();
+}
+
+void HandOffOrderClient::read() {
+  char buffer[4096];
+  for (;;) {
+    pollfd entry{socket_.fd(), POLLIN, 0};
+    if (poll(&entry, 1, -1) != 1) return;
+    const ssize_t got = ::read(socket_.fd(), buffer, sizeof buffer);
+    if (got <= 0) return;
+    const int lines = countLineEnds(buffer, got);
+    if (lines > 0) read_.add(lines);
+  }
+}
+
+// Hands on every line the reader counted, one wake-up of the application per line, as a
+// callback per line does.
+void HandOffOrderClient::deliver() {
+  for (long taken = 1; read_.waitFor(taken); ++taken) delivered_.add(1);
+}
+
+bool HandOffOrderClient::roundTrip() {
+  const int length = formatOrderLine(line_, sizeof line_, ++sent_);
+  return writeAll(socket_.fd(), line_, static_cast<std::size_t>(length)) &&
+         delivered_.waitFor(sent_ * kLinesPerOrder);
 }
 
 }  // namespace korva_bench

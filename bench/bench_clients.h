@@ -2,8 +2,10 @@
 
 // The clients the benchmarks compare, each with a simulated front of its own on loopback:
 // the library's API object, and plain sockets that do only what any client must.
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "KORVATraderApi.h"
 #include "sim/order_desk.h"
@@ -103,6 +105,48 @@ class PlainOrderClient {
   PlainSocket socket_;
   long sent_ = 0;
   char buffer_[4096];
+};
+
+// A count that one thread raises and another sleeps on, as a plain condition variable.
+class CountHandOff {
+ public:
+  void add(long count);
+  // False when the count stayed below `target` for kGiveUpAfter or `stop` was called.
+  bool waitFor(long target);
+  void stop();
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable raised_;
+  long count_ = 0;
+  bool stopped_ = false;
+};
+
+// The floor of the library's shape: the same order line written to a blocking socket; a
+// reader thread sleeps in poll() and hands each line to a delivering thread, which wakes
+// the application. Three sleeping hand-offs per answer, as in the library (receive thread,
+// callback thread, application), with nothing else done.
+class HandOffOrderClient {
+ public:
+  HandOffOrderClient();
+  ~HandOffOrderClient();
+  HandOffOrderClient(const HandOffOrderClient&) = delete;
+  HandOffOrderClient& operator=(const HandOffOrderClient&) = delete;
+  bool ready() const { return socket_.connected(); }
+  bool roundTrip();
+
+ private:
+  void read();
+  void deliver();
+
+  OrderFront front_{OrderFront::CheckConnect::kIgnore};
+  PlainSocket socket_;
+  CountHandOff read_;       // lines read, for the delivering thread
+  CountHandOff delivered_;  // lines delivered, for the application
+  std::thread reader_;
+  std::thread deliverer_;
+  long sent_ = 0;
+  char line_[4096];
 };
 
 // Round trips before the timed ones, so that neither client is timed while it warms up.

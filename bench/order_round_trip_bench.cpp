@@ -1,7 +1,8 @@
 // ReqInsertOrder to OnRspInsertOrder and its OnRtnOrder through a simulated front on
 // loopback, the application asleep on a condition variable until both came; beside it a
 // plain blocking client that writes the same order line and reads until both answer lines
-// are in. Each reports the mean, median and 99th percentile of the round trip and the
+// are in; and a plain client of the library's shape, whose reader thread hands each line to
+// a delivering thread that wakes the application. Each reports the mean, median and 99th percentile of the round trip and the
 // process's CPU time per round trip, on the machine as it is (cores_busy:0) and with one
 // spinning thread per core (cores_busy:1).
 // Encoding and decoding one order line alone: codec_bench.
@@ -43,6 +44,7 @@ void roundTrips(benchmark::State& state) {
 
 void BM_LibraryOrderRoundTrip(benchmark::State& state) { roundTrips<LibraryOrderClient>(state); }
 void BM_PlainOrderRoundTrip(benchmark::State& state) { roundTrips<PlainOrderClient>(state); }
+void BM_HandOffOrderRoundTrip(benchmark::State& state) { roundTrips<korva_bench::HandOffOrderClient>(state); }
 
 void timedRoundTrips(benchmark::internal::Benchmark* b) {
   b->ArgName("cores_busy")->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -51,7 +53,9 @@ void timedRoundTrips(benchmark::internal::Benchmark* b) {
 // Each library figure is followed by its baseline.
 BENCHMARK(BM_LibraryOrderRoundTrip)->Apply(timedRoundTrips)->Arg(0);
 BENCHMARK(BM_PlainOrderRoundTrip)->Apply(timedRoundTrips)->Arg(0);
+BENCHMARK(BM_HandOffOrderRoundTrip)->Apply(timedRoundTrips)->Arg(0);
 BENCHMARK(BM_LibraryOrderRoundTrip)->Apply(timedRoundTrips)->Arg(1);
 BENCHMARK(BM_PlainOrderRoundTrip)->Apply(timedRoundTrips)->Arg(1);
+BENCHMARK(BM_HandOffOrderRoundTrip)->Apply(timedRoundTrips)->Arg(1);
 
 }  // namespace
