@@ -39,8 +39,7 @@ RequestPipeline& RequestPipeline::noSeparator(const char* name, char member, Lin
 }
 
 RequestPipeline& RequestPipeline::price(const char* name, double value) {
-  if (going() && !IsAcceptablePrice(value)) refusePrice(name);
-  return *this;
+  return priceAtMost(name, value, kHighestPrice);
 }
 
 RequestPipeline& RequestPipeline::encodablePrice(const char* name, double value) {

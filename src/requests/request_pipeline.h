@@ -13,7 +13,6 @@
 //       .noSeparator("accountID", rec.accountID).loggedIn();
 //   return req.send(kXLine, rec);  // or send(kXLine, rec, logRecord) to log the record
 
-#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <mutex>
@@ -54,10 +53,8 @@ struct LineFields {
 // The local lines of a transfer of `transferType`.
 inline LineFields TransferLines(int transferType) { return {kNoOrderNumber, kNoOrderNumber, {}, transferType}; }
 
-// Prices beyond this magnitude, and prices that are no number at all, are refused.
+// An order's prices above this are refused; below, only what the line cannot carry.
 constexpr double kHighestPrice = 99999999.99;
-
-inline bool IsAcceptablePrice(double price) { return std::isfinite(price) && std::fabs(price) <= kHighestPrice; }
 
 // Requests without a price bound of their own still refuse what the four-decimal form
 // cannot write: no number, or no integer part below 2^63.
@@ -147,7 +144,7 @@ class RequestPipeline {
     return *this;
   }
 
-  // Refuses a price that is no finite number or whose magnitude passes kHighestPrice.
+  // An order's price: priceAtMost kHighestPrice.
   RequestPipeline& price(const char* name, double value);
   // Refuses a price that the line could not carry (IsEncodablePrice).
   RequestPipeline& encodablePrice(const char* name, double value);

@@ -83,6 +83,12 @@ const OrderCase kOrderCases[] = {
      -4, "1023|5|77|000000001001|-4|7|-1|insertPrice is invalid price value|IF2301|err"},
     {"price on the bound passes", [](auto& o, auto&) { o.insertPrice = 99999999.99; }, kNotSent, ""},
     {"negative price passes", [](auto& o, auto&) { o.insertPrice = -5.5; }, kNotSent, ""},
+    {"negative prices of any magnitude the line can write pass",
+     [](auto& o, auto&) {
+       o.insertPrice = -1e9;
+       o.profitLossPrice = -2e8;
+     },
+     kNotSent, ""},
     {"not logged in", [](auto&, auto& api) { api.sh()->m_nLogined.store(0); }, -31,
      "1023|5|77|000000001001|-31|7|-00000001|Not login|IF2301|err"},
 };
