@@ -84,17 +84,20 @@ int CKORVATraderApiEx::ReqResetPassword(KORVAResetPwdField* pResetPwd) {
         .require(!IsEmpty(request.oldpasswd) && !IsEmpty(request.newpasswd), INVAL_EMPTY_PWD, [] {})
         .require(!IsTooLong(request.oldpasswd) && !IsTooLong(request.newpasswd), INVAL_NEW_PWD, [] {})
         .noSeparator("accountID", request.accountID)
+        .then([&] {
+          line.requestId = request.lRequestID;
+          std::memcpy(line.accountID, request.accountID, strnlen(request.accountID, sizeof line.accountID - 1));
+        })
+        // Before the gap, which a refused change must leave as it was; the sealed texts
+        // and the version that follow are Base64 and a constant.
+        .cleanWireText(kResetPasswordLine, line)
         .queryGap(m_qryGap.m_dRestPwdQryTime, GapShare::kFull)
         .require([&] { return SealPassword(session, request.oldpasswd, line.sealedOld); }, ENCRYPT_OLD_PWD_ERROR,
                  [&] { session.log(kFailureLogLevel, "ReqResetPassword: Encrypt old password faild"); })
         .require([&] { return SealPassword(session, request.newpasswd, line.sealedNew); }, ENCRYPT_NEW_PWD_ERROR,
                  [&] { session.log(kFailureLogLevel, "ReqResetPassword: Encrypt new password faild"); })
         .require([&] { return requests::CopyCipherVersion(line.cipherVersion, sizeof line.cipherVersion); },
-                 ENCRYPT_VERSION_ERROR, [&] { session.log(kFailureLogLevel, "ReqResetPassword: Encrypt version is empty"); })
-        .then([&] {
-          line.requestId = request.lRequestID;
-          std::memcpy(line.accountID, request.accountID, strnlen(request.accountID, sizeof line.accountID - 1));
-        });
+                 ENCRYPT_VERSION_ERROR, [&] { session.log(kFailureLogLevel, "ReqResetPassword: Encrypt version is empty"); });
     return req.send(kResetPasswordLine, line);
   });
 }

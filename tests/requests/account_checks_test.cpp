@@ -307,6 +307,8 @@ TEST_F(AccountGaps, RefusedChecksLeaveTheGapAlone) {
   KORVAResetPwdField empty = ExampleReset();
   empty.newpasswd[0] = '\0';
   EXPECT_EQ(api.api().ReqResetPassword(&empty), -217);
+  EXPECT_EQ(reset("10\r\n01"), -3);
+  EXPECT_EQ(api.takeLine(), "1050|5|77||-3|-1|-00000001|accountID contains invalid charactor||err");
   EXPECT_EQ(reset("1001"), kNotSent);
 }
 
