@@ -236,7 +236,10 @@ class KORVA_TRADER_API_EXPORT KORVATraderSpi {
 // CreateKORVATraderApi and end it with Release, best from a thread of the application's
 // own (see Release for a call from inside a callback). A request
 // method returns 0 when its line was sent, -1 when the session is disconnected or the send
-// failed, and a negative error code when it refused the record locally. As with the
+// failed, and a negative error code when it refused the record locally. Most local
+// refusals also reach the request's answer callback; one made before the first Init
+// connects waits for the callback object that Init registers (refusals of a member that
+// holds a separator, of a price and of a bank-futures transfer do not). As with the
 // callbacks, the order of the virtual methods is fixed for good.
 //
 // Threads: the request methods (Req...) are thread-safe; they may be called from any thread at once and from inside a callback,

@@ -26,11 +26,11 @@ class SessionPort {
   // Writes one whole line to the front; 0 when all of it was written, -1 when
   // disconnected or the send failed.
   virtual int sendLine(const char* line, std::size_t length) = 0;
-  // Queues one locally made line (with or without its "\r\n") for the callback thread.
-  // Nothing is queued while no callback object is registered: before the first connection
-  // nobody drains the queue. True when the line was queued.
+  // Queues one locally made line (with or without its "\r\n") for the callback thread;
+  // lines queued before the first connect reach the callback object it registers. True
+  // when the line was queued (not when the queue was full with nobody to empty it).
   virtual bool pushLocalLine(const char* line, std::size_t length) = 0;
-  // True while a local line would be queued (a callback object is registered).
+  // True while a callback object is registered; some local lines are made only then.
   virtual bool takesLocalLines() const = 0;
 
   virtual bool loggedIn() const = 0;

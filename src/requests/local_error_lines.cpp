@@ -26,12 +26,14 @@ bool PushErrorLineForm(SessionPort* sh, OrderNumberForm form, const ErrorLineFie
   return PushLocalLine(sh, line, records::WriteErrorLine(line, sizeof line, fields, form));
 }
 
+// The separator, price and transfer lines are not made while no callback object is
+// registered; the others are queued and reach the callback object of the first connect.
 bool CanPush(const SessionPort* sh) { return sh != nullptr && sh->takesLocalLines(); }
 
 }  // namespace
 
 bool PushLocalLine(SessionPort* sh, const char* line, int length) {
-  if (!CanPush(sh) || length <= 0) return false;
+  if (sh == nullptr || length <= 0) return false;
   return sh->pushLocalLine(line, static_cast<std::size_t>(length));
 }
 
@@ -59,7 +61,7 @@ bool PushShortErrorLine(SessionPort* sh, int answerId, long requestId, LineText 
 
 bool PushMissingOrderIdLine(SessionPort* sh, int answerId, long requestId, LineText account, long localOrderId,
                             long qdoOrderId, LineText instrument) {
-  if (!CanPush(sh)) return false;
+  if (sh == nullptr) return false;
   return PushErrorLineForm(sh, OrderNumberForm::kPlain,
                            {answerId, requestId, sh->sessionId(), account, NO_ORDID_TO_CONT.code(), localOrderId,
                             qdoOrderId, NO_ORDID_TO_CONT.msg(g_api_lan), instrument});
@@ -67,6 +69,7 @@ bool PushMissingOrderIdLine(SessionPort* sh, int answerId, long requestId, LineT
 
 bool PushTransferErrorLine(SessionPort* sh, int transferType, long requestId, long sessionId, LineText account,
                            int errorCode, std::string_view message) {
+  if (!CanPush(sh)) return false;
   const std::string_view accountText = account.field(records::kAccountTextLimit);
   const std::string_view messageText = FieldText(message, records::kMessageTextLimit);
   char line[kLocalLineSize];

@@ -191,6 +191,11 @@ void CSessionHandle::pushUnrung(data_node* pitem) {
       releaseDataObject(pitem);
       return;
     }
+    // Before the first connect no callback thread runs to make room: waiting would never end.
+    if (m_pSpi.load() == nullptr) {
+      releaseDataObject(pitem);
+      return;
+    }
     m_dataSem->ring();  // the callback thread makes the room, and may not have been rung yet
     apr_sleep(kFullQueueRetryUs);
   }
@@ -207,9 +212,7 @@ int CSessionHandle::pushLine(const char* line, std::size_t len) {
   return push(node);
 }
 
-bool CSessionHandle::pushLocalLine(const char* line, std::size_t length) {
-  return takesLocalLines() && pushLine(line, length) == 0;
-}
+bool CSessionHandle::pushLocalLine(const char* line, std::size_t length) { return pushLine(line, length) == 0; }
 
 // Stops at zero even when a lost connection clears the count between the look and the
 // change, so the count never wraps to a huge number that would let requests pass.

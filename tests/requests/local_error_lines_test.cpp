@@ -148,7 +148,9 @@ TEST(LocalErrorLines, TransferLineCarriesTypeAndCode) {
                 "1063|6|77|000000001001|1|-3|bankAccount contains invalid charactor|err"}));
 }
 
-TEST(LocalErrorLines, NothingIsQueuedWithoutACallbackObject) {
+// Without a callback object the separator, price and transfer lines are not made; the
+// other refusals are queued for the callback object of the first connect.
+TEST(LocalErrorLines, WithoutACallbackObjectOnlyTheCheckLinesAreQueued) {
   UnconnectedApi api(false);
   api.sh()->m_nLogined.store(0);
   char account[13];
@@ -158,7 +160,9 @@ TEST(LocalErrorLines, NothingIsQueuedWithoutACallbackObject) {
   EXPECT_EQ(DoErrorRspYQ(api.sh(), 1061, 1, 5, "bankID", "1", INVAL_FEILD.code()), 0);
   EXPECT_EQ(AccountDisposs2(api.sh(), account, sizeof account, 5, 1023, ""), 0);
   EXPECT_EQ(IsLogined(api.sh(), "1", 5, 7, -1, "", 1023), 0);
-  EXPECT_TRUE(api.takeLines().empty());
+  EXPECT_EQ(api.takeLines(), (std::vector<std::string>{
+                                 "1023|5|77|1234567890123|-2|-1|-00000001|The length of the account ID is longer than 12, please input again||err",
+                                 "1023|5|77|1|-31|7|-00000001|Not login||err"}));
 }
 
 }  // namespace

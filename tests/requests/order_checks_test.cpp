@@ -266,17 +266,20 @@ TEST(OrderRateRule, RefusalComesBeforeTheAccountFill) {
   }
 }
 
-// Before the first connection nobody drains the queue: refusals must not fill it and
-// then block the caller.
-TEST(OrderChecksWithoutCallbackObject, RefuseAtOnceAndQueueNothing) {
+// Before the first connection nobody drains the queue: refusals fill it, then their
+// lines are dropped rather than block the caller.
+TEST(OrderChecksWithoutCallbackObject, RefuseAtOnceOnceTheQueueIsFull) {
   UnconnectedApi api(false);
   api.sh()->m_nLogined.store(0);
-  constexpr int kMoreThanTheQueueHolds = 20000;
+  constexpr int kMoreThanTheQueueHolds = CSessionHandle::kDataQueueSlots + 1000;
   for (int i = 0; i < kMoreThanTheQueueHolds; ++i) {
     KORVAInsertOrderField order = korva_test::ValidOrder();
     ASSERT_EQ(api.api().ReqInsertOrder(&order), -31);
   }
-  EXPECT_TRUE(api.takeLines().empty());
+  const std::vector<std::string> lines = api.takeLines();
+  EXPECT_GT(lines.size(), 1000u);
+  EXPECT_LT(lines.size(), static_cast<std::size_t>(kMoreThanTheQueueHolds));
+  EXPECT_EQ(lines.front(), "1023|5|77|000000001001|-31|7|-00000001|Not login|IF2301|err");
 }
 
 std::string ReadFile(const std::filesystem::path& path) {

@@ -177,6 +177,32 @@ TEST_F(OrderFlow, LocalRefusalsReachTheAnswerCallbacksAndSendNothing) {
   EXPECT_EQ(front.lineCount(), linesBefore);
 }
 
+// Before the first connect no callback object is known: a refusal's line waits in the
+// queue and reaches the callback object that Init registers; the separator line is not
+// made at all.
+TEST_F(OrderFlow, RefusalsBeforeTheFirstConnectReachTheCallbackObjectOfInit) {
+  desk = std::make_unique<OrderDesk>();
+  desk->attach(front);
+  api.reset(KORVATraderApi::CreateKORVATraderApi(nullptr));
+  KORVAInsertOrderField loggedOut = korva_test::ValidOrder();
+  loggedOut.lRequestID = 21;
+  EXPECT_EQ(api->ReqInsertOrder(&loggedOut), -31);
+  KORVAInsertOrderField badInstrument = korva_test::ValidOrder();
+  badInstrument.lRequestID = 22;
+  std::strcpy(badInstrument.instrumentID, "IF|2301");
+  EXPECT_EQ(api->ReqInsertOrder(&badInstrument), -3);
+
+  std::string address = front.frontAddress();
+  ASSERT_EQ(api->Init(&address[0], &spi), 0);
+  ASSERT_TRUE(spi.waitFor("OnFrontConnected", 1, 5s));
+  // Queued before the check-connect answer came in, so delivered before it.
+  EXPECT_EQ(spi.callNames(), (std::vector<std::string>{"OnRspInsertOrder", "OnFrontConnected"}));
+  const auto error = spi.error("OnRspInsertOrder");
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->requestID, 21);
+  EXPECT_EQ(error->nErrorID, -31);
+}
+
 TEST_F(OrderFlow, RequestFromInsideACallbackIsSent) {
   OrderDesk::Settings resting;
   resting.fillOnArrival = false;

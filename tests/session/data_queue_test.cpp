@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "KORVATraderApi.h"
 #include "runtime/thread.h"
 #include "session/session_handle.h"
 
@@ -28,8 +29,13 @@ TEST(DataQueue, FullQueueDropsAtOnceOnTheCallbackThread) {
   EXPECT_EQ(session.m_queue.size(), kQueueCapacity);
 }
 
+// Takes every callback and does nothing.
+struct SilentSpi : KORVASTRADOAPI::KORVATraderSpi {};
+
 TEST(DataQueue, FullQueueWaitsOnOtherThreadsUntilThereIsRoom) {
+  SilentSpi spi;
   CSessionHandle session;
+  session.m_pSpi.store(&spi);  // connected once: a callback thread makes room
   fill(session);
   std::atomic<bool> pushed{false};
   std::thread producer([&] {
@@ -41,6 +47,15 @@ TEST(DataQueue, FullQueueWaitsOnOtherThreadsUntilThereIsRoom) {
   session.releaseDataObject(session.popData());
   producer.join();
   EXPECT_TRUE(pushed.load());
+  EXPECT_EQ(session.m_queue.size(), kQueueCapacity);
+}
+
+TEST(DataQueue, FullQueueDropsAtOnceBeforeTheFirstConnect) {
+  CSessionHandle session;
+  fill(session);
+  const auto before = std::chrono::steady_clock::now();
+  EXPECT_EQ(session.push(CSessionHandle::getNewDataObj()), 0);  // freed, not queued
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
   EXPECT_EQ(session.m_queue.size(), kQueueCapacity);
 }
 
