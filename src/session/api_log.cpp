@@ -46,7 +46,7 @@ bool parseLogLevel(const char* line, unsigned& level) {
 // The rule, then "trade api <what> log created at [thread] date time".
 void writeBanner(CSessionHandle& session, const char* what) {
   const tm now = localNow();
-  session.TD_LOG(kBannerLevel, "%s", kBannerRule);
+  session.TD_LOG(kBannerLevel, kBannerRule);
   session.TD_LOG(kBannerLevel, "trade api %slog created at [%u] %04d-%02d-%02d %02d:%02d:%02d", what,
                  KORVAAPI::LogThreadId(), now.tm_year + kYearBase, now.tm_mon + 1, now.tm_mday, now.tm_hour,
                  now.tm_min, now.tm_sec);

@@ -82,8 +82,8 @@ void SessionLog::write(int level, const char* fmt, ...) {
 }
 
 // The arguments carry text of the front and the application, so the message is written
-// with its control bytes escaped. A line break that ends the format itself is the line's
-// own layout and stays.
+// with its control bytes escaped. A line break that opens or ends the format itself is
+// the line's own layout and stays.
 void SessionLog::vwrite(int level, const char* fmt, va_list args) {
   if (!wouldWrite(level)) return;
   static constexpr int kLineEndRoom = 3;  // "\r\n" and the NUL
@@ -91,12 +91,18 @@ void SessionLog::vwrite(int level, const char* fmt, va_list args) {
   const int wanted = std::vsnprintf(message, sizeof message, fmt, args);
   const std::size_t length = wanted < 0 ? 0 : std::min<std::size_t>(wanted, sizeof message - 1);
   const std::size_t fmtLength = std::strlen(fmt);
-  const bool ownBreak = length == static_cast<std::size_t>(wanted) && fmtLength > 0 && fmt[fmtLength - 1] == '\n';
+  const std::size_t leadingBreak = fmtLength > 0 && fmt[0] == '\n' && length > 0 ? 1 : 0;
+  const std::size_t endingBreak = length == static_cast<std::size_t>(wanted) && fmtLength > leadingBreak &&
+                                          fmt[fmtLength - 1] == '\n' && length > leadingBreak
+                                      ? 1
+                                      : 0;
   char line[kLineBufferSize];
   int len = formatStamp(line);
-  const std::size_t room = static_cast<std::size_t>(kLineBufferSize - len - kLineEndRoom) - (ownBreak ? 1 : 0);
-  len += static_cast<int>(KORVAAPI::EscapeForLog(message, ownBreak ? length - 1 : length, line + len, room));
-  if (ownBreak) line[len++] = '\n';
+  if (leadingBreak != 0) line[len++] = '\n';
+  const std::size_t room = static_cast<std::size_t>(kLineBufferSize - len - kLineEndRoom) - endingBreak;
+  len += static_cast<int>(
+      KORVAAPI::EscapeForLog(message + leadingBreak, length - leadingBreak - endingBreak, line + len, room));
+  if (endingBreak != 0) line[len++] = '\n';
   line[len++] = '\r';
   line[len++] = '\n';
   iovec parts[] = {{line, static_cast<std::size_t>(len)}};

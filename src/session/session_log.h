@@ -27,7 +27,7 @@ class SessionLog {
   bool wouldWrite(int level) const { return static_cast<unsigned>(level) > this->level() && isOpen(); }
 
   // One formatted line behind the time stamp, ended with "\r\n"; control bytes of the
-  // message are escaped, except a line break that ends the format.
+  // message are escaped, except a line break that opens or ends the format.
   void write(int level, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
   void vwrite(int level, const char* fmt, va_list args) __attribute__((format(printf, 3, 0)));
   // The time stamp, then `text` unchanged (multi-line blocks carry their own line ends;

@@ -80,6 +80,7 @@ TEST_F(ApiConfig, WithoutConfigNoDailyLogUntilOpenApiLog) {
   EXPECT_EQ(levelOf(api), 3u);
   api->Release();
   const std::string text = readFile("mine.log");
+  EXPECT_NE(text.find(" \n====================================\r\n"), std::string::npos);
   EXPECT_NE(text.find("trade api v1.16.16.10 log created at ["), std::string::npos);
   EXPECT_NE(text.find("Release TraderApi"), std::string::npos);
 }

@@ -98,7 +98,7 @@ std::string fileText(const std::string& path) {
 }
 
 // Text of the front or the application cannot end a line early or reach a terminal raw;
-// the line break a format ends with is the line's own.
+// the line breaks a format opens or ends with are the line's own.
 TEST(SessionLog, ControlBytesOfTheMessageAreEscaped) {
   struct Case {
     const char* fmt;
@@ -114,6 +114,9 @@ TEST(SessionLog, ControlBytesOfTheMessageAreEscaped) {
       {"%s", "\x1b]0;title\x07\x1b[2J\x7f\t\x01", "\\x1b]0;title\\x07\\x1b[2J\\x7f\\x09\\x01\r\n"},
       {"%s", "plain \xc4\xe3 text", "plain \xc4\xe3 text\r\n"},
       {"end %s\n", "x\n", "end x\\x0a\n\r\n"},
+      {"\n== %s", "\nx", "\n== \\x0ax\r\n"},
+      {"%s\n", "\n", "\\x0a\n\r\n"},
+      {"\n%s", "", "\n\r\n"},
       {"%s", longBreaks, cutEscapes + "\r\n"},
   };
   for (const Case& c : cases) {
