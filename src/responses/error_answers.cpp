@@ -3,10 +3,22 @@
 #include "KORVATraderApi.h"
 #include "port/session_port.h"
 #include "records/error_line.h"
+#include "records/record_log.h"
+#include "records/struct_formater.h"
 #include "session/recv_task.h"
+
+namespace {
+
+constexpr char kErrorReportTag[] = "RtnErrorMsg";
+
+}  // namespace
 
 void CRecvTask::RtnErrorMsg(const char* cmd_buf, int buf_len) {
   KORVASTRADOAPI::KORVAErrorRtnField error{};
   CErrMsgRsp::SpiFromFront(error, cmd_buf, buf_len, m_port->frontVersion());
   mspi_->OnRtnErrorMsg(&error);
+  if (!records::RecordLogWanted(*m_port)) return;
+  StructFormater block;
+  block.Format(&error, kErrorReportTag);
+  records::WriteRecordBlock(*m_port, block);
 }

@@ -7,6 +7,7 @@
 
 #include "answer_lines.h"
 #include "records/error_line.h"
+#include "support/fake_port.h"
 
 using namespace KORVASTRADOAPI;
 
@@ -87,6 +88,35 @@ TEST_F(ErrorMarkAnswers, ReportsAreNeverErrorLines) {
   ASSERT_TRUE(call);
   EXPECT_FALSE(call->hasError);
   EXPECT_EQ(spi.totalCount(), 1u);
+}
+
+// The front's error report, as the callback thread runs it, with no session behind the port.
+class ErrorReportHandler : public CRecvTask {
+ public:
+  ErrorReportHandler(SessionPort& port, KORVATraderSpi& spi) : CRecvTask(nullptr, &port) { mspi_ = &spi; }
+};
+
+TEST(ErrorReport, RecordBlockOfTheErrorAtLevelThreeOnly) {
+  const std::string line = "1028|5|77|000000001001|-99|7|-00000001|front is busy|cu2401|err";
+  for (unsigned level : {2u, 3u}) {
+    SCOPED_TRACE(level);
+    korva_test::FakePort port;
+    port.level = level;
+    korva_test::RecordingSpi spi;
+    ErrorReportHandler handler(port, spi);
+    handler.RtnErrorMsg(line.data(), static_cast<int>(line.size()));
+    ASSERT_EQ(spi.count("OnRtnErrorMsg"), 1u);
+    if (level == 2) {
+      EXPECT_TRUE(port.logged.empty());
+      continue;
+    }
+    ASSERT_EQ(port.logged.size(), 1u);
+    const std::string& block = port.logged[0];
+    EXPECT_EQ(block.rfind("\r\n##### KORVAErrorRtnField begin #####\r\nRtnErrorMsgrequestID=[5]\r\n", 0), 0u)
+        << block;
+    EXPECT_NE(block.find("nErrorID=[-99]\r\n"), std::string::npos) << block;
+    EXPECT_NE(block.find("errorMsg=[front is busy]\r\n"), std::string::npos) << block;
+  }
 }
 
 }  // namespace
