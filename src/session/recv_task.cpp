@@ -25,12 +25,19 @@ constexpr int kSigpipePlaceRecv = 105;
 constexpr int kNoReason = -1;
 constexpr apr_interval_time_t kSessionLockRetryUs = 1000;
 
-// The decimal command id at the start of a line; 0 when there is none.
+bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The command id at the start of a line, read as atoi reads a number (blanks, a sign,
+// digits); 0 when there is none. A number beyond every id stays beyond them all.
 int commandId(const char* buf, int len) {
-  static constexpr int kMaxIdDigits = 9;
-  int id = 0;
-  for (int i = 0; i < len && i < kMaxIdDigits && buf[i] >= '0' && buf[i] <= '9'; ++i) id = id * 10 + (buf[i] - '0');
-  return id;
+  static constexpr long kBeyondEveryId = 1000000000;
+  int i = 0;
+  while (i < len && IsBlank(buf[i])) ++i;
+  const bool negative = i < len && buf[i] == '-';
+  if (i < len && (buf[i] == '-' || buf[i] == '+')) ++i;
+  long id = 0;
+  for (; i < len && buf[i] >= '0' && buf[i] <= '9'; ++i) id = std::min(id * 10 + (buf[i] - '0'), kBeyondEveryId);
+  return static_cast<int>(negative ? -id : id);
 }
 
 }  // namespace

@@ -90,6 +90,23 @@ TEST_F(ErrorMarkAnswers, ReportsAreNeverErrorLines) {
   EXPECT_EQ(spi.totalCount(), 1u);
 }
 
+// The command id is read as atoi reads a number: blanks, a sign, then digits.
+TEST_F(ErrorMarkAnswers, CommandIdIsReadAsANumber) {
+  const std::string rest = "|5|77|000000001001|-99|7|-00000001|busy||err";
+  const struct {
+    const char* id;
+    bool dispatched;
+  } cases[] = {
+      {"1028", true}, {" 1028", true},      {"\t+1028", true}, {"0000000001028", true}, {"1028x", true},
+      {"-1028", false}, {"99999999991028", false}, {"x1028", false}, {"", false},
+  };
+  for (const auto& c : cases) {
+    spi.clear();
+    deliver(c.id + rest);
+    EXPECT_EQ(spi.count("OnRtnErrorMsg"), c.dispatched ? 1u : 0u) << '"' << c.id << '"';
+  }
+}
+
 // The front's error report, as the callback thread runs it, with no session behind the port.
 class ErrorReportHandler : public CRecvTask {
  public:
