@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "answer_lines.h"
+#include "port_handlers.h"
 #include "support/fake_port.h"
 
 using namespace KORVASTRADOAPI;
@@ -196,12 +197,6 @@ TEST_F(ConditionalLines, OtherQueryKindsAndTheNoticeAreDropped) {
   }
   EXPECT_EQ(spi.totalCount(), 0u);
 }
-
-// The handlers as the callback thread runs them, with no session behind the port.
-class PortHandlers : public CRecvTask {
- public:
-  PortHandlers(SessionPort& port, KORVATraderSpi& spi) : CRecvTask(nullptr, &port) { mspi_ = &spi; }
-};
 
 TEST(ConditionalRecordLog, AnswersAndReportsLeaveBlocksTheQueryAnswerNone) {
   korva_test::FakePort port;

@@ -7,6 +7,7 @@
 
 #include "answer_lines.h"
 #include "records/error_line.h"
+#include "port_handlers.h"
 #include "support/fake_port.h"
 
 using namespace KORVASTRADOAPI;
@@ -107,12 +108,6 @@ TEST_F(ErrorMarkAnswers, CommandIdIsReadAsANumber) {
   }
 }
 
-// The front's error report, as the callback thread runs it, with no session behind the port.
-class ErrorReportHandler : public CRecvTask {
- public:
-  ErrorReportHandler(SessionPort& port, KORVATraderSpi& spi) : CRecvTask(nullptr, &port) { mspi_ = &spi; }
-};
-
 TEST(ErrorReport, RecordBlockOfTheErrorAtLevelThreeOnly) {
   const std::string line = "1028|5|77|000000001001|-99|7|-00000001|front is busy|cu2401|err";
   for (unsigned level : {2u, 3u}) {
@@ -120,7 +115,7 @@ TEST(ErrorReport, RecordBlockOfTheErrorAtLevelThreeOnly) {
     korva_test::FakePort port;
     port.level = level;
     korva_test::RecordingSpi spi;
-    ErrorReportHandler handler(port, spi);
+    responses_test::PortHandlers handler(port, spi);
     handler.RtnErrorMsg(line.data(), static_cast<int>(line.size()));
     ASSERT_EQ(spi.count("OnRtnErrorMsg"), 1u);
     if (level == 2) {

@@ -3,19 +3,14 @@
 
 #include <string>
 
-#include "session/recv_task.h"
+#include "port_handlers.h"
 #include "support/fake_port.h"
 #include "support/recording_spi.h"
 
 using korva_test::RecordingSpi;
+using responses_test::PortHandlers;
 
 namespace {
-
-// The handlers as the callback thread runs them, with no session behind the port.
-class PortHandlers : public CRecvTask {
- public:
-  PortHandlers(SessionPort& port, KORVASTRADOAPI::KORVATraderSpi& spi) : CRecvTask(nullptr, &port) { mspi_ = &spi; }
-};
 
 TEST(PortAnswer, ReportStoresItsTopicThroughThePort) {
   korva_test::FakePort port;

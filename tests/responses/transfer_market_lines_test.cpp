@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "answer_lines.h"
+#include "port_handlers.h"
 #include "support/fake_port.h"
 
 using namespace KORVASTRADOAPI;
@@ -229,11 +230,6 @@ TEST_F(TransferMarketLines, TransferReportErrorLineHasTypeZeroInItsRecord) {
   EXPECT_EQ(spi.record<Result>("OnRtnFromBankToFutureByFuture")->type, 0);
   EXPECT_EQ(spi.error("OnRtnFromBankToFutureByFuture")->nErrorID, -31);
 }
-
-class PortHandlers : public CRecvTask {
- public:
-  PortHandlers(SessionPort& port, KORVATraderSpi& spi) : CRecvTask(nullptr, &port) { mspi_ = &spi; }
-};
 
 // Written at log level 3, after the callback, with the reason the callback saw.
 TEST(TransferMarketLog, StatusReportBlockShowsTheDefaultReason) {
