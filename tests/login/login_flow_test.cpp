@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "KORVATraderApi.h"
-#include "session/api_ex.h"
 #include "session/session_handle.h"
 #include "session/topic_master.h"
 #include "sim/login_desk.h"
 #include "sim/sim_front.h"
+#include "support/connected_api.h"
 #include "support/recording_spi.h"
 #include "support/temp_dir.h"
 
@@ -35,7 +35,10 @@ using korva_sim::CheckConnectAnswer;
 using korva_sim::LoginDesk;
 using korva_sim::LoginSeen;
 using korva_sim::SimFront;
+using korva_test::ApiPtr;
+using korva_test::Connect;
 using korva_test::RecordingSpi;
+using korva_test::SessionOf;
 
 namespace fs = std::filesystem;
 
@@ -44,11 +47,6 @@ namespace {
 constexpr char kPassword40[] = "P@ssw0rd|with\r\nodd-bytes-0123456789abcde";
 static_assert(sizeof kPassword40 == 41, "a password of 40 characters");
 constexpr char kAuthCode[] = "AUTH-CODE-0001";
-
-struct ApiDeleter {
-  void operator()(KORVATraderApi* api) const { api->Release(); }
-};
-using ApiPtr = std::unique_ptr<KORVATraderApi, ApiDeleter>;
 
 std::vector<std::string> split(const std::string& text, char separator) {
   std::vector<std::string> parts;
@@ -95,16 +93,6 @@ class LoginFlow : public ::testing::Test {
     ASSERT_TRUE(front.start());
   }
 
-  ApiPtr connect(const char* flowDir = nullptr) {
-    ApiPtr api(KORVATraderApi::CreateKORVATraderApi(flowDir));
-    std::string address = front.frontAddress();
-    EXPECT_EQ(api->Init(&address[0], &spi), 0);
-    EXPECT_TRUE(spi.waitFor("OnFrontConnected", 1, 5s));
-    return api;
-  }
-
-  static CSessionHandle* session(const ApiPtr& api) { return static_cast<CKORVATraderApiEx*>(api.get())->m_sh; }
-
   // The next login line the front receives, split into its fields.
   std::vector<std::string> nextLoginLine() {
     auto line = front.waitForLine("1051|", 5s, seen);
@@ -132,7 +120,8 @@ class LoginFlow : public ::testing::Test {
 }  // namespace
 
 TEST_F(LoginFlow, LoginLineCarriesEveryFieldInOrderWithSecretsSealed) {
-  ApiPtr api = connect();
+  ApiPtr api;
+  ASSERT_NO_FATAL_FAILURE(Connect(front, spi, api));
   api->SubscribePrivateTopic(KORVA_TERT_RESTART);
   KORVAUserLoginField p = loginRecord("12345");
   ASSERT_EQ(api->ReqUserLogin(&p), 0);
@@ -140,7 +129,7 @@ TEST_F(LoginFlow, LoginLineCarriesEveryFieldInOrderWithSecretsSealed) {
   const std::vector<std::string> fields = nextLoginLine();
   ASSERT_EQ(fields.size(), 17u);
   const std::string key = CheckConnectAnswer().key;
-  CSessionHandle* sh = session(api);
+  CSessionHandle* sh = SessionOf(api.get());
   const std::vector<std::string> plain = {"1051", "21", "123", "123", "000000012345"};
   for (std::size_t i = 0; i < plain.size(); ++i) EXPECT_EQ(fields[i], plain[i]) << i;
   EXPECT_EQ(fields[5].size(), 64u);
@@ -169,7 +158,8 @@ TEST_F(LoginFlow, ShortSessionKeyIsPaddedWithZeros) {
   CheckConnectAnswer answer;
   answer.key = "abc";
   front.setCheckConnectAnswer(answer);
-  ApiPtr api = connect();
+  ApiPtr api;
+  ASSERT_NO_FATAL_FAILURE(Connect(front, spi, api));
   KORVAUserLoginField p = loginRecord("1");
   ASSERT_EQ(api->ReqUserLogin(&p), 0);
   const std::vector<std::string> fields = nextLoginLine();
@@ -215,7 +205,8 @@ TEST_F(LoginFlow, RecordChecksRunInOrderAndReportTheirCodes) {
       {"return in auth code", [](KORVAUserLoginField& p) { std::strcpy(p.authCode, "a\rb"); }, -3, true,
        "000000000001", "authCode contains invalid charactor"},
   };
-  ApiPtr api = connect();
+  ApiPtr api;
+  ASSERT_NO_FATAL_FAILURE(Connect(front, spi, api));
   std::size_t answers = 0;
   for (const Case& c : cases) {
     KORVAUserLoginField p = loginRecord("1");
@@ -239,7 +230,8 @@ TEST_F(LoginFlow, RecordChecksRunInOrderAndReportTheirCodes) {
 }
 
 TEST_F(LoginFlow, FullMembersWithoutNulAreReadOnlyToTheirSize) {
-  ApiPtr api = connect();
+  ApiPtr api;
+  ASSERT_NO_FATAL_FAILURE(Connect(front, spi, api));
   KORVAUserLoginField p = loginRecord("1");
   std::memset(p.passwd, 'p', sizeof p.passwd);
   std::memset(p.appID, 'a', sizeof p.appID);
@@ -256,8 +248,9 @@ TEST_F(LoginFlow, FullMembersWithoutNulAreReadOnlyToTheirSize) {
 }
 
 TEST_F(LoginFlow, AnswersKeepTheLoginCountAndTheSessionId) {
-  ApiPtr api = connect();
-  CSessionHandle* sh = session(api);
+  ApiPtr api;
+  ASSERT_NO_FATAL_FAILURE(Connect(front, spi, api));
+  CSessionHandle* sh = SessionOf(api.get());
   EXPECT_EQ(loginTopic(api, "1"), -1);
   auto first = spi.record<KORVAUserLoginInfoRtnField>("OnRspUserLogin");
   EXPECT_EQ(first->sessionID, 8001);
@@ -300,8 +293,9 @@ TEST_F(LoginFlow, AnswersKeepTheLoginCountAndTheSessionId) {
 }
 
 TEST_F(LoginFlow, LongSessionIdsTravelWhole) {
-  ApiPtr api = connect();
-  session(api)->m_nLogined.store(1);
+  ApiPtr api;
+  ASSERT_NO_FATAL_FAILURE(Connect(front, spi, api));
+  korva_test::MarkLoggedIn(api.get());
   KORVAUserLogoutField out = logoutRecord("1", 4294967297L);
   ASSERT_EQ(api->ReqUserLogout(&out), 0);
   auto line = front.waitForLine("1052|", 5s);
@@ -310,8 +304,9 @@ TEST_F(LoginFlow, LongSessionIdsTravelWhole) {
 }
 
 TEST_F(LoginFlow, ErrorAnswersReachTheCallbackAndDuplicateLoginCountsOnce) {
-  ApiPtr api = connect();
-  CSessionHandle* sh = session(api);
+  ApiPtr api;
+  ASSERT_NO_FATAL_FAILURE(Connect(front, spi, api));
+  CSessionHandle* sh = SessionOf(api.get());
   desk.scriptLoginError({-33, "login limit reached"});
   loginTopic(api, "1");
   auto error = spi.error("OnRspUserLogin");
@@ -328,30 +323,33 @@ TEST_F(LoginFlow, ErrorAnswersReachTheCallbackAndDuplicateLoginCountsOnce) {
 
 TEST_F(LoginFlow, ResumeModesChooseTheTopicStart) {
   TempDir dir;
-  ApiPtr withFiles = connect(dir.path().c_str());
+  ApiPtr withFiles;
+  ASSERT_NO_FATAL_FAILURE(Connect(front, spi, withFiles, dir.path().c_str()));
   withFiles->SubscribePrivateTopic(KORVA_TERT_QUICK);
   EXPECT_EQ(loginTopic(withFiles, "12345"), -1);
   withFiles->SubscribePrivateTopic(KORVA_TERT_RESTART);
   EXPECT_EQ(loginTopic(withFiles, "12345"), 0);
   withFiles->SubscribePrivateTopic(KORVA_TERT_RESUME);
   EXPECT_EQ(loginTopic(withFiles, "12345"), 0);  // a new file starts at 0
-  session(withFiles)->WtTopicID("000000012345", 57);
+  SessionOf(withFiles.get())->WtTopicID("000000012345", 57);
   EXPECT_EQ(loginTopic(withFiles, "12345"), 57);
   EXPECT_EQ(loginTopic(withFiles, ""), 0);  // the unnamed account keeps no file
   EXPECT_FALSE(fs::exists(fs::path(dir.path()) / "KTRADE_000000000000.dat"));
 }
 
 TEST_F(LoginFlow, ResumeWithoutFlowFilesSendsZero) {
-  ApiPtr api = connect();
+  ApiPtr api;
+  ASSERT_NO_FATAL_FAILURE(Connect(front, spi, api));
   api->SubscribePrivateTopic(KORVA_TERT_RESUME);
-  session(api)->WtTopicID("000000012345", 57);
+  SessionOf(api.get())->WtTopicID("000000012345", 57);
   EXPECT_EQ(loginTopic(api, "12345"), 0);
 }
 
 TEST_F(LoginFlow, ResumeReadsTheStoredNumberWhenTheFileIsNotMapped) {
   TempDir dir;
-  ApiPtr api = connect(dir.path().c_str());
-  CSessionHandle* sh = session(api);
+  ApiPtr api;
+  ASSERT_NO_FATAL_FAILURE(Connect(front, spi, api, dir.path().c_str()));
+  CSessionHandle* sh = SessionOf(api.get());
   delete sh->m_topicMaster;
   sh->m_topicMaster = new KORVATopicMaster(dir.path().c_str(), KORVATopicMaster::Access::kFileOnly);
   api->SubscribePrivateTopic(KORVA_TERT_RESUME);
@@ -365,7 +363,8 @@ TEST_F(LoginFlow, ResumeReadsTheStoredNumberWhenTheFileIsNotMapped) {
 TEST_F(LoginFlow, NoPasswordOrAuthCodeInTheLogOrOnTheWire) {
   TempDir dir;
   const std::string logFile = dir.path() + "/api.log";
-  ApiPtr api = connect();
+  ApiPtr api;
+  ASSERT_NO_FATAL_FAILURE(Connect(front, spi, api));
   ASSERT_EQ(api->OpenApiLog(logFile.c_str()), 0);
   loginTopic(api, "12345");
   KORVAUserLoginField refused = loginRecord("1");
@@ -384,12 +383,13 @@ TEST_F(LoginFlow, NoPasswordOrAuthCodeInTheLogOrOnTheWire) {
 }
 
 TEST_F(LoginFlow, LostConnectionForgetsTheSessionKey) {
-  ApiPtr api = connect();
+  ApiPtr api;
+  ASSERT_NO_FATAL_FAILURE(Connect(front, spi, api));
   CSessionKey::Buffer key;
-  session(api)->m_key.copyTo(key);
+  SessionOf(api.get())->m_key.copyTo(key);
   EXPECT_STREQ(key, CheckConnectAnswer().key.c_str());
   front.stop();  // no reconnect can bring a key back meanwhile
   ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, 5s));
-  session(api)->m_key.copyTo(key);
+  SessionOf(api.get())->m_key.copyTo(key);
   EXPECT_EQ(std::string(key, sizeof key), std::string(sizeof key, '\0'));
 }

@@ -8,10 +8,9 @@
 #include <string>
 
 #include "KORVATraderApi.h"
-#include "session/api_ex.h"
-#include "session/session_handle.h"
 #include "sim/sim_front.h"
 #include "sim/trigger_desk.h"
+#include "support/connected_api.h"
 #include "support/recording_spi.h"
 
 using namespace std::chrono_literals;
@@ -23,10 +22,6 @@ using korva_test::RecordingSpi;
 namespace {
 
 constexpr long kFirstExtOrder = 90001;
-
-struct ApiDeleter {
-  void operator()(KORVATraderApi* api) const { api->Release(); }
-};
 
 KORVAPricesTriggerField RestingPriceTrigger() {
   KORVAPricesTriggerField o{};
@@ -46,17 +41,14 @@ class ConditionalFlow : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(front.start());
     desk.attach(front);
-    api.reset(static_cast<CKORVATraderApiEx*>(KORVATraderApi::CreateKORVATraderApi(nullptr)));
-    std::string address = front.frontAddress();
-    ASSERT_EQ(api->Init(&address[0], &spi), 0);
-    ASSERT_TRUE(spi.waitFor("OnFrontConnected", 1, 5s));
-    api->m_sh->m_nLogined.store(1);
+    ASSERT_NO_FATAL_FAILURE(korva_test::Connect(front, spi, api));
+    korva_test::MarkLoggedIn(api.get());
   }
 
   SimFront front;
   TriggerDesk desk;
   RecordingSpi spi;
-  std::unique_ptr<CKORVATraderApiEx, ApiDeleter> api;
+  korva_test::ApiExPtr api;
 };
 
 TEST_F(ConditionalFlow, PriceTriggerOrderIsAnsweredQueriedFiredAndGone) {

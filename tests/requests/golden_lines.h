@@ -12,9 +12,8 @@
 #include <string>
 
 #include "KORVATraderApi.h"
-#include "session/api_ex.h"
-#include "session/session_handle.h"
 #include "sim/sim_front.h"
+#include "support/connected_api.h"
 #include "support/recording_spi.h"
 
 namespace requests_test {
@@ -34,17 +33,11 @@ void ExpectGoldenLines(const GoldenLine (&rows)[N]) {
   korva_sim::SimFront front;
   ASSERT_TRUE(front.start());
   korva_test::RecordingSpi spi;
-  std::unique_ptr<KORVASTRADOAPI::KORVATraderApi, void (*)(KORVASTRADOAPI::KORVATraderApi*)> api(
-      KORVASTRADOAPI::KORVATraderApi::CreateKORVATraderApi(nullptr),
-      [](KORVASTRADOAPI::KORVATraderApi* a) { a->Release(); });
-  std::string address = front.frontAddress();
-  ASSERT_EQ(api->Init(&address[0], &spi), 0);
-  // The front counts a line after answering it: Init may return before the check-connect
-  // line is counted, and it must not be taken for the first row's line.
-  ASSERT_TRUE(front.waitForLine(korva_sim::SimFront::kCheckConnectPrefix, 5s));
-  CSessionHandle* session = static_cast<CKORVATraderApiEx*>(api.get())->m_sh;
-  session->m_nLogined.store(1);
-  session->m_minQryGapTime.store(0);
+  korva_test::ApiPtr api;
+  // Returns once the check-connect line is counted: it must not be taken for the first
+  // row's line.
+  ASSERT_NO_FATAL_FAILURE(korva_test::Connect(front, spi, api));
+  korva_test::MarkLoggedInWithoutQueryGap(api.get());
   for (const GoldenLine& golden : rows) {
     const std::uint64_t before = front.lineCount();
     ASSERT_EQ(golden.send(*api), 0) << golden.name;

@@ -10,10 +10,10 @@
 #include <thread>
 
 #include "KORVATraderApi.h"
-#include "session/api_ex.h"
 #include "session/session_handle.h"
 #include "sim/order_desk.h"
 #include "sim/sim_front.h"
+#include "support/connected_api.h"
 #include "support/orders.h"
 #include "support/recording_spi.h"
 
@@ -29,16 +29,12 @@ using KORVASTRADOAPI::KORVAOrderRtnField;
 using KORVASTRADOAPI::KORVATraderApi;
 using korva_sim::OrderDesk;
 using korva_sim::SimFront;
+using korva_test::ApiPtr;
 using korva_test::RecordingSpi;
 
 namespace {
 
 constexpr long kSessionID = 8001;
-
-struct ApiDeleter {
-  void operator()(KORVATraderApi* api) const { api->Release(); }
-};
-using ApiPtr = std::unique_ptr<KORVATraderApi, ApiDeleter>;
 
 class OrderFlow : public ::testing::Test {
  protected:
@@ -48,16 +44,11 @@ class OrderFlow : public ::testing::Test {
   void connect(OrderDesk::Settings settings = {}) {
     desk = std::make_unique<OrderDesk>(settings);
     desk->attach(front);
-    api.reset(KORVATraderApi::CreateKORVATraderApi(nullptr));
-    std::string address = front.frontAddress();
-    ASSERT_EQ(api->Init(&address[0], &spi), 0);
-    ASSERT_TRUE(spi.waitFor("OnFrontConnected", 1, 5s));
-    // The front counts a line after answering it; a count taken later must include it.
-    ASSERT_TRUE(front.waitForLine(korva_sim::SimFront::kCheckConnectPrefix, 5s));
-    session()->m_nLogined.store(1);
+    ASSERT_NO_FATAL_FAILURE(korva_test::Connect(front, spi, api));
+    korva_test::MarkLoggedIn(api.get());
     session()->m_sessionID.store(kSessionID);
   }
-  CSessionHandle* session() { return static_cast<CKORVATraderApiEx*>(api.get())->m_sh; }
+  CSessionHandle* session() { return korva_test::SessionOf(api.get()); }
 
   SimFront front;
   RecordingSpi spi;
@@ -66,13 +57,13 @@ class OrderFlow : public ::testing::Test {
 };
 
 TEST_F(OrderFlow, InitProbesTheLocalAddressOfTheConnection) {
-  connect();
+  ASSERT_NO_FATAL_FAILURE(connect());
   EXPECT_STREQ(session()->m_addr_conf.ipBuff, "127.0.0.1");
   EXPECT_STREQ(session()->m_addr_conf.macBuff, "000000000000");
 }
 
 TEST_F(OrderFlow, FilledOrderSendsItsLineAndGetsAnswerOrderAndTradeReports) {
-  connect();
+  ASSERT_NO_FATAL_FAILURE(connect());
   KORVAInsertOrderField order = korva_test::ValidOrder();
   ASSERT_EQ(api->ReqInsertOrder(&order), 0);
   auto line = front.waitForLine("1021|", 5s);
@@ -96,7 +87,7 @@ TEST_F(OrderFlow, FilledOrderSendsItsLineAndGetsAnswerOrderAndTradeReports) {
 TEST_F(OrderFlow, RestingOrderIsCancelledByItsFrontNumber) {
   OrderDesk::Settings resting;
   resting.fillOnArrival = false;
-  connect(resting);
+  ASSERT_NO_FATAL_FAILURE(connect(resting));
   KORVAInsertOrderField order = korva_test::ValidOrder();
   ASSERT_EQ(api->ReqInsertOrder(&order), 0);
   ASSERT_TRUE(spi.waitFor("OnRtnOrder", 1, 5s));
@@ -117,7 +108,7 @@ TEST_F(OrderFlow, RestingOrderIsCancelledByItsFrontNumber) {
 }
 
 TEST_F(OrderFlow, MassCancelWithoutExchangeEndsInAnEmptyField) {
-  connect();
+  ASSERT_NO_FATAL_FAILURE(connect());
   KORVACancelAllOrderField cancelAll{};
   cancelAll.lRequestID = 9;
   std::strcpy(cancelAll.accountID, "1001");
@@ -130,7 +121,7 @@ TEST_F(OrderFlow, MassCancelWithoutExchangeEndsInAnEmptyField) {
 }
 
 TEST_F(OrderFlow, LocalRefusalsReachTheAnswerCallbacksAndSendNothing) {
-  connect();
+  ASSERT_NO_FATAL_FAILURE(connect());
   const std::uint64_t linesBefore = front.lineCount();
   KORVAInsertOrderField smuggler = korva_test::ValidOrder();
   std::strcpy(smuggler.customCategory, "x\r\n1022|1001|1|1|IF2301|1|1||");
@@ -206,7 +197,7 @@ TEST_F(OrderFlow, RefusalsBeforeTheFirstConnectReachTheCallbackObjectOfInit) {
 TEST_F(OrderFlow, RequestFromInsideACallbackIsSent) {
   OrderDesk::Settings resting;
   resting.fillOnArrival = false;
-  connect(resting);
+  ASSERT_NO_FATAL_FAILURE(connect(resting));
   spi.setHook("OnRspInsertOrder", [this](const korva_test::RecordedCall&) {
     KORVACancelAllOrderField cancelAll{};
     cancelAll.lRequestID = 12;

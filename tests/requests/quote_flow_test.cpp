@@ -10,10 +10,9 @@
 
 #include "KORVATraderApi.h"
 #include "quote_records.h"
-#include "session/api_ex.h"
-#include "session/session_handle.h"
 #include "sim/quote_desk.h"
 #include "sim/sim_front.h"
+#include "support/connected_api.h"
 #include "support/recording_spi.h"
 
 using namespace std::chrono_literals;
@@ -23,30 +22,19 @@ using korva_test::RecordingSpi;
 
 namespace {
 
-struct ApiDeleter {
-  void operator()(KORVATraderApi* api) const { api->Release(); }
-};
-
 class QuoteFlow : public ::testing::Test {
  protected:
   void SetUp() override {
     desk.attach(front);
     ASSERT_TRUE(front.start());
-    api.reset(KORVATraderApi::CreateKORVATraderApi(nullptr));
-    std::string address = front.frontAddress();
-    ASSERT_EQ(api->Init(&address[0], &spi), 0);
-    ASSERT_TRUE(spi.waitFor("OnFrontConnected", 1, 5s));
-    // The front counts a line after answering it; a count taken later must include it.
-    ASSERT_TRUE(front.waitForLine(korva_sim::SimFront::kCheckConnectPrefix, 5s));
-    CSessionHandle* session = static_cast<CKORVATraderApiEx*>(api.get())->m_sh;
-    session->m_nLogined.store(1);
-    session->m_minQryGapTime.store(0);  // queries follow each other at once
+    ASSERT_NO_FATAL_FAILURE(korva_test::Connect(front, spi, api));
+    korva_test::MarkLoggedInWithoutQueryGap(api.get());
   }
 
   korva_sim::SimFront front;
   QuoteDesk desk;
   RecordingSpi spi;
-  std::unique_ptr<KORVATraderApi, ApiDeleter> api;
+  korva_test::ApiPtr api;
 };
 
 

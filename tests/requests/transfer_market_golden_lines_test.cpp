@@ -133,11 +133,9 @@ TEST(TransferMarketGoldenLines, TransferLinesCarrySealedPasswords) {
   ASSERT_TRUE(front.start());
   const std::string key = korva_sim::CheckConnectAnswer().key;
   korva_test::RecordingSpi spi;
-  std::unique_ptr<KORVATraderApi, void (*)(KORVATraderApi*)> api(KORVATraderApi::CreateKORVATraderApi(nullptr),
-                                                                 [](KORVATraderApi* a) { a->Release(); });
-  std::string address = front.frontAddress();
-  ASSERT_EQ(api->Init(&address[0], &spi), 0);
-  static_cast<CKORVATraderApiEx*>(api.get())->m_sh->m_nLogined.store(1);
+  korva_test::ApiPtr api;
+  ASSERT_NO_FATAL_FAILURE(korva_test::Connect(front, spi, api));
+  korva_test::MarkLoggedIn(api.get());
 
   const TransferRow rows[] = {
       {"bank to futures, the example", &KORVATraderApi::ReqFromBankToFutureByFuture, "fund-pw", "bank-pw", 100.5,

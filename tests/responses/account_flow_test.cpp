@@ -10,11 +10,10 @@
 
 #include "KORVATraderApi.h"
 #include "requests/account_records.h"
-#include "session/api_ex.h"
-#include "session/session_handle.h"
 #include "sim/account_desk.h"
 #include "sim/login_desk.h"
 #include "sim/sim_front.h"
+#include "support/connected_api.h"
 #include "support/recording_spi.h"
 
 using namespace std::chrono_literals;
@@ -26,10 +25,6 @@ constexpr auto kWait = 5s;
 constexpr char kAccount[] = "000000001001";
 constexpr char kFirstPassword[] = "first-pass";
 constexpr char kSecondPassword[] = "second-pass";
-
-struct ApiDeleter {
-  void operator()(KORVATraderApi* api) const { api->Release(); }
-};
 
 korva_sim::LoginDesk::Settings CheckedPasswords() {
   korva_sim::LoginDesk::Settings settings;
@@ -43,10 +38,8 @@ class AccountFlow : public ::testing::Test {
     logins.attach(front);
     accounts.attach(front);
     ASSERT_TRUE(front.start());
-    api.reset(KORVATraderApi::CreateKORVATraderApi(nullptr));
-    std::string address = front.frontAddress();
-    ASSERT_EQ(api->Init(&address[0], &spi), 0);
-    static_cast<CKORVATraderApiEx*>(api.get())->m_sh->m_minQryGapTime.store(0);
+    ASSERT_NO_FATAL_FAILURE(korva_test::Connect(front, spi, api));
+    korva_test::SessionOf(api.get())->m_minQryGapTime.store(0);
   }
 
   // The login's answer: its error code, 0 when it was accepted.
@@ -66,7 +59,7 @@ class AccountFlow : public ::testing::Test {
   korva_sim::LoginDesk logins{CheckedPasswords()};
   korva_sim::AccountDesk accounts{logins};
   korva_test::RecordingSpi spi;
-  std::unique_ptr<KORVATraderApi, ApiDeleter> api;
+  korva_test::ApiPtr api;
 };
 
 TEST_F(AccountFlow, TradingDayBeforeLogin) {

@@ -9,10 +9,9 @@
 #include <string>
 
 #include "KORVATraderApi.h"
-#include "session/api_ex.h"
-#include "session/session_handle.h"
 #include "sim/bank_desk.h"
 #include "sim/sim_front.h"
+#include "support/connected_api.h"
 #include "support/recording_spi.h"
 
 using namespace std::chrono_literals;
@@ -22,22 +21,14 @@ namespace {
 
 constexpr auto kWait = 5s;
 
-struct ApiDeleter {
-  void operator()(KORVATraderApi* api) const { api->Release(); }
-};
-
 class BankMarketFlow : public ::testing::Test {
  protected:
   void SetUp() override {
     bank.attach(front);
     market.attach(front);
     ASSERT_TRUE(front.start());
-    api.reset(KORVATraderApi::CreateKORVATraderApi(nullptr));
-    std::string address = front.frontAddress();
-    ASSERT_EQ(api->Init(&address[0], &spi), 0);
-    CSessionHandle* session = static_cast<CKORVATraderApiEx*>(api.get())->m_sh;
-    session->m_nLogined.store(1);
-    session->m_minQryGapTime.store(0);
+    ASSERT_NO_FATAL_FAILURE(korva_test::Connect(front, spi, api));
+    korva_test::MarkLoggedInWithoutQueryGap(api.get());
   }
 
   static KORVAReqTransferField transfer(double amount, const char* password) {
@@ -57,7 +48,7 @@ class BankMarketFlow : public ::testing::Test {
   korva_sim::BankDesk bank;
   korva_sim::MarketDesk market;
   korva_test::RecordingSpi spi;
-  std::unique_ptr<KORVATraderApi, ApiDeleter> api;
+  korva_test::ApiPtr api;
 };
 
 TEST_F(BankMarketFlow, MoneyMovesBothWaysAndTheRecordsComeBack) {

@@ -10,11 +10,10 @@
 #include <thread>
 
 #include "KORVATraderApi.h"
-#include "session/api_ex.h"
-#include "session/session_handle.h"
 #include "sim/order_desk.h"
 #include "sim/query_desk.h"
 #include "sim/sim_front.h"
+#include "support/connected_api.h"
 #include "support/recording_spi.h"
 
 using namespace std::chrono_literals;
@@ -24,10 +23,6 @@ namespace {
 
 constexpr auto kWait = 5s;
 constexpr long kRestingLots = 10;
-
-struct ApiDeleter {
-  void operator()(KORVATraderApi* api) const { api->Release(); }
-};
 
 class QueryFlow : public ::testing::Test {
  protected:
@@ -39,12 +34,8 @@ class QueryFlow : public ::testing::Test {
     queries = std::make_unique<korva_sim::QueryDesk>(*orders);
     queries->attach(front);
     ASSERT_TRUE(front.start());
-    api.reset(KORVATraderApi::CreateKORVATraderApi(nullptr));
-    std::string address = front.frontAddress();
-    ASSERT_EQ(api->Init(&address[0], &spi), 0);
-    CSessionHandle* session = static_cast<CKORVATraderApiEx*>(api.get())->m_sh;
-    session->m_nLogined.store(1);
-    session->m_minQryGapTime.store(0);
+    ASSERT_NO_FATAL_FAILURE(korva_test::Connect(front, spi, api));
+    korva_test::MarkLoggedInWithoutQueryGap(api.get());
     ASSERT_EQ(insert(1, 2, "IF2412"), 0);
     ASSERT_EQ(insert(2, 3, "cu2502"), 0);
     ASSERT_EQ(insert(3, kRestingLots, "IF2412"), 0);
@@ -79,7 +70,7 @@ class QueryFlow : public ::testing::Test {
   std::unique_ptr<korva_sim::OrderDesk> orders;
   std::unique_ptr<korva_sim::QueryDesk> queries;
   korva_test::RecordingSpi spi;
-  std::unique_ptr<KORVATraderApi, ApiDeleter> api;
+  korva_test::ApiPtr api;
 };
 
 TEST_F(QueryFlow, PositionsAndCapitalOfTheFilledOrders) {

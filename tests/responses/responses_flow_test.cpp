@@ -15,25 +15,22 @@
 #include <vector>
 
 #include "KORVATraderApi.h"
-#include "session/api_ex.h"
 #include "session/session_handle.h"
 #include "sim/sim_front.h"
+#include "support/connected_api.h"
 #include "support/recording_spi.h"
 
 using namespace std::chrono_literals;
 using namespace KORVASTRADOAPI;
 using korva_sim::SimFront;
+using korva_test::ApiPtr;
+using korva_test::Connect;
 using korva_test::RecordedCall;
 using korva_test::RecordingSpi;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ApiDeleter {
-  void operator()(KORVATraderApi* api) const { api->Release(); }
-};
-using ApiPtr = std::unique_ptr<KORVATraderApi, ApiDeleter>;
 
 constexpr char kAccount[] = "000000001001";
 
@@ -79,16 +76,6 @@ class ResponsesFlow : public ::testing::Test {
     fs::remove_all(dir_);
   }
 
-  ApiPtr connect(RecordingSpi& spi, const char* flowPath = nullptr) {
-    ApiPtr api(KORVATraderApi::CreateKORVATraderApi(flowPath));
-    std::string address = front.frontAddress();
-    EXPECT_EQ(api->Init(&address[0], &spi), 0);
-    EXPECT_TRUE(spi.waitFor("OnFrontConnected", 1, 5s));
-    return api;
-  }
-
-  static CSessionHandle* session(KORVATraderApi* api) { return static_cast<CKORVATraderApiEx*>(api)->m_sh; }
-
   // Text of the daily logs in the working directory.
   std::string dailyLogs() const {
     std::string text;
@@ -109,12 +96,13 @@ class ResponsesFlow : public ::testing::Test {
 // library take the same road to OnRspInsertOrder.
 TEST_F(ResponsesFlow, AnswersAndErrorAnswersReachTheirCallback) {
   RecordingSpi spi;
-  ApiPtr api = connect(spi);
+  ApiPtr api;
+  ASSERT_NO_FATAL_FAILURE(Connect(front, spi, api));
   ASSERT_TRUE(front.send(kInsertAnswer));
   ASSERT_TRUE(front.send(kInsertError));
   ASSERT_TRUE(spi.waitFor("OnRspInsertOrder", 2, 5s));
   const std::string local = "1023|19|3|000000001001|-41|9|000000000|bad price|IF2301|err\r\n";
-  session(api.get())->pushLine(local.data(), local.size());
+  korva_test::SessionOf(api.get())->pushLine(local.data(), local.size());
   ASSERT_TRUE(spi.waitFor("OnRspInsertOrder", 3, 5s));
 
   const auto answer = spi.record<KORVAOrderRspDataRtnField>("OnRspInsertOrder", 0);
@@ -147,7 +135,8 @@ TEST_F(ResponsesFlow, OrderReportStoresItsTopicNumberAfterTheCallback) {
     std::memcpy(&order, call.recordBytes.data(), sizeof order);
     if (order.localOrderID == 1) storedDuringCallback = storedTopic(flowFile);
   });
-  ApiPtr api = connect(spi, (dir_ / "flow").c_str());
+  ApiPtr api;
+  ASSERT_NO_FATAL_FAILURE(Connect(front, spi, api, (dir_ / "flow").c_str()));
   ASSERT_TRUE(front.send(orderReport(1, "1234")));
   ASSERT_TRUE(front.send(orderReport(2, "0")));
   ASSERT_TRUE(front.send(orderReport(3, "-5")));
@@ -168,7 +157,8 @@ TEST_F(ResponsesFlow, RecordBlocksOnlyAtLogLevelThree) {
     std::ofstream("korva_api.conf") << "loglevel=" << level << "\n";
     RecordingSpi spi;
     {
-      ApiPtr api = connect(spi);
+      ApiPtr api;
+      ASSERT_NO_FATAL_FAILURE(Connect(front, spi, api));
       ASSERT_TRUE(front.send(kInsertAnswer));
       ASSERT_TRUE(front.send(kInsertError));
       ASSERT_TRUE(front.send(orderReport(1, "77")));

@@ -17,15 +17,17 @@
 #include <vector>
 
 #include "KORVATraderApi.h"
-#include "session/api_ex.h"
 #include "session/session_handle.h"
 #include "sim/sim_front.h"
+#include "support/connected_api.h"
 #include "support/recording_spi.h"
 
 using namespace std::chrono_literals;
 using KORVASTRADOAPI::KORVATraderApi;
 using korva_sim::SimFront;
+using korva_test::ApiPtr;
 using korva_test::RecordingSpi;
+using korva_test::SessionOf;
 
 namespace {
 
@@ -34,16 +36,9 @@ constexpr long kLongCheckConnectWaitUs = 60000000;
 constexpr auto kFarBelowTheLongWait = 30s;
 constexpr char kMarkerLine[] = "1028|1|7|000000000001|-11|0|-00000001|marker|cu2401|err";
 
-struct ApiDeleter {
-  void operator()(KORVATraderApi* api) const {
-    if (api != nullptr) api->Release();
-  }
-};
-using ApiPtr = std::unique_ptr<KORVATraderApi, ApiDeleter>;
-
 ApiPtr createApi(long checkConnectWaitUs) {
   ApiPtr api(KORVATraderApi::CreateKORVATraderApi(nullptr));
-  static_cast<CKORVATraderApiEx*>(api.get())->m_sh->m_timing.checkConnectWaitUs = checkConnectWaitUs;
+  SessionOf(api.get())->m_timing.checkConnectWaitUs = checkConnectWaitUs;
   return api;
 }
 
@@ -180,7 +175,7 @@ TEST(Failover, DisconnectLineFromTheFrontIsNotBelieved) {
   ASSERT_TRUE(front.send(kMarkerLine));
   ASSERT_TRUE(spi.waitFor("OnRtnErrorMsg", 1, 5s));
   EXPECT_EQ(spi.callNames(), (std::vector<std::string>{"OnFrontConnected", "OnRtnErrorMsg"}));
-  EXPECT_EQ(static_cast<CKORVATraderApiEx*>(api.get())->m_sh->m_connectStatus.load(), EN_CONNECT);
+  EXPECT_EQ(SessionOf(api.get())->m_connectStatus.load(), EN_CONNECT);
 }
 
 TEST(Failover, ConnectAttemptsLeaveNoMemoryBehind) {

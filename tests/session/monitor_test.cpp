@@ -10,16 +10,18 @@
 #include <thread>
 
 #include "KORVATraderApi.h"
-#include "session/api_ex.h"
 #include "session/session_handle.h"
 #include "sim/sim_front.h"
+#include "support/connected_api.h"
 #include "support/recording_spi.h"
 
 using namespace std::chrono_literals;
 using KORVASTRADOAPI::KORVATraderApi;
 using korva_sim::CheckConnectAnswer;
 using korva_sim::SimFront;
+using korva_test::ApiPtr;
 using korva_test::RecordingSpi;
+using korva_test::SessionOf;
 
 namespace {
 
@@ -30,38 +32,31 @@ constexpr long kReconnectWaitUs = 40000;
 constexpr long kAnsweredCheckConnectWaitUs = 5000000;
 constexpr long kCheckConnectWaitUs = 150000;
 
-struct ApiDeleter {
-  void operator()(KORVATraderApi* api) const { api->Release(); }
-};
-using ApiPtr = std::unique_ptr<KORVATraderApi, ApiDeleter>;
-
 class Monitor : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(front.start()); }
 
   ApiPtr create(long checkConnectWaitUs = kAnsweredCheckConnectWaitUs) {
     ApiPtr api(KORVATraderApi::CreateKORVATraderApi(nullptr));
-    SessionTiming& timing = session(api.get())->m_timing;
+    SessionTiming& timing = SessionOf(api.get())->m_timing;
     timing.connectedWaitUs = kConnectedWaitUs;
     timing.reconnectWaitUs = kReconnectWaitUs;
     timing.checkConnectWaitUs = checkConnectWaitUs;
     return api;
   }
 
-  static CSessionHandle* session(KORVATraderApi* api) { return static_cast<CKORVATraderApiEx*>(api)->m_sh; }
-
   // Keeps the monitor from reconnecting on its own: only the test's Init calls connect.
   static void quietMonitor(KORVATraderApi* api) {
     static constexpr long kMinuteUs = 60000000;
-    session(api)->m_timing.connectedWaitUs = kMinuteUs;
-    session(api)->m_timing.reconnectWaitUs = kMinuteUs;
+    SessionOf(api)->m_timing.connectedWaitUs = kMinuteUs;
+    SessionOf(api)->m_timing.reconnectWaitUs = kMinuteUs;
   }
 
   // The receive thread has seen the front go; its disconnect line may still wait behind
   // a held callback.
   static bool waitForLoss(KORVATraderApi* api) {
     const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (session(api)->m_connectStatus.load() != EN_DISCONNECT) {
+    while (SessionOf(api)->m_connectStatus.load() != EN_DISCONNECT) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       std::this_thread::sleep_for(1ms);
     }
@@ -98,7 +93,7 @@ TEST_F(Monitor, FrontHeartbeatsKeepTheLibraryQuiet) {
   // Three late front heartbeats would make the library send one: long waits, so that
   // only a machine stalled for a whole wait three times could.
   static constexpr long kLongWaitUs = 400000;
-  session(api.get())->m_timing.connectedWaitUs = kLongWaitUs;
+  SessionOf(api.get())->m_timing.connectedWaitUs = kLongWaitUs;
   ASSERT_EQ(init(api.get()), 0);
   for (int i = 0; i < 60; ++i) {  // well past three quiet waits
     ASSERT_TRUE(front.send("1000"));
@@ -166,7 +161,7 @@ TEST_F(Monitor, InitWithoutCallbackObjectStartsTheTasksOnce) {
   std::string address = front.frontAddress();
   // Without a callback object every line is dropped, the check-connect answer included.
   for (int attempt = 0; attempt < 3; ++attempt) EXPECT_EQ(api->Init(&address[0], nullptr), -1);
-  KORVAAPI::ThreadPool* pool = session(api.get())->m_taskMng;
+  KORVAAPI::ThreadPool* pool = SessionOf(api.get())->m_taskMng;
   // one callback and one monitor task, and one receive loop that reads each connection in turn
   EXPECT_EQ(pool->getQueNumber(), 3);
 }
@@ -201,7 +196,7 @@ TEST_F(Monitor, NoFrontAnsweringGivesMinusOne) {
 TEST_F(Monitor, ReconnectAttemptsFollowTheCadence) {
   ApiPtr api = create();
   ASSERT_EQ(init(api.get()), 0);
-  session(api.get())->m_timing.checkConnectWaitUs = kCheckConnectWaitUs;
+  SessionOf(api.get())->m_timing.checkConnectWaitUs = kCheckConnectWaitUs;
   front.disableCheckConnectAnswer();  // later attempts connect but are never accepted
   front.closeConnection();
   ASSERT_TRUE(front.waitForConnection(2s, 4));

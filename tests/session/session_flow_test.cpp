@@ -13,10 +13,10 @@
 
 #include "KORVATraderApi.h"
 #include "runtime/log.h"
-#include "session/api_ex.h"
 #include "session/session_handle.h"
 #include "session/topic_master.h"
 #include "sim/sim_front.h"
+#include "support/connected_api.h"
 #include "support/recording_spi.h"
 
 using namespace std::chrono_literals;
@@ -24,27 +24,16 @@ using KORVASTRADOAPI::KORVAErrorRtnField;
 using KORVASTRADOAPI::KORVATraderApi;
 using korva_sim::CheckConnectAnswer;
 using korva_sim::SimFront;
+using korva_test::ApiPtr;
+using korva_test::Connect;
 using korva_test::RecordedCall;
 using korva_test::RecordingSpi;
 
 namespace {
 
-struct ApiDeleter {
-  void operator()(KORVATraderApi* api) const { api->Release(); }
-};
-using ApiPtr = std::unique_ptr<KORVATraderApi, ApiDeleter>;
-
 class SessionFlow : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(front.start()); }
-
-  ApiPtr connect() {
-    ApiPtr api(KORVATraderApi::CreateKORVATraderApi(nullptr));
-    std::string address = front.frontAddress();
-    EXPECT_EQ(api->Init(&address[0], &spi), 0);
-    EXPECT_TRUE(spi.waitFor("OnFrontConnected", 1, 5s));
-    return api;
-  }
 
   // An error report carrying `n` as its request id.
   static std::string errorReport(long n) {
@@ -66,7 +55,8 @@ class SessionFlow : public ::testing::Test {
 };
 
 TEST_F(SessionFlow, InitSendsTheCheckConnectLineAndReportsTheConnection) {
-  ApiPtr api = connect();
+  ApiPtr api;
+  ASSERT_NO_FATAL_FAILURE(Connect(front, spi, api));
   auto line = front.waitForLine("1002|", 1s);
   ASSERT_TRUE(line);
   EXPECT_EQ(line->text, "1002|1.1.10|1|cpp|-1|0");
@@ -79,8 +69,9 @@ TEST_F(SessionFlow, AcceptedAnswerSetsKeyGapAndRateLimits) {
   answer.queryWindowUs = 1000000;
   answer.minQryGapMs = "";
   front.setCheckConnectAnswer(answer);
-  ApiPtr api = connect();
-  CSessionHandle* session = static_cast<CKORVATraderApiEx*>(api.get())->m_sh;
+  ApiPtr api;
+  ASSERT_NO_FATAL_FAILURE(Connect(front, spi, api));
+  CSessionHandle* session = korva_test::SessionOf(api.get());
   CSessionKey::Buffer key;
   session->m_key.copyTo(key);
   EXPECT_STREQ(key, "0000000000000abc");
@@ -137,7 +128,8 @@ TEST_F(SessionFlow, EntriesOfOtherProtocolsAndDeadPortsAreSkipped) {
 }
 
 TEST_F(SessionFlow, FloodBeyondTheQueueWithABlockedCallbackLosesAndReordersNothing) {
-  ApiPtr api = connect();
+  ApiPtr api;
+  ASSERT_NO_FATAL_FAILURE(Connect(front, spi, api));
   constexpr long kLines = 40000;  // well past the 16383 nodes the data queue holds
   spi.hold();
   std::string batch;
@@ -165,8 +157,9 @@ TEST_F(SessionFlow, AnswersToRequestsSentOneAfterAnotherArriveInOrder) {
     const std::size_t cut = static_cast<std::size_t>(n + 1) % answer.size();
     f.sendRaw({answer.substr(0, cut), answer.substr(cut)});
   });
-  ApiPtr api = connect();
-  CSessionHandle* session = static_cast<CKORVATraderApiEx*>(api.get())->m_sh;
+  ApiPtr api;
+  ASSERT_NO_FATAL_FAILURE(Connect(front, spi, api));
+  CSessionHandle* session = korva_test::SessionOf(api.get());
   for (long n = 0; n < kRounds; ++n) {
     const std::string request = kRequest + std::to_string(n) + "\r\n";
     ASSERT_EQ(session->sendLine(request.data(), request.size()), 0);
@@ -178,7 +171,8 @@ TEST_F(SessionFlow, AnswersToRequestsSentOneAfterAnotherArriveInOrder) {
 }
 
 TEST_F(SessionFlow, LinesSplitAnywhereArriveWhole) {
-  ApiPtr api = connect();
+  ApiPtr api;
+  ASSERT_NO_FATAL_FAILURE(Connect(front, spi, api));
   const std::string stream = errorReport(1) + "\r\n" + errorReport(2) + "\r\n";
   std::vector<std::string> pieces;
   for (std::size_t at = 0; at < stream.size(); at += 3) pieces.push_back(stream.substr(at, 3));
@@ -191,7 +185,8 @@ TEST_F(SessionFlow, LinesSplitAnywhereArriveWhole) {
 }
 
 TEST_F(SessionFlow, FrontClosingMidLineGivesTheDisconnectAndACleanNextConnection) {
-  ApiPtr api = connect();
+  ApiPtr api;
+  ASSERT_NO_FATAL_FAILURE(Connect(front, spi, api));
   ASSERT_TRUE(front.sendRaw({errorReport(1) + "\r\n", "1028|999|half a li"}));
   ASSERT_TRUE(spi.waitFor("OnRtnErrorMsg", 1, 5s));
   std::this_thread::sleep_for(50ms);
@@ -208,9 +203,8 @@ TEST_F(SessionFlow, FrontClosingMidLineGivesTheDisconnectAndACleanNextConnection
 TEST_F(SessionFlow, ReleaseDuringAFloodEndsCleanly) {
   for (int round = 0; round < 20; ++round) {
     RecordingSpi floodSpi;
-    ApiPtr api(KORVATraderApi::CreateKORVATraderApi(nullptr));
-    std::string address = front.frontAddress();
-    ASSERT_EQ(api->Init(&address[0], &floodSpi), 0);
+    ApiPtr api;
+    ASSERT_NO_FATAL_FAILURE(Connect(front, floodSpi, api));
     ASSERT_TRUE(front.startFlood(errorReport(round), 1000000));
     ASSERT_TRUE(floodSpi.waitFor("OnRtnErrorMsg", 100, 5s));
     api.reset();
@@ -229,12 +223,16 @@ std::size_t entriesIn(const char* dir) {
 }
 
 TEST_F(SessionFlow, ConnectAndReleaseRepeatedlyLeavesNoThreadOrDescriptor) {
-  { ApiPtr warmUp = connect(); }
+  {
+    ApiPtr warmUp;
+    ASSERT_NO_FATAL_FAILURE(Connect(front, spi, warmUp));
+  }
   ASSERT_TRUE(front.waitForDisconnect(2s));
   const std::size_t threads = entriesIn("/proc/self/task");
   const std::size_t descriptors = entriesIn("/proc/self/fd");
   for (int round = 0; round < 10; ++round) {
-    ApiPtr api = connect();
+    ApiPtr api;
+  ASSERT_NO_FATAL_FAILURE(Connect(front, spi, api));
   }
   // The front notices each close on a thread of its own: give it a moment to settle.
   ASSERT_TRUE(front.waitForDisconnect(2s));
@@ -266,7 +264,7 @@ TEST_F(SessionFlow, EveryDescriptorTheLibraryHoldsIsCloseOnExec) {
   ASSERT_EQ(api->OpenApiLog((dir + "/api.log").c_str()), 0);
   std::string address = front.frontAddress();
   ASSERT_EQ(api->Init(&address[0], &spi), 0);
-  static_cast<CKORVATraderApiEx*>(api.get())->m_sh->m_topicMaster->SetPriTopicID(5, "000000000001");
+  korva_test::SessionOf(api.get())->m_topicMaster->SetPriTopicID(5, "000000000001");
   ASSERT_TRUE(out2_create((dir + "/global.log").c_str()));
   std::vector<std::string> inheritable;
   for (int fd : openDescriptors()) {
@@ -281,8 +279,9 @@ TEST_F(SessionFlow, EveryDescriptorTheLibraryHoldsIsCloseOnExec) {
 }
 
 TEST_F(SessionFlow, JoinReturnsOnceAnotherThreadReleases) {
-  ApiPtr api = connect();
-  std::shared_ptr<DoneSignal> done = static_cast<CKORVATraderApiEx*>(api.get())->m_sh->workersDone();
+  ApiPtr api;
+  ASSERT_NO_FATAL_FAILURE(Connect(front, spi, api));
+  std::shared_ptr<DoneSignal> done = korva_test::SessionOf(api.get())->workersDone();
   std::thread joiner([raw = api.get()] { EXPECT_EQ(raw->Join(), 0); });
   // The session, this test and the blocked Join each hold the flag.
   while (done.use_count() < 3) std::this_thread::sleep_for(1ms);
@@ -291,8 +290,9 @@ TEST_F(SessionFlow, JoinReturnsOnceAnotherThreadReleases) {
 }
 
 TEST_F(SessionFlow, LocalLinesArriveExactAndLeaveAPendingLineAlone) {
-  ApiPtr api = connect();
-  CSessionHandle* session = static_cast<CKORVATraderApiEx*>(api.get())->m_sh;
+  ApiPtr api;
+  ASSERT_NO_FATAL_FAILURE(Connect(front, spi, api));
+  CSessionHandle* session = korva_test::SessionOf(api.get());
   const std::string received = errorReport(1);
   ASSERT_TRUE(front.sendRaw({received.substr(0, 20)}));
   std::this_thread::sleep_for(100ms);  // the first half of a line now waits in the carry
@@ -309,7 +309,8 @@ TEST_F(SessionFlow, LocalLinesArriveExactAndLeaveAPendingLineAlone) {
 }
 
 TEST_F(SessionFlow, SessionEndNoticeResetsNothingVisibleAndDropsUnknownIds) {
-  ApiPtr api = connect();
+  ApiPtr api;
+  ASSERT_NO_FATAL_FAILURE(Connect(front, spi, api));
   ASSERT_TRUE(front.send("1009|5||"));
   ASSERT_TRUE(front.send("1042|x"));
   ASSERT_TRUE(front.send("7777|x"));
