@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -58,8 +59,11 @@ std::FILE* CProbeSystem::openCommand(const char* command) {
   close(ends[1]);
   std::FILE* output = spawned == 0 ? fdopen(ends[0], "r") : nullptr;
   if (output == nullptr) {
+    // The probes report errno: posix_spawn returns its error rather than setting it.
+    const int failure = spawned != 0 ? spawned : errno;
     close(ends[0]);
     if (spawned == 0) waitpid(child, nullptr, 0);
+    errno = failure;
     return nullptr;
   }
   std::lock_guard<std::mutex> guard(g_commandsLock);

@@ -283,6 +283,8 @@ TEST_F(SealedReportTest, RecordOfTwoBlocksStillFitsTheLoginLine) {
   EXPECT_EQ(opened.fields[9], std::string(BIOS_SN_LEN, '@'));
 }
 
+// A key that fails on the first block leaves no cipher text, so the Base64 step fails
+// too and its flag is the one reported.
 TEST_F(SealedReportTest, RsaFailureLeavesTheRecordOutAndSaysSo) {
   FakeProbeSystem machine = healthyMachine();
   machine.root = false;
@@ -291,7 +293,7 @@ TEST_F(SealedReportTest, RsaFailureLeavesTheRecordOutAndSaysSo) {
   EXPECT_EQ(report.result, -2);
   const OpenedReport opened = open(report);
   ASSERT_TRUE(opened.opened);
-  EXPECT_EQ(opened.inner, "1@@5@get_biossn:[13][Permission denied]");
+  EXPECT_EQ(opened.inner, "1@@6@get_biossn:[13][Permission denied]");
 }
 
 }  // namespace
