@@ -6,6 +6,7 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <string_view>
 
 #include "cipher/session_key.h"
 
@@ -65,7 +66,7 @@ class SessionPort {
 
   // The session log: a line is written when its level is above logLevel().
   virtual unsigned logLevel() const = 0;
-  virtual void logText(int level, const char* text) = 0;
+  virtual void logText(int level, std::string_view text) = 0;
   virtual void logFormatted(int level, const char* fmt, va_list args) __attribute__((format(printf, 3, 0))) = 0;
 
   void log(int level, const char* fmt, ...) __attribute__((format(printf, 3, 4))) {

@@ -17,7 +17,7 @@ constexpr int kRecordBlockLevel = 4;
 inline bool RecordLogWanted(const SessionPort& session) { return session.logLevel() > kRecordLogAboveLevel; }
 
 inline void WriteRecordBlock(SessionPort& session, const StructFormater& formater) {
-  session.logText(kRecordBlockLevel, formater.Text());
+  session.logText(kRecordBlockLevel, formater.View());
 }
 
 // The block of a sent request record with the send's result.

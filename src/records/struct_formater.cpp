@@ -1,5 +1,6 @@
 #include "records/struct_formater.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <string_view>
@@ -29,7 +30,8 @@ constexpr std::string_view kTopicLabel = "iTopicID";
 constexpr std::string_view kFlagLabel = "Flag";
 constexpr std::string_view kResultLabel = "rv";
 constexpr std::string_view kScalarLabel = "val";
-constexpr std::size_t kWidestLabel = kTopicLabel.size();
+constexpr std::size_t kWidestLabel =
+    std::max({kTopicLabel.size(), kFlagLabel.size(), kResultLabel.size(), kScalarLabel.size()});
 
 // Repeated members a plan may add to a block, and lines of extra arguments after them.
 constexpr std::size_t kMaxRepeats = 2;

@@ -4,6 +4,7 @@
 // a begin and an end banner, collected in a line buffer and then handed to the session log.
 
 #include <string>
+#include <string_view>
 
 #include "KORVAApiStruct.h"
 #include "records/log_text.h"
@@ -14,6 +15,7 @@ class Formater {
   std::string ToString() const { return std::string(text_.view()); }
   // The block so far, NUL-terminated; valid until the block changes.
   const char* Text() const { return text_.c_str(); }
+  std::string_view View() const { return text_.view(); }
   void Clear() { text_.clear(); }
   // The text, then "\r\n".
   void FormatDesc(const char* text) {

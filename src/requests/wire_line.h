@@ -4,7 +4,6 @@
 // record member it carries. The member's type decides how the field is written, and a
 // text member is never read past its size.
 
-#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -61,7 +60,7 @@ namespace wire_rows {
 // filled to its last byte loses that byte rather than being read past its end.
 template <std::size_t M>
 std::size_t MemberLength(const char (&member)[M]) {
-  return wire_detail::BoundedLength<M - 1>(member);
+  return strnlen(member, M - 1);
 }
 
 template <std::size_t M>
@@ -201,14 +200,11 @@ class WireLine {
 
   constexpr explicit WireLine(Rows... rows) : rows_(rows...) {}
 
-  // Appends the fields after the command id; the caller writes the head and the tail.
-  // One room check covers them all when the line has room for them at their widest;
-  // otherwise they go in field by field, each whole or not at all.
+  // Appends the fields after the command id, each whole or not at all; the caller writes
+  // the head and the tail.
   template <int N>
   void encode(const Record& record, FieldEncoder<N>& out) const {
-    if (!out.EncodeFieldsWithin(kWidestFields, [&](FieldCursor& fields) { encodeRows(record, fields); })) {
-      encodeRows(record, out);
-    }
+    encodeRows(record, out);
   }
 
   // The whole line: the command id, the fields and "\r\n", into the encoder that holds it

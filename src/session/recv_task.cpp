@@ -25,19 +25,10 @@ constexpr int kSigpipePlaceRecv = 105;
 constexpr int kNoReason = -1;
 constexpr apr_interval_time_t kSessionLockRetryUs = 1000;
 
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// The command id at the start of a line, read as atoi reads a number (blanks, a sign,
-// digits); 0 when there is none. A number beyond every id stays beyond them all.
+// The command id at the start of a line, read as atoi reads a number; 0 when there is
+// none. A number beyond every id stays beyond them all.
 int commandId(const char* buf, int len) {
-  static constexpr long kBeyondEveryId = 1000000000;
-  int i = 0;
-  while (i < len && IsBlank(buf[i])) ++i;
-  const bool negative = i < len && buf[i] == '-';
-  if (i < len && (buf[i] == '-' || buf[i] == '+')) ++i;
-  long id = 0;
-  for (; i < len && buf[i] >= '0' && buf[i] <= '9'; ++i) id = std::min(id * 10 + (buf[i] - '0'), kBeyondEveryId);
-  return static_cast<int>(negative ? -id : id);
+  return wire_detail::ClampTo<int>(wire_detail::ParseLong(buf, buf + len));
 }
 
 }  // namespace

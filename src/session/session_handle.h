@@ -63,7 +63,8 @@ class CSessionHandle : public SessionPort {
   // A heap node for one locally made line.
   static data_node* getNewDataObj();
   // Queues a node for the callback thread, waiting while the queue is full unless
-  // waiting could never end (on the callback thread itself, or while quitting).
+  // waiting could never end (on the callback thread itself, while quitting, or before
+  // the first connect has started the callback thread).
   int push(data_node* pitem);
   // As push, without ringing the doorbell: for a producer that pushes more at once and
   // rings after the last one.
@@ -121,7 +122,7 @@ class CSessionHandle : public SessionPort {
   void storeTopic(const char* account, long topicId) override { WtTopicID(account, topicId); }
   void readTopic(const char* account, int& topicId) override;
   unsigned logLevel() const override { return m_log.level(); }
-  void logText(int level, const char* text) override { m_log.writeText(level, text); }
+  void logText(int level, std::string_view text) override { m_log.writeText(level, text); }
   void logFormatted(int level, const char* fmt, va_list args) override { m_log.vwrite(level, fmt, args); }
 
   // Stores a report's private-topic number for the account; numbers of 0 or less, and

@@ -59,6 +59,7 @@ void SessionLog::close() {
 
 // "HH:MM:SS.uuuuuu ": the local time of the call.
 int SessionLog::formatStamp(char* out) {
+  static_assert(kClockDigits + 1 + kMicrosecondDigits + 1 + 1 == kStampSize, "the stamp and its NUL fill kStampSize");
   timeval now{};
   gettimeofday(&now, nullptr);
   std::memcpy(out, LocalClock(now.tv_sec), kClockDigits);
@@ -91,11 +92,9 @@ void SessionLog::vwrite(int level, const char* fmt, va_list args) {
   const int wanted = std::vsnprintf(message, sizeof message, fmt, args);
   const std::size_t length = wanted < 0 ? 0 : std::min<std::size_t>(wanted, sizeof message - 1);
   const std::size_t fmtLength = std::strlen(fmt);
-  const std::size_t leadingBreak = fmtLength > 0 && fmt[0] == '\n' && length > 0 ? 1 : 0;
-  const std::size_t endingBreak = length == static_cast<std::size_t>(wanted) && fmtLength > leadingBreak &&
-                                          fmt[fmtLength - 1] == '\n' && length > leadingBreak
-                                      ? 1
-                                      : 0;
+  const bool whole = wanted >= 0 && length == static_cast<std::size_t>(wanted);
+  const std::size_t leadingBreak = fmt[0] == '\n' && length > 0;
+  const std::size_t endingBreak = whole && fmtLength > leadingBreak && fmt[fmtLength - 1] == '\n';
   char line[kLineBufferSize];
   int len = formatStamp(line);
   if (leadingBreak != 0) line[len++] = '\n';
@@ -109,11 +108,11 @@ void SessionLog::vwrite(int level, const char* fmt, va_list args) {
   writeParts(parts, 1);
 }
 
-void SessionLog::writeText(int level, const char* text) {
+void SessionLog::writeText(int level, std::string_view text) {
   if (!wouldWrite(level)) return;
   char stamp[kStampSize];
   const int len = formatStamp(stamp);
-  iovec parts[] = {{stamp, static_cast<std::size_t>(len)}, {const_cast<char*>(text), std::strlen(text)}};
+  iovec parts[] = {{stamp, static_cast<std::size_t>(len)}, {const_cast<char*>(text.data()), text.size()}};
   writeParts(parts, 2);
 }
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <mutex>
+#include <string_view>
 
 // The session log: a file of the API object, written from every thread of it. A line
 // is written only when its level is greater than the configured level (both unsigned).
@@ -32,7 +33,7 @@ class SessionLog {
   void vwrite(int level, const char* fmt, va_list args) __attribute__((format(printf, 3, 0)));
   // The time stamp, then `text` unchanged (multi-line blocks carry their own line ends;
   // the record log escapes the values inside them).
-  void writeText(int level, const char* text);
+  void writeText(int level, std::string_view text);
 
  private:
   static constexpr int kClosed = -1;

@@ -170,53 +170,6 @@ inline char* PutFourDecimals(char* out, double value) {
   return out + kFractionDigits;
 }
 
-// Text lengths are found a word at a time: a zero byte is spotted by the classic
-// (word - 0x01..01) & ~word & 0x80..80, whose lowest mark is the first zero byte in
-// memory on a little-endian machine (bytes after a zero may show false marks).
-using TextWord = std::uint64_t;
-constexpr std::size_t kWordBytes = sizeof(TextWord);
-constexpr TextWord kLowBits = 0x0101010101010101ULL;
-constexpr TextWord kHighBits = 0x8080808080808080ULL;
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first byte of a text word is its lowest");
-
-inline TextWord ZeroByteMarks(TextWord word) { return (word - kLowBits) & ~word & kHighBits; }
-
-inline std::size_t FirstMarkedByte(TextWord marks) {
-  return static_cast<std::size_t>(__builtin_ctzll(marks)) / CHAR_BIT;
-}
-
-inline TextWord LoadWord(const char* at) {
-  TextWord word;
-  std::memcpy(&word, at, kWordBytes);
-  return word;
-}
-
-// strnlen(text, Bound) for a text in a member of at least Bound bytes: reads whole words,
-// past the NUL but never past the bound. Less than a word goes byte by byte, which also
-// lets the compiler measure a literal.
-template <std::size_t Bound>
-std::size_t BoundedLength(const char* text) {
-  if constexpr (Bound < kWordBytes) {
-    std::size_t length = 0;
-    while (length < Bound && text[length] != '\0') {
-      ++length;
-    }
-    return length;
-  } else {
-    std::size_t offset = 0;
-    for (; offset + kWordBytes < Bound; offset += kWordBytes) {
-      const TextWord marks = ZeroByteMarks(LoadWord(text + offset));
-      if (marks != 0) {
-        return offset + FirstMarkedByte(marks);
-      }
-    }
-    // The last word ends at the bound; the bytes it shares with the words before it hold no NUL.
-    constexpr std::size_t kLastWord = Bound - kWordBytes;
-    const TextWord marks = ZeroByteMarks(LoadWord(text + kLastWord));
-    return marks == 0 ? Bound : kLastWord + FirstMarkedByte(marks);
-  }
-}
-
 // The encoder always keeps room for "\r\n" and the NUL, and stops text fields this much
 // earlier, so that the numeric fields that follow a long text still have room.
 constexpr int kEncoderTailRoom = 3;
@@ -298,7 +251,7 @@ class FieldCursor {
 // one. Appended field by field, every field goes in only when it fits whole; a field that
 // does not fit is left out and the line is marked incomplete, so that its sender can
 // refuse it. A line that the buffer holds at its widest is written with no check at all
-// (EncodeLine), or with one for all of its fields (EncodeFieldsWithin).
+// (EncodeLine).
 template <int N>
 class FieldEncoder {
   static constexpr int kTailRoom = wire_detail::kEncoderTailRoom;
@@ -338,7 +291,7 @@ class FieldEncoder {
   // Text member: read up to its NUL and never past the array.
   template <std::size_t M>
   int EncodeField(const char (&member)[M]) {
-    return EncodeText(member, wire_detail::BoundedLength<M>(member));
+    return EncodeText(member, strnlen(member, M));
   }
 
   // The `length` characters at `text` (a length bounded by the member that holds them),
@@ -390,23 +343,10 @@ class FieldEncoder {
     return AppendTail(chars, chars == nullptr ? 0 : strnlen(chars, N));
   }
 
-  // A tail in an array, measured within it: a literal costs nothing to measure.
+  // A tail in an array, measured within it.
   template <std::size_t Size>
   int EncodeTail(const char (&tail)[Size]) {
-    return AppendTail(tail, wire_detail::BoundedLength<Size>(tail));
-  }
-
-  // Appends the fields that fill(FieldCursor&) writes, with one room check for them all:
-  // `widest` is the most they can take, separators included. When the line might not
-  // hold them within its text bound, nothing is written and the result is false, so that
-  // the caller can append them field by field instead.
-  template <class Fill>
-  bool EncodeFieldsWithin(int widest, Fill fill) {
-    if (buflen_ + widest > kTextLimit) {
-      return false;
-    }
-    Append(fill);
-    return true;
+    return AppendTail(tail, strnlen(tail, Size));
   }
 
   // Writes a whole line, the command id, the fields that fill(FieldCursor&) writes and

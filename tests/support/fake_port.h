@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "port/session_port.h"
@@ -45,7 +46,7 @@ class FakePort : public SessionPort {
     if (kept != topics.end()) topicId = static_cast<int>(kept->second);
   }
   unsigned logLevel() const override { return level; }
-  void logText(int, const char* text) override { logged.emplace_back(text); }
+  void logText(int, std::string_view text) override { logged.emplace_back(text); }
   void logFormatted(int, const char* fmt, va_list args) override {
     char text[1024];
     std::vsnprintf(text, sizeof text, fmt, args);
