@@ -1,20 +1,7 @@
 #include "session/callback_task.h"
 
-#include <cstring>
-#include <string>
-
-#include "port/command_ids.h"
 #include "runtime/thread.h"
 #include "session/session_handle.h"
-
-namespace {
-
-bool isDisconnectLine(const char* line, int len) {
-  static const std::string prefix = std::to_string(command::kDisconnected) + "|";
-  return len >= static_cast<int>(prefix.size()) && std::memcmp(line, prefix.data(), prefix.size()) == 0;
-}
-
-}  // namespace
 
 void CCallBackTask::run(void*) {
   m_sh->m_cbThrId.store(KORVAAPI::GetCurThrID());
@@ -46,21 +33,20 @@ void CCallBackTask::deliver(data_node* node) {
     deliverSingleLine(node);
   } else {
     m_framer.feed(
-        node->buff, node->buf_len, [this](const char* line, int len) { runIn(line, len); },
+        node->connection, node->buff, node->buf_len, [this](const char* line, int len) { runIn(line, len); },
         [this](std::size_t len) { m_sh->TD_LOG(6, "dropped a received line of %zu characters", len); });
   }
   m_sh->releaseDataObject(node);
 }
 
 // A locally made line stands alone: it neither joins nor disturbs an unfinished
-// received line, except that a lost connection ends that line for good.
+// received line. The disconnect line need not end that line either: whatever is read
+// next comes from another connection, which drops it.
 void CCallBackTask::deliverSingleLine(data_node* node) {
   m_sh->TD_LOG(6, "SingleCmd[%p]: %d,%s", static_cast<void*>(node), static_cast<int>(node->buf_len), node->buff);
   static constexpr std::size_t kLineEndLen = 2;
   std::size_t len = node->buf_len;
   if (len >= kLineEndLen && node->buff[len - 2] == '\r' && node->buff[len - 1] == '\n') len -= kLineEndLen;
   node->buff[len] = '\0';
-  const int lineLen = static_cast<int>(len);
-  if (isDisconnectLine(node->buff, lineLen)) m_framer.reset();
-  runIn(node->buff, lineLen);
+  runIn(node->buff, static_cast<int>(len));
 }

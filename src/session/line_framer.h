@@ -7,7 +7,8 @@
 // Cuts the front's byte stream into "\r\n"-terminated lines. Fed one received chunk
 // at a time; each complete line goes to the sink NUL-terminated and without its "\r\n".
 // An unfinished tail is kept whole up to kMaxLineLength; a longer line is dropped up to
-// its "\r\n" and reported, never delivered cut.
+// its "\r\n" and reported, never delivered cut. The tail belongs to the connection it
+// was read from: bytes of two connections are never joined into one line.
 class LineFramer {
  public:
   // Far above the longest line of the protocol (bill lines pass 1024 characters).
@@ -15,11 +16,17 @@ class LineFramer {
 
   LineFramer() : carry_(new char[kMaxLineLength + 2]) {}
 
-  // Feeds one writable chunk; lines inside it are terminated in place.
+  // Feeds one writable chunk read from `connection`; lines inside it are terminated in
+  // place. An unfinished line of another connection is dropped first: that connection
+  // was given up or lost, and its line will never end.
   // onLine(const char* line, int len) gets every complete line;
   // onOverlong(std::size_t length) is told once per dropped overlong line.
   template <class OnLine, class OnOverlong>
-  void feed(char* data, std::size_t len, OnLine&& onLine, OnOverlong&& onOverlong) {
+  void feed(unsigned short connection, char* data, std::size_t len, OnLine&& onLine, OnOverlong&& onOverlong) {
+    if (connection != connection_) {
+      reset();
+      connection_ = connection;
+    }
     std::size_t pos = 0;
     if (lineOpen()) pos = continueOpenLine(data, len, onLine, onOverlong);
     char* const end = data + len;
@@ -33,6 +40,9 @@ class LineFramer {
     keepTail(cursor, static_cast<std::size_t>(end - cursor), onOverlong);
   }
 
+  bool lineOpen() const { return carryLen_ > 0 || discarding_; }
+
+ private:
   // Forgets any unfinished line, so that the next chunk starts a fresh one.
   void reset() {
     carryLen_ = 0;
@@ -40,9 +50,6 @@ class LineFramer {
     discardEndsWithCr_ = false;
   }
 
-  bool lineOpen() const { return carryLen_ > 0 || discarding_; }
-
- private:
   static char* findLineEnd(char* from, char* end) {
     while (from + 1 < end) {
       auto* cr = static_cast<char*>(std::memchr(from, '\r', static_cast<std::size_t>(end - from - 1)));
@@ -109,6 +116,7 @@ class LineFramer {
 
   std::unique_ptr<char[]> carry_;
   std::size_t carryLen_ = 0;
+  unsigned short connection_ = 0;  // the connection the unfinished line was read from
   bool discarding_ = false;         // inside an overlong line: skip to its "\r\n"
   bool discardEndsWithCr_ = false;  // the skipped bytes so far end with '\r'
 };

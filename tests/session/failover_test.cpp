@@ -1,6 +1,6 @@
 // Init against fronts that misbehave: one that drops the check-connect, silent ones
-// while the application releases the object, a disconnect line sent by a front, and the
-// memory that connect attempts leave behind.
+// while the application releases the object, one that leaves a line unfinished, a
+// disconnect line sent by a front, and the memory that connect attempts leave behind.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -11,6 +11,7 @@
 #include <chrono>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -21,6 +22,7 @@
 #include "sim/sim_front.h"
 #include "support/connected_api.h"
 #include "support/recording_spi.h"
+#include "support/temp_dir.h"
 
 using namespace std::chrono_literals;
 using KORVASTRADOAPI::KORVATraderApi;
@@ -28,6 +30,7 @@ using korva_sim::SimFront;
 using korva_test::ApiPtr;
 using korva_test::RecordingSpi;
 using korva_test::SessionOf;
+using korva_test::TempDir;
 
 namespace {
 
@@ -143,6 +146,78 @@ TEST(Failover, FrontThatResetsOnTheCheckIsLeftForTheNextAtOnce) {
   ASSERT_TRUE(resets.ready());
   expectFailover(resets.frontAddress());
 }
+
+// How the first front of the list gives up a line it began: it falls silent, or it
+// closes the connection.
+enum class Abandoned { kSilent, kCloses };
+
+struct UnfinishedLine {
+  const char* name;
+  Abandoned how;
+  const char* tail;  // what the first front sends of its line, without the line end
+};
+
+// Joined with the second front's check-connect answer, the error report's tail made a
+// callback of its own, and the order report's made an order report whose topic number
+// was the answer's last field.
+constexpr char kErrorReportTail[] = "1028|7|8|";
+constexpr char kOrderReportTail[] = "25|7|8|1|8001|||cu2401|SHFE|1|1|0|0|0|100.5|000000012345||0|1|ok|";
+constexpr char kAccountFlowFile[] = "KTRADE_000000012345.dat";
+const std::vector<char> kStoredTopicFive = {1, 0, 5, 0, 0, 0};
+// Init gives every front of a list the same wait: with a silent front in the list, it
+// is as short as a front that answers may be given on a busy machine.
+constexpr long kSilentFrontWaitUs = 2000000;
+constexpr long kAnsweringFrontWaitUs = 5000000;
+
+std::vector<char> fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void PrintTo(const UnfinishedLine& unfinished, std::ostream* out) { *out << unfinished.name; }
+
+class UnfinishedLineOfAnAbandonedFront : public ::testing::TestWithParam<UnfinishedLine> {};
+
+// The first front begins a line on the check-connect and never ends it; the second one
+// answers. Its answer reaches the session whole, so Init returns 0 through it, and the
+// first front's bytes make no callback and touch no flow file.
+TEST_P(UnfinishedLineOfAnAbandonedFront, IsDroppedAndTheNextFrontIsConnected) {
+  const UnfinishedLine& unfinished = GetParam();
+  TempDir flowDir;
+  const std::string flowFile = flowDir.path() + "/" + kAccountFlowFile;
+  std::ofstream(flowFile, std::ios::binary).write(kStoredTopicFive.data(), static_cast<long>(kStoredTopicFive.size()));
+  SimFront abandoned;
+  SimFront answers;
+  ASSERT_TRUE(abandoned.start());
+  ASSERT_TRUE(answers.start());
+  RecordingSpi spi;
+  ApiPtr api(KORVATraderApi::CreateKORVATraderApi(flowDir.path().c_str()));
+  SessionOf(api.get())->m_timing.checkConnectWaitUs =
+      unfinished.how == Abandoned::kSilent ? kSilentFrontWaitUs : kAnsweringFrontWaitUs;
+  abandoned.disableCheckConnectAnswer();
+  abandoned.onLine(SimFront::kCheckConnectPrefix, [&unfinished](const std::string&, SimFront& front) {
+    front.sendRaw({unfinished.tail});
+    if (unfinished.how == Abandoned::kCloses) front.closeConnection();
+  });
+  ASSERT_EQ(initWith(api.get(), {&abandoned, &answers}, &spi), 0);
+  EXPECT_EQ(answers.connectionCount(), 1u);
+  ASSERT_TRUE(answers.send(kMarkerLine));
+  ASSERT_TRUE(spi.waitFor("OnRtnErrorMsg", 1, 5s));
+  EXPECT_EQ(spi.callNames(), (std::vector<std::string>{"OnFrontConnected", "OnRtnErrorMsg"}));
+  const auto marker = spi.record<KORVASTRADOAPI::KORVAErrorRtnField>("OnRtnErrorMsg");
+  ASSERT_TRUE(marker);
+  EXPECT_EQ(marker->requestID, 1);
+  api.reset();
+  EXPECT_EQ(fileBytes(flowFile), kStoredTopicFive);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failover, UnfinishedLineOfAnAbandonedFront,
+    ::testing::Values(UnfinishedLine{"SilentErrorReport", Abandoned::kSilent, kErrorReportTail},
+                      UnfinishedLine{"ClosingErrorReport", Abandoned::kCloses, kErrorReportTail},
+                      UnfinishedLine{"SilentOrderReport", Abandoned::kSilent, kOrderReportTail},
+                      UnfinishedLine{"ClosingOrderReport", Abandoned::kCloses, kOrderReportTail}),
+    [](const ::testing::TestParamInfo<UnfinishedLine>& info) { return std::string(info.param.name); });
 
 TEST(Failover, ReleaseDoesNotWaitForSilentFronts) {
   std::vector<std::unique_ptr<SimFront>> fronts;

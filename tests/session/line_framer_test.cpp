@@ -12,8 +12,13 @@ struct Collected {
   std::vector<std::size_t> overlong;
 };
 
-// Feeds `stream` cut at the given offsets, each piece in a buffer of its own.
-Collected feedPieces(LineFramer& framer, const std::string& stream, const std::vector<std::size_t>& cuts) {
+constexpr unsigned short kFirstConnection = 1;
+constexpr unsigned short kNextConnection = 2;
+
+// Feeds `stream` cut at the given offsets, each piece in a buffer of its own, as read
+// from `connection`.
+Collected feedPieces(LineFramer& framer, const std::string& stream, const std::vector<std::size_t>& cuts,
+                     unsigned short connection = kFirstConnection) {
   Collected out;
   std::size_t from = 0;
   std::vector<std::size_t> bounds = cuts;
@@ -21,7 +26,7 @@ Collected feedPieces(LineFramer& framer, const std::string& stream, const std::v
   for (std::size_t to : bounds) {
     std::vector<char> piece(stream.begin() + static_cast<long>(from), stream.begin() + static_cast<long>(to));
     framer.feed(
-        piece.data(), piece.size(),
+        connection, piece.data(), piece.size(),
         [&](const char* line, int len) {
           EXPECT_EQ(line[len], '\0');
           out.lines.emplace_back(line, static_cast<std::size_t>(len));
@@ -94,12 +99,30 @@ TEST(LineFramer, LineOfExactlyTheBoundIsDelivered) {
   EXPECT_TRUE(got.overlong.empty());
 }
 
-TEST(LineFramer, ResetDropsTheUnfinishedLine) {
-  LineFramer framer;
-  feedPieces(framer, "25|half a li", {});
-  EXPECT_TRUE(framer.lineOpen());
-  framer.reset();
-  EXPECT_EQ(feedPieces(framer, "1000\r\n", {}).lines, (std::vector<std::string>{"1000"}));
+// An unfinished line of one connection, in each state the framer may hold it in.
+struct UnfinishedTail {
+  const char* name;
+  std::string tail;
+};
+
+const UnfinishedTail kUnfinishedTails[] = {
+    {"half a line", "25|7|8|1|8001|||cu2401|SHFE|1|1|0|0|0|100.5|000000012345|"},
+    {"line cut inside its line end", "1028|7|8|\r"},
+    {"overlong line being skipped", std::string(LineFramer::kMaxLineLength + 10, 'y')},
+};
+
+TEST(LineFramer, UnfinishedLineOfAnotherConnectionIsDroppedNotJoined) {
+  for (const UnfinishedTail& unfinished : kUnfinishedTails) {
+    SCOPED_TRACE(unfinished.name);
+    LineFramer framer;
+    feedPieces(framer, unfinished.tail, {}, kFirstConnection);
+    EXPECT_TRUE(framer.lineOpen());
+    // cut inside its first line: the next connection's own unfinished line goes on
+    Collected next = feedPieces(framer, "\n1002|FRONT_TRADE|k\r\n1000\r\n", {8}, kNextConnection);
+    EXPECT_EQ(next.lines, (std::vector<std::string>{"\n1002|FRONT_TRADE|k", "1000"}));
+    EXPECT_TRUE(next.overlong.empty());
+    EXPECT_FALSE(framer.lineOpen());
+  }
 }
 
 }  // namespace
