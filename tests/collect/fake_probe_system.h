@@ -4,10 +4,11 @@
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -21,7 +22,8 @@
 namespace collect_test {
 
 // A machine made of canned answers. Commands without an answer cannot be started;
-// ioctl requests without a handler fail with ENOTTY.
+// ioctl requests without a handler fail with ENOTTY. A command with a stand-in runs that
+// real command line in its place, within the time limit given.
 class FakeProbeSystem : public CProbeSystem {
  public:
   struct Command {
@@ -30,11 +32,16 @@ class FakeProbeSystem : public CProbeSystem {
   };
   using Control = std::function<int(int fd, unsigned long request, void* argument)>;
 
+  explicit FakeProbeSystem(std::chrono::milliseconds commandTimeLimit = kCommandTimeLimit)
+      : CProbeSystem(commandTimeLimit) {}
+
   bool root = true;
   std::time_t now = 0;
   int timeError = 0;
   std::map<std::string, Command> commands;
+  std::map<std::string, std::string> standIns;
   std::vector<std::string> started;
+  std::vector<pid_t> standInShells;
   std::set<std::string> readable;
   int deviceError = ENOENT;  // 0 lets /dev/sda open
   int socketError = 0;
@@ -54,23 +61,21 @@ class FakeProbeSystem : public CProbeSystem {
     return static_cast<std::time_t>(-1);
   }
 
-  std::FILE* openCommand(const char* command) override {
+  CProbeCommand openCommand(const char* command) override {
     started.push_back(command);
+    const auto standIn = standIns.find(command);
+    if (standIn != standIns.end()) return countOpened(CProbeSystem::openCommand(standIn->second.c_str()));
     const auto found = commands.find(command);
     if (found == commands.end() || !found->second.starts) {
       errno = EMFILE;
-      return nullptr;
+      return {};
     }
-    std::FILE* output = std::tmpfile();
-    std::fwrite(found->second.output.data(), 1, found->second.output.size(), output);
-    std::rewind(output);
-    ++openHandles;
-    return output;
+    return countOpened(cannedOutput(found->second.output));
   }
 
-  void closeCommand(std::FILE* output) override {
+  bool closeCommand(const CProbeCommand& command) override {
     --openHandles;
-    std::fclose(output);
+    return CProbeSystem::closeCommand(command);
   }
 
   bool canRead(const char* path) override { return readable.count(path) != 0; }
@@ -106,6 +111,30 @@ class FakeProbeSystem : public CProbeSystem {
 
  private:
   static constexpr int kFakeHandle = 100;
+
+  // A pipe that holds the whole output (canned outputs are far below a pipe's room) and
+  // then its end; no process stands behind it.
+  CProbeCommand cannedOutput(const std::string& output) {
+    CProbeCommand command;
+    command.deadline = commandDeadline();
+    int ends[2];
+    if (pipe(ends) != 0) return command;
+    const bool written = write(ends[1], output.data(), output.size()) == static_cast<ssize_t>(output.size());
+    close(ends[1]);
+    if (!written) {
+      close(ends[0]);
+      errno = EMFILE;
+      return command;
+    }
+    command.output = ends[0];
+    return command;
+  }
+
+  CProbeCommand countOpened(const CProbeCommand& command) {
+    if (command.output >= 0) ++openHandles;
+    if (command.shell > 0) standInShells.push_back(command.shell);
+    return command;
+  }
 
   int openHandle(int error) {
     if (error != 0) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -30,8 +31,8 @@ inline std::size_t countOf(const std::string& text, char c) {
 inline std::string privateKeyPem() { return readFile(KORVA_TERMINAL_RSA_PRIVATE_KEY_FILE); }
 
 // A root machine on which every probe answers.
-inline FakeProbeSystem healthyMachine() {
-  FakeProbeSystem machine;
+inline FakeProbeSystem healthyMachine(std::chrono::milliseconds commandTimeLimit = CProbeSystem::kCommandTimeLimit) {
+  FakeProbeSystem machine(commandTimeLimit);
   machine.now = 1709222400;  // 2024-03-01 00:00:00 in UTC+8
   FakeInterface eth0{"eth0", IFF_UP, "192.0.2.10", {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e}};
   FakeInterface eth1{"eth1", IFF_UP, "198.51.100.7", {0xfe, 0xdc, 0xba, 0x98, 0x76, 0x54}};

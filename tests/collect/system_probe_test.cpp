@@ -1,6 +1,7 @@
 // The probes and the report on the real system: as root, as an unprivileged user, and in
 // UTS and network namespaces of the test's own where the machine allows them.
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <net/if.h>
@@ -9,16 +10,21 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/utsname.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "child_process.h"
+#include "collect/probe_commands.h"
 #include "report_fixture.h"
 
 using namespace collect_test;
@@ -130,28 +136,121 @@ TEST(RealCommands, RunWithAFixedPathAndLocale) {
   const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
   setenv("PATH", "/nonexistent", 1);
   setenv("LC_ALL", "de_DE.UTF-8", 1);
-  std::FILE* output = CProbeSystem::real().openCommand("echo \"$PATH|$LC_ALL|$LANG\"");
-  ASSERT_NE(output, nullptr);
   char line[256] = {};
-  ASSERT_NE(std::fgets(line, sizeof line, output), nullptr);
-  CProbeSystem::real().closeCommand(output);
+  const int result = read_command_line(CProbeSystem::real(), "echo \"$PATH|$LC_ALL|$LANG\"", line, sizeof line);
   setenv("PATH", path.c_str(), 1);
   unsetenv("LC_ALL");
-  EXPECT_STREQ(line, "/usr/sbin:/usr/bin:/sbin:/bin|C|\n");
+  EXPECT_EQ(result, 0);
+  EXPECT_STREQ(line, "/usr/sbin:/usr/bin:/sbin:/bin|C|");
 }
 
-// The shell lists its own descriptors from a child, so the listing opens none of its own.
+// The shell lists its own descriptors from a child, so the listing opens none of its own
+// (on one line, as a probe reads only the first).
 TEST(RealCommands, HoldOnlyTheStandardDescriptors) {
   const int inherited = open("/dev/null", O_RDONLY);  // an application's descriptor, not close-on-exec
   ASSERT_GE(inherited, 0);
-  std::FILE* output = CProbeSystem::real().openCommand("ls /proc/$$/fd; :");
-  ASSERT_NE(output, nullptr);
-  std::vector<std::string> held;
-  char line[64];
-  while (std::fgets(line, sizeof line, output) != nullptr) held.emplace_back(line);
-  CProbeSystem::real().closeCommand(output);
+  char held[64] = {};
+  const int result = read_command_line(CProbeSystem::real(), "ls -m /proc/$$/fd; :", held, sizeof held);
   close(inherited);
-  EXPECT_EQ(held, (std::vector<std::string>{"0\n", "1\n", "2\n"}));
+  EXPECT_EQ(result, 0);
+  EXPECT_STREQ(held, "0, 1, 2");
+}
+
+// ---- probe commands that do not end
+
+// Far below the stand-ins' sleep: started or not by then, none of them has ended.
+constexpr std::chrono::milliseconds kShortCommandTimeLimit{200};
+constexpr double kWellBeforeTheSleepEnds = 20.0;  // seconds
+constexpr std::chrono::seconds kMemberEndWait{10};
+constexpr useconds_t kMemberCheckGap = 10000;
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Members of a process group that still run (a killed one may stay a zombie of whoever
+// adopted it).
+int liveMembersOf(pid_t group) {
+  int live = 0;
+  DIR* processes = opendir("/proc");
+  if (processes == nullptr) return -1;
+  while (const dirent* entry = readdir(processes)) {
+    std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+    std::string line;
+    if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) continue;
+    char state = 0;
+    long parent = 0;
+    long memberOf = 0;
+    if (std::sscanf(line.c_str() + line.rfind(')') + 1, " %c %ld %ld", &state, &parent, &memberOf) != 3) continue;
+    if (memberOf == group && state != 'Z' && state != 'X') ++live;
+  }
+  closedir(processes);
+  return live;
+}
+
+bool groupEnds(pid_t group) {
+  const auto giveUp = std::chrono::steady_clock::now() + kMemberEndWait;
+  while (liveMembersOf(group) != 0) {
+    if (std::chrono::steady_clock::now() > giveUp) return false;
+    usleep(kMemberCheckGap);
+  }
+  return true;
+}
+
+bool reaped(pid_t child) { return waitpid(child, nullptr, WNOHANG) == -1 && errno == ECHILD; }
+
+// Stand-ins for a hanging dmidecode pipeline: silent, a few bytes without a line end, a whole
+// line before hanging in a pipeline, and a shell gone while something it started holds the output.
+const char* const kHangingCommands[] = {"sleep 30", "printf 12; sleep 30", "echo BFEBFBFF000906EA; sleep 30 | sleep 30",
+                                        "sleep 30 & printf 12"};
+
+TEST(RealCommands, ThatDoNotEndInTimeAreEndedAndFailTheirProbe) {
+  for (const char* standIn : kHangingCommands) {
+    std::memset(g_errMsg, 0, sizeof(g_errMsg));
+    FakeProbeSystem machine(kShortCommandTimeLimit);
+    machine.standIns[kCpuCommand] = standIn;
+    char cpu[CPU_SN_LEN + 1] = {};
+    const auto started = std::chrono::steady_clock::now();
+    const int result = get_cpusn(cpu, machine);
+    const int error = errno;
+    EXPECT_EQ(result, -1) << standIn;
+    EXPECT_EQ(error, ETIME) << standIn;
+    EXPECT_LT(secondsSince(started), kWellBeforeTheSleepEnds) << standIn;
+    EXPECT_STREQ(g_errMsg, "get_cpusn:[62][Timer expired]") << standIn;
+    EXPECT_STREQ(cpu, "") << standIn;
+    EXPECT_EQ(machine.openHandles, 0) << standIn;
+    ASSERT_EQ(machine.standInShells.size(), 1u) << standIn;
+    EXPECT_TRUE(reaped(machine.standInShells[0])) << standIn;
+    EXPECT_TRUE(groupEnds(machine.standInShells[0])) << standIn;
+  }
+}
+
+TEST(RealCommands, ThatEndInTimeGiveTheirFirstLine) {
+  FakeProbeSystem machine;
+  machine.standIns[kCpuCommand] = "echo BFEBFBFF000906EA; echo second";
+  char cpu[CPU_SN_LEN + 1] = {};
+  EXPECT_EQ(get_cpusn(cpu, machine), 0);
+  EXPECT_STREQ(cpu, "BFEBFBFF000906EA");
+  ASSERT_EQ(machine.standInShells.size(), 1u);
+  EXPECT_TRUE(reaped(machine.standInShells[0]));
+}
+
+TEST_F(SealedReportTest, HangingCommandsGiveTheProbeFailureFlag) {
+  FakeProbeSystem machine = healthyMachine(kShortCommandTimeLimit);
+  machine.standIns[kCpuCommand] = "sleep 30";
+  machine.standIns[kBiosCommand] = "sleep 30";
+  const auto started = std::chrono::steady_clock::now();
+  const Report report = collect(machine);
+  EXPECT_LT(secondsSince(started), kWellBeforeTheSleepEnds);
+  EXPECT_EQ(report.result, 0);
+  const OpenedReport opened = open(report);
+  ASSERT_TRUE(opened.recordOpened);
+  EXPECT_EQ(opened.flag(), "3");
+  EXPECT_EQ(opened.error(), "get_biossn:[62][Timer expired]");
+  ASSERT_EQ(opened.fields.size(), 10u);
+  EXPECT_EQ(opened.fields[7], "S3Z9NB0K123456");
+  EXPECT_EQ(opened.fields[8] + opened.fields[9], "");
+  for (pid_t shell : machine.standInShells) EXPECT_TRUE(reaped(shell) && groupEnds(shell));
 }
 
 TEST(RealHostName, ProbeInAUtsNamespaceOfItsOwn) {
