@@ -14,9 +14,9 @@ namespace {
 constexpr mode_t kNewFileMode = 0666;
 constexpr int kBaseFlags = O_RDWR | O_NOFOLLOW | O_CLOEXEC;
 
-bool IsOwnPlainFile(int fd) {
+bool IsPlainFile(int fd) {
   struct stat info {};
-  return fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() && info.st_nlink == 1;
+  return fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // The open of an existing file does not wait (a planted fifo would block it); once the
@@ -29,7 +29,7 @@ bool ClearNonBlocking(int fd) {
 Result OpenExisting(int dirFd, const char* name, int flags) {
   const int fd = openat(dirFd, name, flags | O_NONBLOCK);
   if (fd == -1) return {};
-  if (!IsOwnPlainFile(fd) || !ClearNonBlocking(fd)) {
+  if (!IsPlainFile(fd) || !ClearNonBlocking(fd)) {
     close(fd);
     errno = EPERM;
     return {};

@@ -17,8 +17,9 @@ class SessionLog {
   SessionLog& operator=(const SessionLog&) = delete;
   ~SessionLog() { close(); }
 
-  // Opens `path` for appending, never through a link nor into a file of another user;
-  // false when it cannot be opened or a file is open already.
+  // The daily log, named by the library in a directory others may write to: opens `path`
+  // for appending, never through a link and never into anything but a plain file; false
+  // when it cannot be opened or a file is open already.
   bool open(const char* path);
   void close();
   bool isOpen() const { return fd_.load(std::memory_order_acquire) != kClosed; }

@@ -145,7 +145,8 @@ int KORVATopicMaster::MakeDirIf(const char* dir) {
 
 // Returns the file's descriptor, holding a valid file of at least 6 bytes: a missing,
 // short or unmarked file is (re)written with number 0, a valid one is left as it is.
-// Anything but a plain file of the process's own is refused (-1) before it is changed.
+// Anything but a plain file (a link, fifo, directory or device) is refused (-1) before it
+// is changed.
 int KORVATopicMaster::CheckFlowFile(int dirFd, const char* name) {
   const own_file::Result file = own_file::Open(dirFd, name, 0);
   if (file.how == own_file::Opened::kFailed) return -1;

@@ -246,6 +246,30 @@ TEST_P(FlowFiles, PlantedFilesAreNeitherFollowedNorChanged) {
   }
 }
 
+// A flow file that someone else owns or that a backup linked elsewhere still holds the
+// account's number: losing it would make the next resume login replay the whole flow.
+TEST_P(FlowFiles, PlainFilesMadeByOthersKeepTheirNumber) {
+  std::string skipped;
+  for (const hostile_files::PlainFile& file : hostile_files::kPlainFiles) {
+    if (!hostile_files::MayMake(file)) {
+      skipped += std::string(" [") + file.name + "]";
+      continue;
+    }
+    TempDir scratch;
+    const fs::path path = flowFile(scratch.path(), "77");
+    ASSERT_EQ(file.make(path.string(), std::string("\1\0\11\0\0\0", kFresh.size())), "") << file.name;
+    KORVATopicMaster topics(scratch.path().c_str(), GetParam().access);
+    ::testing::internal::CaptureStdout();
+    int got = 0;
+    EXPECT_TRUE(topics.GetPriTopicID(got, "77")) << file.name;
+    EXPECT_EQ(got, 9) << file.name;
+    topics.SetPriTopicID(10, "77");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << file.name;
+    EXPECT_EQ(readFile(path), (Bytes{1, 0, 10, 0, 0, 0})) << file.name;
+  }
+  if (!skipped.empty()) GTEST_SKIP() << "needs root, not checked:" << skipped;
+}
+
 TEST_P(FlowFiles, UncreatableDirectoryIsReportedAndRetried) {
   const std::string parent = dir.path() + "/missing";
   const std::string flowDir = parent + "/flow";
