@@ -19,8 +19,8 @@ bool IsPlainFile(int fd) {
   return fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// The open of an existing file does not wait (a planted fifo would block it); once the
-// file is known to be regular, the flag has no more use.
+// An open that must not wait (a fifo would block it) is made non-blocking; once the open
+// is done, the flag has no more use.
 bool ClearNonBlocking(int fd) {
   const int flags = fcntl(fd, F_GETFL);
   return flags != -1 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
@@ -38,6 +38,18 @@ Result OpenExisting(int dirFd, const char* name, int flags) {
 }
 
 }  // namespace
+
+int OpenNamedForAppending(const char* path) {
+  // Write-only: opened for reading too, a fifo would never fail the open (the library
+  // would be its reader) and would block every logging thread once full.
+  const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, kNewFileMode);
+  if (fd == -1) return -1;
+  if (!ClearNonBlocking(fd)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
 
 Result Open(int dirFd, const char* name, int extraFlags) {
   const int flags = kBaseFlags | extraFlags;

@@ -1,12 +1,16 @@
 // Configuration file, daily log, OpenApiLog, SubscribePrivateTopic and GetVersion,
 // each run in a scratch working directory of its own.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "KORVATraderApi.h"
 #include "session/api_ex.h"
@@ -108,16 +112,73 @@ TEST_F(ApiConfig, OpenApiLogKeepsTheDailyFile) {
   EXPECT_NE(readFile(dailyLogName()).find("trade api log created at ["), std::string::npos);
 }
 
-TEST_F(ApiConfig, LogFilesPlantedAsLinksAreNotFollowed) {
+TEST_F(ApiConfig, DailyLogPlantedAsALinkIsNotFollowed) {
   hostile_files::WritePrecious("victim");
   ASSERT_EQ(symlink("victim", dailyLogName().c_str()), 0);
-  ASSERT_EQ(symlink("victim", "mine.log"), 0);
   writeConfig("loglevel=1\n");
   KORVATraderApi* api = KORVATraderApi::CreateKORVATraderApi(nullptr);
   EXPECT_FALSE(session(api)->m_log.isOpen());
-  EXPECT_EQ(api->OpenApiLog("mine.log"), -1);
   api->Release();
   EXPECT_TRUE(hostile_files::HoldsPrecious("victim"));
+}
+
+// The application names its own log: links are followed and whatever takes appended lines
+// is used; only what cannot be a log is refused, and at once (a fifo that nobody reads
+// would otherwise hold the open for ever).
+TEST_F(ApiConfig, OpenApiLogUsesWhatTheApplicationNames) {
+  struct Case {
+    std::string name;
+    int result;
+    std::string holdsBanner;  // the file that then holds the banner, if any
+  };
+  hostile_files::WriteContent("target.log", "first\n");
+  ASSERT_EQ(symlink("target.log", "linked.log"), 0);
+  ASSERT_EQ(symlink("created.log", "dangling.log"), 0);
+  ASSERT_EQ(mkdir("directory.log", 0777), 0);
+  ASSERT_EQ(mkfifo("unread.fifo", 0666), 0);
+  std::vector<Case> cases = {
+      {"/dev/null", 0, ""},
+      {"/dev/stdout", 0, ""},
+      {"linked.log", 0, "target.log"},
+      {"dangling.log", 0, "created.log"},
+      {"directory.log", -1, ""},
+      {"unread.fifo", -1, ""},
+  };
+  std::string skipped;
+  for (const hostile_files::PlainFile& file : hostile_files::kPlainFiles) {
+    if (!hostile_files::MayMake(file)) {
+      skipped += std::string(" [") + file.name + "]";
+      continue;
+    }
+    const std::string name = "plain" + std::to_string(cases.size()) + ".log";
+    ASSERT_EQ(file.make(name, "first\n"), "") << file.name;
+    cases.push_back({name, 0, name});
+  }
+  for (const Case& c : cases) {
+    KORVATraderApi* api = KORVATraderApi::CreateKORVATraderApi(nullptr);
+    EXPECT_EQ(api->OpenApiLog(c.name.c_str()), c.result) << c.name;
+    EXPECT_EQ(levelOf(api), c.result == 0 ? 3u : 0u) << c.name;
+    api->Release();
+    if (c.holdsBanner.empty()) continue;
+    const std::string text = readFile(c.holdsBanner);
+    EXPECT_NE(text.find("trade api v1.16.16.10 log created at ["), std::string::npos) << c.name;
+    EXPECT_EQ(text.rfind("first\n", 0) == 0, c.holdsBanner != "created.log") << c.name;
+  }
+  if (!skipped.empty()) GTEST_SKIP() << "needs root, not checked:" << skipped;
+}
+
+// A fifo that is read is a log like any other.
+TEST_F(ApiConfig, OpenApiLogWritesToAFifoThatIsRead) {
+  ASSERT_EQ(mkfifo("read.fifo", 0666), 0);
+  const int reader = open("read.fifo", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_NE(reader, -1);
+  KORVATraderApi* api = KORVATraderApi::CreateKORVATraderApi(nullptr);
+  EXPECT_EQ(api->OpenApiLog("read.fifo"), 0);
+  api->Release();
+  char text[4096] = {};
+  ASSERT_GT(read(reader, text, sizeof text - 1), 0);
+  close(reader);
+  EXPECT_NE(std::strstr(text, "trade api v1.16.16.10 log created at ["), nullptr) << text;
 }
 
 TEST_F(ApiConfig, ResumeModeAndVersion) {
