@@ -5,11 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "KORVATraderApi.h"
@@ -73,6 +77,53 @@ TEST_F(ApiConfig, LogLevelLines) {
     EXPECT_EQ(levelOf(api), c.level) << c.config;
     EXPECT_EQ(session(api)->m_log.isOpen(), c.level != 0) << c.config;
     api->Release();
+  }
+}
+
+// A writer of the configuration fifo: it lets a factory stuck on the fifo go on.
+struct FifoWriter {
+  int fd = -1;
+  void unblock() {
+    if (fd != -1) close(fd);
+    fd = -1;
+    const int waiting = open("korva_api.conf", O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (waiting != -1) close(waiting);
+  }
+};
+
+// Runs the factory on a thread of its own, so that a factory that never returns fails the
+// test instead of holding it; null when it does not return even once unblocked.
+KORVATraderApi* CreateWithin(std::chrono::seconds deadline, FifoWriter& writer) {
+  auto done = std::make_shared<std::promise<KORVATraderApi*>>();
+  std::future<KORVATraderApi*> created = done->get_future();
+  std::thread([done] { done->set_value(KORVATraderApi::CreateKORVATraderApi(nullptr)); }).detach();
+  if (created.wait_for(deadline) == std::future_status::ready) return created.get();
+  ADD_FAILURE() << "CreateKORVATraderApi waits on the configuration fifo";
+  writer.unblock();
+  return created.wait_for(deadline) == std::future_status::ready ? created.get() : nullptr;
+}
+
+// A fifo in place of the configuration file is not read: the factory would otherwise wait
+// for ever, for a writer or for the end of what a writer keeps sending.
+TEST_F(ApiConfig, ConfigurationFifoIsNotRead) {
+  static constexpr char kLine[] = "loglevel=3\n";
+  constexpr std::chrono::seconds kDeadline(20);
+  ASSERT_EQ(mkfifo("korva_api.conf", 0666), 0);
+  for (const bool written : {false, true}) {
+    FifoWriter writer;
+    if (written) {
+      writer.fd = open("korva_api.conf", O_RDWR | O_NONBLOCK | O_CLOEXEC);
+      ASSERT_EQ(write(writer.fd, kLine, sizeof kLine - 1), static_cast<ssize_t>(sizeof kLine - 1));
+    }
+    KORVATraderApi* api = CreateWithin(kDeadline, writer);
+    ASSERT_NE(api, nullptr) << written;
+    EXPECT_EQ(levelOf(api), 0u) << written;
+    api->Release();
+    if (!written || writer.fd == -1) continue;
+    char left[sizeof kLine] = {};
+    EXPECT_EQ(read(writer.fd, left, sizeof left), static_cast<ssize_t>(sizeof kLine - 1));
+    EXPECT_STREQ(left, kLine);
+    close(writer.fd);
   }
 }
 
