@@ -180,6 +180,41 @@ TEST_P(FlowFiles, EveryAccountKeepsItsNumberWhileOpenFilesStayBounded) {
   EXPECT_LE(topics.OpenFileCount(), KORVATopicMaster::kMaxOpenFiles);
 }
 
+// Ids of letters and digits that the front chooses, some differing only in case: each keeps
+// its own number, written and read in any order, through files closed and opened again.
+TEST_P(FlowFiles, ManyChosenAccountsEachKeepTheirNumber) {
+  constexpr int kPairs = 300;
+  constexpr int kUpperOffset = 100000;
+  const auto number = [](const std::string& account) {
+    return std::stoi(account.substr(1)) + (account[0] == 'X' ? kUpperOffset : 0);
+  };
+  std::vector<std::string> accounts;
+  for (int n = 1; n <= kPairs; ++n) {
+    accounts.push_back("x" + std::to_string(n) + "Z");
+    accounts.push_back("X" + std::to_string(n) + "Z");
+  }
+  KORVATopicMaster topics(dir.path().c_str(), GetParam().access);
+  for (const std::string& account : accounts) topics.SetPriTopicID(number(account), account.c_str());
+  for (auto it = accounts.rbegin(); it != accounts.rend(); ++it) {
+    int got = 0;
+    EXPECT_TRUE(topics.GetPriTopicID(got, it->c_str())) << *it;
+    ASSERT_EQ(got, number(*it)) << *it;
+  }
+  constexpr std::size_t kRewriteStep = 7;
+  constexpr int kRewritten = 1000000;
+  for (std::size_t i = 0; i < accounts.size(); i += kRewriteStep) {
+    topics.SetPriTopicID(kRewritten + number(accounts[i]), accounts[i].c_str());
+  }
+  KORVATopicMaster later(dir.path().c_str(), GetParam().access);
+  for (std::size_t i = 0; i < accounts.size(); ++i) {
+    int got = 0;
+    EXPECT_TRUE(later.GetPriTopicID(got, accounts[i].c_str())) << accounts[i];
+    ASSERT_EQ(got, number(accounts[i]) + (i % kRewriteStep == 0 ? kRewritten : 0)) << accounts[i];
+  }
+  EXPECT_LE(topics.OpenFileCount(), KORVATopicMaster::kMaxOpenFiles);
+  EXPECT_LE(later.OpenFileCount(), KORVATopicMaster::kMaxOpenFiles);
+}
+
 TEST_P(FlowFiles, AFloodOfReportsPrintsNothing) {
   KORVATopicMaster topics(dir.path().c_str(), GetParam().access);
   ::testing::internal::CaptureStdout();
