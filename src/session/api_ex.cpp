@@ -64,7 +64,7 @@ int CKORVATraderApiEx::OpenApiLog(const char* pszLogFileName) {
     log.setLevel(api_log::kRecordLogLevel);
     return 0;
   }
-  if (pszLogFileName == nullptr || !log.open(pszLogFileName)) return -1;
+  if (!log.openNamedByApplication(pszLogFileName)) return -1;
   api_log::WriteNamedLogBanner(*m_sh);
   log.setLevel(api_log::kRecordLogLevel);
   return 0;

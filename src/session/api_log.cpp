@@ -1,6 +1,9 @@
 #include "session/api_log.h"
 
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -52,10 +55,22 @@ void writeBanner(CSessionHandle& session, const char* what) {
                  now.tm_min, now.tm_sec);
 }
 
+// The configuration file, when it is a plain file. The open does not wait and anything
+// else is not read: a fifo would hold the factory for ever, for a writer or for its end.
+// (On a plain file the non-blocking flag changes nothing.)
+FILE* openConfig() {
+  const int fd = open(kConfigFile, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd == -1) return nullptr;
+  struct stat info {};
+  FILE* file = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? fdopen(fd, "r") : nullptr;
+  if (file == nullptr) close(fd);
+  return file;
+}
+
 }  // namespace
 
 void ReadConfig(CSessionHandle& session) {
-  FILE* file = std::fopen(kConfigFile, "re");
+  FILE* file = openConfig();
   if (file == nullptr) return;
   char line[kConfigLineSize];
   for (;;) {

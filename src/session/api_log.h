@@ -12,7 +12,8 @@ namespace api_log {
 constexpr unsigned kHighestPlainLevel = 2;
 constexpr unsigned kRecordLogLevel = 3;
 
-// Sets the log level from "loglevel=" in korva_api.conf of the working directory, if any.
+// Sets the log level from "loglevel=" in korva_api.conf of the working directory, if that
+// is a plain file (or a link to one).
 void ReadConfig(CSessionHandle& session);
 // Opens "trade_api_v1_<yyyymmdd>.log" in the working directory.
 void OpenDailyLog(CSessionHandle& session);

@@ -14,13 +14,13 @@ namespace {
 constexpr mode_t kNewFileMode = 0666;
 constexpr int kBaseFlags = O_RDWR | O_NOFOLLOW | O_CLOEXEC;
 
-bool IsOwnPlainFile(int fd) {
+bool IsPlainFile(int fd) {
   struct stat info {};
-  return fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() && info.st_nlink == 1;
+  return fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// The open of an existing file does not wait (a planted fifo would block it); once the
-// file is known to be regular, the flag has no more use.
+// An open that must not wait (a fifo would block it) is made non-blocking; once the open
+// is done, the flag has no more use.
 bool ClearNonBlocking(int fd) {
   const int flags = fcntl(fd, F_GETFL);
   return flags != -1 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
@@ -29,7 +29,7 @@ bool ClearNonBlocking(int fd) {
 Result OpenExisting(int dirFd, const char* name, int flags) {
   const int fd = openat(dirFd, name, flags | O_NONBLOCK);
   if (fd == -1) return {};
-  if (!IsOwnPlainFile(fd) || !ClearNonBlocking(fd)) {
+  if (!IsPlainFile(fd) || !ClearNonBlocking(fd)) {
     close(fd);
     errno = EPERM;
     return {};
@@ -38,6 +38,18 @@ Result OpenExisting(int dirFd, const char* name, int flags) {
 }
 
 }  // namespace
+
+int OpenNamedForAppending(const char* path) {
+  // Write-only: opened for reading too, a fifo would never fail the open (the library
+  // would be its reader) and would block every logging thread once full.
+  const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, kNewFileMode);
+  if (fd == -1) return -1;
+  if (!ClearNonBlocking(fd)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
 
 Result Open(int dirFd, const char* name, int extraFlags) {
   const int flags = kBaseFlags | extraFlags;

@@ -43,11 +43,20 @@ const char* LocalClock(time_t second) {
 bool SessionLog::open(const char* path) {
   if (path == nullptr) return false;
   const own_file::Result file = own_file::Open(AT_FDCWD, path, O_APPEND);
-  if (file.how == own_file::Opened::kFailed) return false;
+  return file.how != own_file::Opened::kFailed && install(file.fd);
+}
+
+bool SessionLog::openNamedByApplication(const char* path) {
+  if (path == nullptr) return false;
+  const int fd = own_file::OpenNamedForAppending(path);
+  return fd != kClosed && install(fd);
+}
+
+bool SessionLog::install(int fd) {
   // Another thread may be writing to an open file, so a file is never replaced.
   int expected = kClosed;
-  if (fd_.compare_exchange_strong(expected, file.fd, std::memory_order_acq_rel)) return true;
-  ::close(file.fd);
+  if (fd_.compare_exchange_strong(expected, fd, std::memory_order_acq_rel)) return true;
+  ::close(fd);
   return false;
 }
 

@@ -17,9 +17,14 @@ class SessionLog {
   SessionLog& operator=(const SessionLog&) = delete;
   ~SessionLog() { close(); }
 
-  // Opens `path` for appending, never through a link nor into a file of another user;
-  // false when it cannot be opened or a file is open already.
+  // The daily log, named by the library in a directory others may write to: opens `path`
+  // for appending, never through a link and never into anything but a plain file; false
+  // when it cannot be opened or a file is open already.
   bool open(const char* path);
+  // A log that the application names (OpenApiLog): links are followed, and anything that
+  // takes appended lines will do (a device, a fifo that is read); false for a directory,
+  // a fifo that nobody reads, or when a file is open already.
+  bool openNamedByApplication(const char* path);
   void close();
   bool isOpen() const { return fd_.load(std::memory_order_acquire) != kClosed; }
 
@@ -39,6 +44,8 @@ class SessionLog {
   static constexpr int kClosed = -1;
   static constexpr int kLineBufferSize = 4096;
   static constexpr int kStampSize = 17;  // "HH:MM:SS.uuuuuu " and the NUL
+  // Takes `fd` as the log's file unless one is open already (then closes it).
+  bool install(int fd);
   static int formatStamp(char* out);
   // Writes the parts to the file; a write that the file takes only in part goes on
   // under the lock, so lines of several threads never mix.

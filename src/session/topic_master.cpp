@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -63,6 +64,7 @@ class DirHandle {
 
 KORVATopicMaster::KORVATopicMaster(const char* flowDir, Access access) : m_access(access) {
   m_tpInfos.reserve(kReservedAccounts);
+  m_openEntries.reserve(kMaxOpenFiles);
   // Without a directory the files go to the working directory, never to the root.
   m_flowDir = flowDir == nullptr || flowDir[0] == '\0' ? kCurrentDir : flowDir;
 }
@@ -83,33 +85,26 @@ bool KORVATopicMaster::IsFileSafeAccount(const char* accountID) {
 
 std::size_t KORVATopicMaster::OpenFileCount() const {
   KORVAAPI::MutexLockGuard guard(m_tpLock);
-  return m_openFiles;
+  return m_openEntries.size();
 }
 
 void KORVATopicMaster::SetPriTopicID(int nTopicID, const char* accountID) {
   if (!IsFileSafeAccount(accountID)) return;
   KORVAAPI::MutexLockGuard guard(m_tpLock);
-  if (stTopicInfo* known = FindEntry(accountID)) {
-    WriteTopic(*known, TT_PRIVATE, nTopicID);
-    return;
-  }
-  // Kept even when its file could not be opened: the next number tries again.
-  stTopicInfo info = NewEntry(accountID);
-  WriteTopic(info, TT_PRIVATE, nTopicID);
-  m_tpInfos.push_back(info);
+  stTopicInfo* info = FindEntry(accountID);
+  // A new entry is kept even when its file could not be opened: the next number tries again.
+  if (info == nullptr) info = &AddEntry(accountID);
+  WriteTopic(*info, TT_PRIVATE, nTopicID);
 }
 
 bool KORVATopicMaster::GetPriTopicID(int& nTopicID, const char* accountID) {
   if (!IsFileSafeAccount(accountID)) return false;
   KORVAAPI::MutexLockGuard guard(m_tpLock);
   if (stTopicInfo* known = FindEntry(accountID)) return ReadTopic(*known, TT_PRIVATE, nTopicID);
-  stTopicInfo info = NewEntry(accountID);
+  stTopicInfo& info = AddEntry(accountID);
   const bool read = ReadTopic(info, TT_PRIVATE, nTopicID);
-  if (info.fp != nullptr) {
-    m_tpInfos.push_back(info);
-  } else {
-    ReleaseEntry(info);
-  }
+  // A login read keeps the entry only with its file open.
+  if (info.fp == nullptr) DropLastEntry();
   return read;
 }
 
@@ -120,10 +115,25 @@ stTopicInfo KORVATopicMaster::NewEntry(const char* accountID) {
 }
 
 stTopicInfo* KORVATopicMaster::FindEntry(const char* accountID) {
-  for (stTopicInfo& info : m_tpInfos) {
-    if (std::strcmp(info.accountID, accountID) == 0) return &info;
-  }
-  return nullptr;
+  const auto found = m_index.find(accountID);
+  return found == m_index.end() ? nullptr : &m_tpInfos[found->second];
+}
+
+// Appended in first-seen order; the reference holds until the next entry is added.
+stTopicInfo& KORVATopicMaster::AddEntry(const char* accountID) {
+  m_tpInfos.push_back(NewEntry(accountID));
+  m_index.emplace(m_tpInfos.back().accountID, m_tpInfos.size() - 1);
+  return m_tpInfos.back();
+}
+
+void KORVATopicMaster::DropLastEntry() {
+  ReleaseEntry(m_tpInfos.back());
+  m_index.erase(m_tpInfos.back().accountID);
+  m_tpInfos.pop_back();
+}
+
+std::size_t KORVATopicMaster::PositionOf(const stTopicInfo& info) const {
+  return static_cast<std::size_t>(&info - m_tpInfos.data());
 }
 
 void KORVATopicMaster::PrintOnce(unsigned& reported, unsigned failure, const char* format, ...) {
@@ -145,7 +155,8 @@ int KORVATopicMaster::MakeDirIf(const char* dir) {
 
 // Returns the file's descriptor, holding a valid file of at least 6 bytes: a missing,
 // short or unmarked file is (re)written with number 0, a valid one is left as it is.
-// Anything but a plain file of the process's own is refused (-1) before it is changed.
+// Anything but a plain file (a link, fifo, directory or device) is refused (-1) before it
+// is changed.
 int KORVATopicMaster::CheckFlowFile(int dirFd, const char* name) {
   const own_file::Result file = own_file::Open(dirFd, name, 0);
   if (file.how == own_file::Opened::kFailed) return -1;
@@ -157,12 +168,14 @@ int KORVATopicMaster::CheckFlowFile(int dirFd, const char* name) {
   return file.fd;
 }
 
-// Closes the least recently used open file when the bound is reached.
+// Closes the least recently used open file when the bound is reached: a look at the open
+// entries only, however many accounts there are.
 void KORVATopicMaster::MakeRoomForAFile() {
-  if (m_openFiles < kMaxOpenFiles) return;
+  if (m_openEntries.size() < kMaxOpenFiles) return;
   stTopicInfo* oldest = nullptr;
-  for (stTopicInfo& info : m_tpInfos) {
-    if (info.fp != nullptr && (oldest == nullptr || info.lastUse < oldest->lastUse)) oldest = &info;
+  for (const std::size_t position : m_openEntries) {
+    stTopicInfo& info = m_tpInfos[position];
+    if (oldest == nullptr || info.lastUse < oldest->lastUse) oldest = &info;
   }
   if (oldest != nullptr) CloseFlowFile(*oldest, true);
 }
@@ -197,7 +210,7 @@ void KORVATopicMaster::OpenFlowFile(stTopicInfo& info) {
               AprErrorText(opened).text);
     return;
   }
-  ++m_openFiles;
+  m_openEntries.push_back(PositionOf(info));
   if (m_access == Access::kMapped) MapFile(info);
 }
 
@@ -268,7 +281,9 @@ void KORVATopicMaster::CloseFlowFile(stTopicInfo& info, bool bDestroyMemPool) {
   if (info.fp == nullptr) return;
   apr_file_close(info.fp);
   info.fp = nullptr;
-  --m_openFiles;
+  const auto slot = std::find(m_openEntries.begin(), m_openEntries.end(), PositionOf(info));
+  *slot = m_openEntries.back();
+  m_openEntries.pop_back();
   if (info.mmap != nullptr) {
     apr_mmap_delete(info.mmap);
     info.mmap = nullptr;

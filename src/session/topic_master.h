@@ -5,6 +5,8 @@
 #include <apr_pools.h>
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/lock.h"
@@ -42,9 +44,11 @@ struct stTopicInfo {
 // that a login in resume mode can ask the front to continue after it. The report
 // handlers store numbers on the callback thread while a login may read one on an
 // application thread; one mutex covers the account list and every file operation.
-// Account ids come from the front, so the files held open are bounded: the least
-// recently used one is closed to make room and opened again when it is needed. A
-// failure is printed once per file and kind, never once per report.
+// Account ids come from the front, which may name any number of them: an account is found
+// through a hashed index beside the list, and the files held open are bounded (the least
+// recently used one is closed to make room and opened again when it is needed), so a
+// report costs the same at the forty-thousandth account as at the first. A failure is
+// printed once per file and kind, never once per report.
 class KORVATopicMaster {
  public:
   // Files are normally mapped, so that storing a number costs no system call; without
@@ -90,6 +94,9 @@ class KORVATopicMaster {
   static stTopicInfo NewEntry(const char* accountID);
   void ReleaseEntry(stTopicInfo& info);
   stTopicInfo* FindEntry(const char* accountID);
+  stTopicInfo& AddEntry(const char* accountID);
+  void DropLastEntry();
+  std::size_t PositionOf(const stTopicInfo& info) const;
   void MakeRoomForAFile();
   void MapFile(stTopicInfo& info);
   static bool ReadThroughFile(stTopicInfo& info, int& nTopicID);
@@ -101,7 +108,11 @@ class KORVATopicMaster {
   std::vector<stTopicInfo> m_tpInfos;
   BYTEARRAYEx<kFlowDirCapacity> m_flowDir;
   Access m_access;
-  std::size_t m_openFiles = 0;
+  // Account id to its position in m_tpInfos; entries are never removed but the last one
+  // of a login read whose file could not be opened.
+  std::unordered_map<std::string, std::size_t> m_index;
+  // Positions of the entries whose file is open, at most kMaxOpenFiles.
+  std::vector<std::size_t> m_openEntries;
   std::uint64_t m_useClock = 0;
   unsigned m_dirReported = 0;
 };

@@ -180,6 +180,41 @@ TEST_P(FlowFiles, EveryAccountKeepsItsNumberWhileOpenFilesStayBounded) {
   EXPECT_LE(topics.OpenFileCount(), KORVATopicMaster::kMaxOpenFiles);
 }
 
+// Ids of letters and digits that the front chooses, some differing only in case: each keeps
+// its own number, written and read in any order, through files closed and opened again.
+TEST_P(FlowFiles, ManyChosenAccountsEachKeepTheirNumber) {
+  constexpr int kPairs = 300;
+  constexpr int kUpperOffset = 100000;
+  const auto number = [](const std::string& account) {
+    return std::stoi(account.substr(1)) + (account[0] == 'X' ? kUpperOffset : 0);
+  };
+  std::vector<std::string> accounts;
+  for (int n = 1; n <= kPairs; ++n) {
+    accounts.push_back("x" + std::to_string(n) + "Z");
+    accounts.push_back("X" + std::to_string(n) + "Z");
+  }
+  KORVATopicMaster topics(dir.path().c_str(), GetParam().access);
+  for (const std::string& account : accounts) topics.SetPriTopicID(number(account), account.c_str());
+  for (auto it = accounts.rbegin(); it != accounts.rend(); ++it) {
+    int got = 0;
+    EXPECT_TRUE(topics.GetPriTopicID(got, it->c_str())) << *it;
+    ASSERT_EQ(got, number(*it)) << *it;
+  }
+  constexpr std::size_t kRewriteStep = 7;
+  constexpr int kRewritten = 1000000;
+  for (std::size_t i = 0; i < accounts.size(); i += kRewriteStep) {
+    topics.SetPriTopicID(kRewritten + number(accounts[i]), accounts[i].c_str());
+  }
+  KORVATopicMaster later(dir.path().c_str(), GetParam().access);
+  for (std::size_t i = 0; i < accounts.size(); ++i) {
+    int got = 0;
+    EXPECT_TRUE(later.GetPriTopicID(got, accounts[i].c_str())) << accounts[i];
+    ASSERT_EQ(got, number(accounts[i]) + (i % kRewriteStep == 0 ? kRewritten : 0)) << accounts[i];
+  }
+  EXPECT_LE(topics.OpenFileCount(), KORVATopicMaster::kMaxOpenFiles);
+  EXPECT_LE(later.OpenFileCount(), KORVATopicMaster::kMaxOpenFiles);
+}
+
 TEST_P(FlowFiles, AFloodOfReportsPrintsNothing) {
   KORVATopicMaster topics(dir.path().c_str(), GetParam().access);
   ::testing::internal::CaptureStdout();
@@ -244,6 +279,30 @@ TEST_P(FlowFiles, PlantedFilesAreNeitherFollowedNorChanged) {
     EXPECT_TRUE(hostile_files::Untouched(watched, victim)) << plant.name;
     EXPECT_EQ(topics.OpenFileCount(), 0u) << plant.name;
   }
+}
+
+// A flow file that someone else owns or that a backup linked elsewhere still holds the
+// account's number: losing it would make the next resume login replay the whole flow.
+TEST_P(FlowFiles, PlainFilesMadeByOthersKeepTheirNumber) {
+  std::string skipped;
+  for (const hostile_files::PlainFile& file : hostile_files::kPlainFiles) {
+    if (!hostile_files::MayMake(file)) {
+      skipped += std::string(" [") + file.name + "]";
+      continue;
+    }
+    TempDir scratch;
+    const fs::path path = flowFile(scratch.path(), "77");
+    ASSERT_EQ(file.make(path.string(), std::string("\1\0\11\0\0\0", kFresh.size())), "") << file.name;
+    KORVATopicMaster topics(scratch.path().c_str(), GetParam().access);
+    ::testing::internal::CaptureStdout();
+    int got = 0;
+    EXPECT_TRUE(topics.GetPriTopicID(got, "77")) << file.name;
+    EXPECT_EQ(got, 9) << file.name;
+    topics.SetPriTopicID(10, "77");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << file.name;
+    EXPECT_EQ(readFile(path), (Bytes{1, 0, 10, 0, 0, 0})) << file.name;
+  }
+  if (!skipped.empty()) GTEST_SKIP() << "needs root, not checked:" << skipped;
 }
 
 TEST_P(FlowFiles, UncreatableDirectoryIsReportedAndRetried) {

@@ -1,12 +1,20 @@
 // Configuration file, daily log, OpenApiLog, SubscribePrivateTopic and GetVersion,
 // each run in a scratch working directory of its own.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "KORVATraderApi.h"
 #include "session/api_ex.h"
@@ -72,6 +80,53 @@ TEST_F(ApiConfig, LogLevelLines) {
   }
 }
 
+// A writer of the configuration fifo: it lets a factory stuck on the fifo go on.
+struct FifoWriter {
+  int fd = -1;
+  void unblock() {
+    if (fd != -1) close(fd);
+    fd = -1;
+    const int waiting = open("korva_api.conf", O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (waiting != -1) close(waiting);
+  }
+};
+
+// Runs the factory on a thread of its own, so that a factory that never returns fails the
+// test instead of holding it; null when it does not return even once unblocked.
+KORVATraderApi* CreateWithin(std::chrono::seconds deadline, FifoWriter& writer) {
+  auto done = std::make_shared<std::promise<KORVATraderApi*>>();
+  std::future<KORVATraderApi*> created = done->get_future();
+  std::thread([done] { done->set_value(KORVATraderApi::CreateKORVATraderApi(nullptr)); }).detach();
+  if (created.wait_for(deadline) == std::future_status::ready) return created.get();
+  ADD_FAILURE() << "CreateKORVATraderApi waits on the configuration fifo";
+  writer.unblock();
+  return created.wait_for(deadline) == std::future_status::ready ? created.get() : nullptr;
+}
+
+// A fifo in place of the configuration file is not read: the factory would otherwise wait
+// for ever, for a writer or for the end of what a writer keeps sending.
+TEST_F(ApiConfig, ConfigurationFifoIsNotRead) {
+  static constexpr char kLine[] = "loglevel=3\n";
+  constexpr std::chrono::seconds kDeadline(20);
+  ASSERT_EQ(mkfifo("korva_api.conf", 0666), 0);
+  for (const bool written : {false, true}) {
+    FifoWriter writer;
+    if (written) {
+      writer.fd = open("korva_api.conf", O_RDWR | O_NONBLOCK | O_CLOEXEC);
+      ASSERT_EQ(write(writer.fd, kLine, sizeof kLine - 1), static_cast<ssize_t>(sizeof kLine - 1));
+    }
+    KORVATraderApi* api = CreateWithin(kDeadline, writer);
+    ASSERT_NE(api, nullptr) << written;
+    EXPECT_EQ(levelOf(api), 0u) << written;
+    api->Release();
+    if (!written || writer.fd == -1) continue;
+    char left[sizeof kLine] = {};
+    EXPECT_EQ(read(writer.fd, left, sizeof left), static_cast<ssize_t>(sizeof kLine - 1));
+    EXPECT_STREQ(left, kLine);
+    close(writer.fd);
+  }
+}
+
 TEST_F(ApiConfig, WithoutConfigNoDailyLogUntilOpenApiLog) {
   KORVATraderApi* api = KORVATraderApi::CreateKORVATraderApi(nullptr);
   EXPECT_FALSE(std::ifstream(dailyLogName()).good());
@@ -108,16 +163,73 @@ TEST_F(ApiConfig, OpenApiLogKeepsTheDailyFile) {
   EXPECT_NE(readFile(dailyLogName()).find("trade api log created at ["), std::string::npos);
 }
 
-TEST_F(ApiConfig, LogFilesPlantedAsLinksAreNotFollowed) {
+TEST_F(ApiConfig, DailyLogPlantedAsALinkIsNotFollowed) {
   hostile_files::WritePrecious("victim");
   ASSERT_EQ(symlink("victim", dailyLogName().c_str()), 0);
-  ASSERT_EQ(symlink("victim", "mine.log"), 0);
   writeConfig("loglevel=1\n");
   KORVATraderApi* api = KORVATraderApi::CreateKORVATraderApi(nullptr);
   EXPECT_FALSE(session(api)->m_log.isOpen());
-  EXPECT_EQ(api->OpenApiLog("mine.log"), -1);
   api->Release();
   EXPECT_TRUE(hostile_files::HoldsPrecious("victim"));
+}
+
+// The application names its own log: links are followed and whatever takes appended lines
+// is used; only what cannot be a log is refused, and at once (a fifo that nobody reads
+// would otherwise hold the open for ever).
+TEST_F(ApiConfig, OpenApiLogUsesWhatTheApplicationNames) {
+  struct Case {
+    std::string name;
+    int result;
+    std::string holdsBanner;  // the file that then holds the banner, if any
+  };
+  hostile_files::WriteContent("target.log", "first\n");
+  ASSERT_EQ(symlink("target.log", "linked.log"), 0);
+  ASSERT_EQ(symlink("created.log", "dangling.log"), 0);
+  ASSERT_EQ(mkdir("directory.log", 0777), 0);
+  ASSERT_EQ(mkfifo("unread.fifo", 0666), 0);
+  std::vector<Case> cases = {
+      {"/dev/null", 0, ""},
+      {"/dev/stdout", 0, ""},
+      {"linked.log", 0, "target.log"},
+      {"dangling.log", 0, "created.log"},
+      {"directory.log", -1, ""},
+      {"unread.fifo", -1, ""},
+  };
+  std::string skipped;
+  for (const hostile_files::PlainFile& file : hostile_files::kPlainFiles) {
+    if (!hostile_files::MayMake(file)) {
+      skipped += std::string(" [") + file.name + "]";
+      continue;
+    }
+    const std::string name = "plain" + std::to_string(cases.size()) + ".log";
+    ASSERT_EQ(file.make(name, "first\n"), "") << file.name;
+    cases.push_back({name, 0, name});
+  }
+  for (const Case& c : cases) {
+    KORVATraderApi* api = KORVATraderApi::CreateKORVATraderApi(nullptr);
+    EXPECT_EQ(api->OpenApiLog(c.name.c_str()), c.result) << c.name;
+    EXPECT_EQ(levelOf(api), c.result == 0 ? 3u : 0u) << c.name;
+    api->Release();
+    if (c.holdsBanner.empty()) continue;
+    const std::string text = readFile(c.holdsBanner);
+    EXPECT_NE(text.find("trade api v1.16.16.10 log created at ["), std::string::npos) << c.name;
+    EXPECT_EQ(text.rfind("first\n", 0) == 0, c.holdsBanner != "created.log") << c.name;
+  }
+  if (!skipped.empty()) GTEST_SKIP() << "needs root, not checked:" << skipped;
+}
+
+// A fifo that is read is a log like any other.
+TEST_F(ApiConfig, OpenApiLogWritesToAFifoThatIsRead) {
+  ASSERT_EQ(mkfifo("read.fifo", 0666), 0);
+  const int reader = open("read.fifo", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_NE(reader, -1);
+  KORVATraderApi* api = KORVATraderApi::CreateKORVATraderApi(nullptr);
+  EXPECT_EQ(api->OpenApiLog("read.fifo"), 0);
+  api->Release();
+  char text[4096] = {};
+  ASSERT_GT(read(reader, text, sizeof text - 1), 0);
+  close(reader);
+  EXPECT_NE(std::strstr(text, "trade api v1.16.16.10 log created at ["), nullptr) << text;
 }
 
 TEST_F(ApiConfig, ResumeModeAndVersion) {

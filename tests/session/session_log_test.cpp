@@ -1,5 +1,6 @@
 #include "session/session_log.h"
 #include "support/hostile_files.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -37,6 +38,11 @@ std::string tempPath() {
   return pattern;
 }
 
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 TEST(SessionLog, PlantedFilesAreNeitherFollowedNorWritten) {
   for (const hostile_files::Plant& plant : hostile_files::kPlants) {
     if (!hostile_files::MayPlant(plant)) continue;
@@ -55,6 +61,29 @@ TEST(SessionLog, PlantedFilesAreNeitherFollowedNorWritten) {
     EXPECT_TRUE(hostile_files::Untouched(watched, victim)) << plant.name;
     std::system(("rm -rf " + scratch).c_str());
   }
+}
+
+// Whoever made the file, and under however many names: it cannot redirect a line.
+TEST(SessionLog, PlainFilesOfOthersAreAppendedTo) {
+  std::string skipped;
+  for (const hostile_files::PlainFile& file : hostile_files::kPlainFiles) {
+    if (!hostile_files::MayMake(file)) {
+      skipped += std::string(" [") + file.name + "]";
+      continue;
+    }
+    const korva_test::TempDir dir;
+    const std::string path = dir.path() + "/trade_api_v1_20260101.log";
+    ASSERT_EQ(file.make(path, "first\n"), "") << file.name;
+    {
+      SessionLog log;
+      EXPECT_TRUE(log.open(path.c_str())) << file.name;
+      log.write(9, "second");
+    }
+    const std::string text = fileText(path);
+    EXPECT_EQ(text.substr(0, 6), "first\n") << file.name;
+    EXPECT_NE(text.find("second\r\n"), std::string::npos) << file.name;
+  }
+  if (!skipped.empty()) GTEST_SKIP() << "needs root, not checked:" << skipped;
 }
 
 TEST(SessionLog, NewFileIsCreatedAndAnOwnFileAppendedTo) {
@@ -90,11 +119,6 @@ TEST(SessionLog, LevelRuleAndCut) {
   EXPECT_EQ(second.size(), 4096u - 2u);  // stamp and text cut so that "\r\n" fits the 4096 bytes
   EXPECT_EQ(second.back(), '\r');
   std::remove(path.c_str());
-}
-
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Text of the front or the application cannot end a line early or reach a terminal raw;

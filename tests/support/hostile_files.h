@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -16,6 +17,9 @@ namespace hostile_files {
 constexpr const char* kPrecious = "precious\n";
 // The user of the files that belong to someone else.
 constexpr uid_t kOtherUser = 65534;
+// The numbers of /dev/null.
+constexpr unsigned kNullMajor = 1;
+constexpr unsigned kNullMinor = 3;
 
 inline void WritePrecious(const std::string& path) { std::ofstream(path, std::ios::trunc) << kPrecious; }
 
@@ -53,18 +57,50 @@ inline const Plant kPlants[] = {
      [](const std::string& path, const std::string& victim) {
        return mkfifo(path.c_str(), 0666) == 0 ? victim : std::string("mkfifo failed");
      }},
-    {"second name of a file", false,
+    {"directory", false,
      [](const std::string& path, const std::string& victim) {
-       return link(victim.c_str(), path.c_str()) == 0 ? victim : std::string("link failed");
+       return mkdir(path.c_str(), 0777) == 0 ? victim : std::string("mkdir failed");
      }},
-    {"file of another user", true,
-     [](const std::string& path, const std::string&) {
-       WritePrecious(path);
-       return chown(path.c_str(), kOtherUser, kOtherUser) == 0 ? path : std::string("chown failed");
+    {"device (a null device)", true,
+     [](const std::string& path, const std::string& victim) {
+       return mknod(path.c_str(), S_IFCHR | 0666, makedev(kNullMajor, kNullMinor)) == 0 ? victim
+                                                                                      : std::string("mknod failed");
      }},
 };
 
 inline bool MayPlant(const Plant& plant) { return !plant.needsRoot || geteuid() == 0; }
+
+// Plain files that someone else made or named too: nothing is redirected through them, so
+// the library uses them as they are.
+struct PlainFile {
+  const char* name;
+  bool needsRoot;
+  // Writes `content` to a plain file at `path`; returns "" or what failed.
+  std::string (*make)(const std::string& path, const std::string& content);
+};
+
+inline bool WriteContent(const std::string& path, const std::string& content) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << content;
+  return out.good();
+}
+
+inline const PlainFile kPlainFiles[] = {
+    {"second name of a file (a backup's hard link)", false,
+     [](const std::string& path, const std::string& content) {
+       const std::string backup = path + ".backup";
+       return WriteContent(backup, content) && link(backup.c_str(), path.c_str()) == 0 ? std::string()
+                                                                                         : std::string("link failed");
+     }},
+    {"file of another user", true,
+     [](const std::string& path, const std::string& content) {
+       return WriteContent(path, content) && chown(path.c_str(), kOtherUser, kOtherUser) == 0
+                  ? std::string()
+                  : std::string("chown failed");
+     }},
+};
+
+inline bool MayMake(const PlainFile& file) { return !file.needsRoot || geteuid() == 0; }
 
 // The victim is untouched and no file was made at a link's missing target.
 inline bool Untouched(const std::string& watched, const std::string& victim) {
