@@ -81,7 +81,7 @@ void PrepareSession(CSessionHandle& session) {
 }
 
 DispatchHarness::DispatchHarness(CheckingSpi::ViolationHandler onViolation) : spi_(std::move(onViolation)) {
-  session_.m_log.open(kLogSink);
+  session_.m_log.openNamedByApplication(kLogSink);
   session_.m_log.setLevel(kRecordLogLevel);
   session_.m_pSpi.store(&spi_);
 }
