@@ -68,4 +68,6 @@ bool CRateControl::admit(Window& window, const char* refusalFormat) {
   return true;
 }
 
+void c_rate_control_free(CRateControl* control) { delete control; }
+
 }  // namespace KORVAAPI

@@ -64,4 +64,7 @@ class CRateControl {
   Window m_query;
 };
 
+// Deletes `control` (nothing for null).
+void c_rate_control_free(CRateControl* control);
+
 }  // namespace KORVAAPI

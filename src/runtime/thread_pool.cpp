@@ -117,9 +117,20 @@ CAbstractTask* ThreadPool::takeTask() {
     return task;
 }
 
+TaskArgs ThreadPool::workerArgs(int number) const {
+    TaskArgs args{number, nullptr, nullptr, cbArg_};
+    if (pMemGetArgFuc_ != nullptr) {
+        args.arg1 = reinterpret_cast<void*>(pMemGetArgFuc_(lMemArg1_, pMemArg2_));
+    }
+    if (pGetObjFunc_ != nullptr) {
+        args.arg2 = pGetObjFunc_(number);
+    }
+    return args;
+}
+
 void ThreadPool::workThreadRun(void* arg) {
     const int number = *static_cast<int*>(arg);
-    TaskArgs args{number, nullptr, nullptr, nullptr};
+    TaskArgs args = workerArgs(number);
     void* self = this;
     LOG(kWorkerLogLevel, "Workthread[%02d][%p->%s] [%ld,%p,%p,%p] running", number, self, name_.c_str(),
         reinterpret_cast<long>(args.arg1), args.arg1, args.arg2, args.arg3);
@@ -128,6 +139,9 @@ void ThreadPool::workThreadRun(void* arg) {
         if (task == nullptr) {
             LOG(kWorkerLogLevel, "Workthread[%02d][%p->%s] get null task and break", number, self, name_.c_str());
             queNum_.fetch_sub(1);
+            if (cbFunc_ != nullptr) {
+                cbFunc_(cbArg_);
+            }
             LOG(kWorkerExitLevel, "Workthread[%02d][%p->%s] exit", number, self, name_.c_str());
             return;
         }

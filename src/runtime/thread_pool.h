@@ -21,9 +21,9 @@ class ThreadPoolManager;
 // What a worker hands to every task it runs.
 typedef struct tagTaskArgs {
     int thrNum;  // the worker's number
-    void* arg1;
-    void* arg2;
-    void* arg3;
+    void* arg1;  // what the pool's start hook gave the worker, as a pointer
+    void* arg2;  // the pool's object for this worker's number
+    void* arg3;  // the argument of the pool's exit hook
 } TaskArgs;
 
 // A unit of work for a pool worker. By default the worker deletes the task once
@@ -51,6 +51,9 @@ protected:
     ThreadPool* pThrPool_ = nullptr;
     ThreadPoolManager* pManager_ = nullptr;
     bool bAutoDelete_ = true;
+    // A spare value for the task itself: zero at construction, never read or written by
+    // the pool.
+    double m_d0_ = 0.0;
 };
 
 // Numbers the workers of every pool of the process in start order, from 1.
@@ -61,6 +64,13 @@ extern std::atomic<int> nthr_serial_num;
 class ThreadPool {
 public:
     static constexpr std::uint32_t kTaskQueueSlots = 0x40000;
+    static constexpr long kDefaultMemArg1 = 1001;
+
+    // Hooks that an owner may install before start_thread_pool; none is installed by
+    // default, and the workers then pass their tasks {number, null, null, null}.
+    using exit_func_t = bool (*)(void* arg);                 // called as each worker ends
+    using mem_arg_func_t = long (*)(long arg1, void* arg2);  // called as each worker starts
+    using get_obj_func_t = void* (*)(int thrNum);            // called as each worker starts
 
     explicit ThreadPool(const std::string& name);
     virtual ~ThreadPool();
@@ -77,6 +87,23 @@ public:
     // Waits for every worker to end.
     void join();
 
+    // The exit hook: each worker calls fn(arg) after it has taken its null task; its
+    // result is not used. Tasks get `arg` as arg3.
+    void setCbFunc(exit_func_t fn, void* arg) {
+        cbFunc_ = fn;
+        cbArg_ = arg;
+    }
+    // The start hook: each worker calls fn(arg1, arg2) once as it starts, and its tasks
+    // get the result as arg1; arg1 is 1001 unless the owner names another.
+    void setMemTrdFunc(mem_arg_func_t fn, long arg1 = kDefaultMemArg1, void* arg2 = nullptr) {
+        pMemGetArgFuc_ = fn;
+        lMemArg1_ = arg1;
+        pMemArg2_ = arg2;
+    }
+    // The object hook: each worker calls fn with its number once as it starts, and its
+    // tasks get the result as arg2.
+    void setGetObjFunc(get_obj_func_t fn) { pGetObjFunc_ = fn; }
+
     bool is_quit() const { return bquit_.load(std::memory_order_acquire) != 0; }
     void set_quit() { bquit_.exchange(1); }
     int getQueNumber() const { return queNum_.load(); }
@@ -90,6 +117,7 @@ private:
     class WorkThread;
 
     CAbstractTask* takeTask();
+    TaskArgs workerArgs(int number) const;
 
     std::atomic<int> queNum_{0};
     std::atomic<int> bquit_{0};
@@ -99,6 +127,12 @@ private:
     TPTaskQueue taskQue_{kTaskQueueSlots};
     std::vector<Thread*> thrsVec_;
     const std::string name_;
+    exit_func_t cbFunc_ = nullptr;
+    void* cbArg_ = nullptr;
+    mem_arg_func_t pMemGetArgFuc_ = nullptr;
+    long lMemArg1_ = kDefaultMemArg1;
+    void* pMemArg2_ = nullptr;
+    get_obj_func_t pGetObjFunc_ = nullptr;
 };
 
 }  // namespace KORVAAPI

@@ -7,8 +7,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "runtime/net_helpers.h"
 
@@ -19,6 +21,9 @@ namespace {
 constexpr char kNoMac[] = "000000000000";
 constexpr int kListedInterfaces = 16;
 constexpr int kMacBytes = 6;
+// The one form of interface test that shellCom holds.
+constexpr char kTestHead[] = "ifconfig ";
+constexpr char kTestTail[] = " | grep RUNNING";
 
 // Closes the probe socket on every way out.
 class ProbeSocket {
@@ -35,15 +40,16 @@ class ProbeSocket {
   int fd_;
 };
 
-// The hardware address of one interface as 12 upper-case hex digits; empty when the
-// interface has none that can be read.
-void readMac(int fd, const ifreq& listed, char (&out)[CAddrConf::kTextSize]) {
+// The hardware address of one interface as 12 upper-case hex digits; empty, and false,
+// when the interface has none that can be read.
+bool readMac(int fd, const ifreq& listed, char (&out)[CAddrConf::kTextSize]) {
   out[0] = '\0';
   ifreq request = listed;
-  if (::ioctl(fd, SIOCGIFHWADDR, &request) != 0) return;
+  if (::ioctl(fd, SIOCGIFHWADDR, &request) != 0) return false;
   const auto* bytes = reinterpret_cast<const unsigned char*>(request.ifr_hwaddr.sa_data);
   char* cursor = out;
   for (int i = 0; i < kMacBytes; ++i) cursor += std::snprintf(cursor, 3, "%02X", bytes[i]);
+  return true;
 }
 
 bool hasAddress(int fd, const ifreq& listed, const char* ip) {
@@ -55,11 +61,29 @@ bool hasAddress(int fd, const ifreq& listed, const char* ip) {
   return std::strcmp(text, ip) == 0;
 }
 
+// The interface named by an interface test of the form getMac writes; empty for any
+// other text, and for a name the kernel could not hold.
+std::string testedInterface(const char* test) {
+  const std::string text(test, ::strnlen(test, CAddrConf::kTextSize));
+  const std::size_t head = sizeof kTestHead - 1;
+  const std::size_t tail = sizeof kTestTail - 1;
+  if (text.size() <= head + tail || text.compare(0, head, kTestHead) != 0 ||
+      text.compare(text.size() - tail, tail, kTestTail) != 0) {
+    return std::string();
+  }
+  std::string name = text.substr(head, text.size() - head - tail);
+  for (unsigned char c : name) {
+    if (std::isspace(c) != 0) return std::string();
+  }
+  return name.size() < IFNAMSIZ ? name : std::string();
+}
+
 }  // namespace
 
-CAddrConf::CAddrConf() {
+CAddrConf::CAddrConf() : errFlag(true) {
   std::memset(macBuff, 0, sizeof macBuff);
   std::memset(ipBuff, 0, sizeof ipBuff);
+  std::memset(shellCom, 0, sizeof shellCom);
 }
 
 void CAddrConf::getIP(apr_socket_t* socket) {
@@ -79,7 +103,10 @@ int CAddrConf::getMac(const char* ip) {
   // The last listed interface that holds the address wins.
   for (int i = list.ifc_len / static_cast<int>(sizeof(ifreq)) - 1; i >= 0; --i) {
     char mac[kTextSize];
-    readMac(probe.fd(), interfaces[i], mac);
+    if (readMac(probe.fd(), interfaces[i], mac)) {
+      std::snprintf(shellCom, sizeof shellCom, "%s%.*s%s", kTestHead, IFNAMSIZ,
+                    interfaces[i].ifr_name, kTestTail);
+    }
     if (ip != nullptr && hasAddress(probe.fd(), interfaces[i], ip)) {
       std::snprintf(macBuff, sizeof macBuff, "%s", mac);
       return 0;
@@ -87,5 +114,19 @@ int CAddrConf::getMac(const char* ip) {
   }
   return 0;
 }
+
+bool CAddrConf::getNetworkState() {
+  const std::string name = testedInterface(shellCom);
+  if (name.empty()) return false;
+  ProbeSocket probe;
+  // As when the test cannot be run at all: the state is unknown, not down.
+  if (probe.fd() < 0) return true;
+  ifreq request{};
+  std::memcpy(request.ifr_name, name.c_str(), name.size() + 1);
+  if (::ioctl(probe.fd(), SIOCGIFFLAGS, &request) != 0) return false;
+  return (request.ifr_flags & IFF_RUNNING) != 0;
+}
+
+void c_addr_conf_free(CAddrConf* conf) { delete conf; }
 
 }  // namespace KORVAAPI

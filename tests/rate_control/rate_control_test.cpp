@@ -102,4 +102,21 @@ TEST(RateControl, InitConfigTakesEntriesThreeToSixAndLogsTheLimits) {
   capture.Uninstall();
 }
 
+// Deletes through the base, so that the object's own destructor runs.
+class CountedRule : public TestRule {
+ public:
+  explicit CountedRule(int& destroyed) : destroyed_(destroyed) {}
+  ~CountedRule() override { ++destroyed_; }
+
+ private:
+  int& destroyed_;
+};
+
+TEST(RateControl, FreeDeletesTheObjectAndAcceptsNull) {
+  int destroyed = 0;
+  KORVAAPI::c_rate_control_free(new CountedRule(destroyed));
+  EXPECT_EQ(destroyed, 1);
+  KORVAAPI::c_rate_control_free(nullptr);
+}
+
 }  // namespace

@@ -3,13 +3,16 @@
 #include <apr_errno.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <ostream>
 #include <random>
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "test_support.h"
@@ -244,5 +247,137 @@ TEST_P(PoolWakeUp, EveryPostedTaskRunsWithoutAFurtherPost) {
 
 INSTANTIATE_TEST_SUITE_P(Loads, PoolWakeUp,
                          ::testing::Values(WakeCase{0, 1}, WakeCase{0, 4}, WakeCase{2, 1}, WakeCase{2, 4}));
+
+// What the pool's hooks were called with. Hooks are plain functions, hence one global.
+struct HookLog {
+    std::mutex lock;
+    std::vector<std::pair<long, void*>> starts;
+    std::vector<int> objectNumbers;
+    std::vector<void*> exits;
+    std::vector<KORVAAPI::TaskArgs> taskArgs;
+};
+HookLog* g_hooks = nullptr;
+
+constexpr long kStartResultBase = 0x5000;
+constexpr int kWorkerObjects = 64;
+int g_workerObjects[kWorkerObjects];
+
+void* objectFor(int number) { return &g_workerObjects[number % kWorkerObjects]; }
+
+long startHook(long arg1, void* arg2) {
+    std::lock_guard<std::mutex> hold(g_hooks->lock);
+    g_hooks->starts.emplace_back(arg1, arg2);
+    return kStartResultBase + arg1;
+}
+
+void* objectHook(int number) {
+    std::lock_guard<std::mutex> hold(g_hooks->lock);
+    g_hooks->objectNumbers.push_back(number);
+    return objectFor(number);
+}
+
+bool exitHook(void* arg) {
+    std::lock_guard<std::mutex> hold(g_hooks->lock);
+    g_hooks->exits.push_back(arg);
+    return true;
+}
+
+class ArgsTask : public CAbstractTask {
+public:
+    explicit ArgsTask(std::atomic<int>& finished) : finished_(finished) {}
+    void run(void* args) override {
+        {
+            std::lock_guard<std::mutex> hold(g_hooks->lock);
+            g_hooks->taskArgs.push_back(*static_cast<const KORVAAPI::TaskArgs*>(args));
+        }
+        finished_.fetch_add(1);
+    }
+
+private:
+    std::atomic<int>& finished_;
+};
+
+struct HookCase {
+    const char* name;
+    bool explicitMemArgs;
+    long memArg1;  // what the start hook must be called with
+};
+
+void PrintTo(const HookCase& c, std::ostream* os) { *os << c.name; }
+
+class PoolHooks : public ::testing::TestWithParam<HookCase> {};
+
+TEST_P(PoolHooks, WorkersCallThemAsTheyStartAndEndAndHandTheirResultsToTasks) {
+    constexpr int kWorkers = 3;
+    constexpr int kTasks = 30;
+    HookLog hooks;
+    g_hooks = &hooks;
+    int memArg2 = 0;
+    int exitArg = 0;
+    void* const expectedMemArg2 = GetParam().explicitMemArgs ? &memArg2 : nullptr;
+    std::atomic<int> finished{0};
+    {
+        ThreadPool pool("hooks");
+        pool.setCbFunc(&exitHook, &exitArg);
+        if (GetParam().explicitMemArgs) {
+            pool.setMemTrdFunc(&startHook, GetParam().memArg1, &memArg2);
+        } else {
+            pool.setMemTrdFunc(&startHook);
+        }
+        pool.setGetObjFunc(&objectHook);
+        pool.start_thread_pool(kWorkers);
+        for (int i = 0; i < kTasks; ++i) {
+            ASSERT_TRUE(pool.post_job(new ArgsTask(finished)));
+        }
+        ASSERT_TRUE(waitFor([&] { return finished.load() == kTasks; }));
+        {
+            std::lock_guard<std::mutex> hold(hooks.lock);
+            EXPECT_TRUE(hooks.exits.empty());  // no worker has ended yet
+        }
+        pool.stop_thread_pool();
+        pool.join();
+    }
+    g_hooks = nullptr;
+    const std::vector<std::pair<long, void*>> expectedStarts(kWorkers, {GetParam().memArg1, expectedMemArg2});
+    EXPECT_EQ(hooks.starts, expectedStarts);
+    EXPECT_EQ(hooks.objectNumbers.size(), static_cast<std::size_t>(kWorkers));
+    EXPECT_EQ(hooks.exits, std::vector<void*>(kWorkers, &exitArg));
+    ASSERT_EQ(hooks.taskArgs.size(), static_cast<std::size_t>(kTasks));
+    for (const KORVAAPI::TaskArgs& args : hooks.taskArgs) {
+        EXPECT_EQ(args.arg1, reinterpret_cast<void*>(kStartResultBase + GetParam().memArg1));
+        EXPECT_EQ(args.arg2, objectFor(args.thrNum));
+        EXPECT_EQ(args.arg3, &exitArg);
+        EXPECT_EQ(std::count(hooks.objectNumbers.begin(), hooks.objectNumbers.end(), args.thrNum), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MemArgs, PoolHooks,
+                         ::testing::Values(HookCase{"Default", false, ThreadPool::kDefaultMemArg1},
+                                           HookCase{"Named", true, 42}),
+                         [](const ::testing::TestParamInfo<HookCase>& info) { return std::string(info.param.name); });
+
+// Keeps a value of its own across the pool's run; the pool never touches it.
+class SpareValueTask : public CAbstractTask {
+public:
+    static constexpr double kStep = 1.0;
+    SpareValueTask() { setAutoDelete(false); }
+    void run(void*) override { m_d0_ += kStep; }
+    double spare() const { return m_d0_; }
+    void setSpare(double value) { m_d0_ = value; }
+};
+
+TEST(ThreadPool, TaskKeepsItsSpareValue) {
+    SpareValueTask task;
+    EXPECT_EQ(task.spare(), 0.0);
+    task.setSpare(0.25);
+    {
+        ThreadPool pool("spare");
+        pool.start_thread_pool(1);
+        ASSERT_TRUE(pool.post_job(&task));
+        pool.stop_thread_pool();
+        pool.join();
+    }
+    EXPECT_EQ(task.spare(), 0.25 + SpareValueTask::kStep);
+}
 
 }  // namespace
