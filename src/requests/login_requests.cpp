@@ -136,7 +136,7 @@ int userLogout(SessionPort& session, KORVAUserLogoutField& p) {
                                  DUP_LOGOUT.msg(g_api_lan));
     return DUP_LOGOUT.code();
   }
-  return sendLine(session, command::kLogout, requests::kLogoutLine, p);
+  return sendLine(session, command::kLogout, requests::kLogoutLine, requests::MakeLogout(p));
 }
 
 }  // namespace
