@@ -141,11 +141,12 @@ constexpr int kExtOrderFirstKind = 2;
 constexpr int kExtOrderAnswerIds[] = {kMatchTriggerAnswer, kProfitLossAnswer, kArbitrageAnswer};
 constexpr int kExtOrderKinds = sizeof kExtOrderAnswerIds / sizeof kExtOrderAnswerIds[0];
 
-// `extOrderType` matters only for the conditional-order query.
+// `extOrderType` matters only for the conditional-order query. The caller's kind is
+// compared with the table's range before any arithmetic, so no int can wrap onto a row.
 constexpr int AnswerIdOf(int request, int extOrderType = 0) {
   if (request == kQryExtOrder) {
-    const int kind = extOrderType - kExtOrderFirstKind;
-    return kind >= 0 && kind < kExtOrderKinds ? kExtOrderAnswerIds[kind] : kExtOrderOtherAnswer;
+    const bool listed = extOrderType >= kExtOrderFirstKind && extOrderType - kExtOrderFirstKind < kExtOrderKinds;
+    return listed ? kExtOrderAnswerIds[extOrderType - kExtOrderFirstKind] : kExtOrderOtherAnswer;
   }
   for (const AnswerRow& row : kOwnAnswerIds) {
     if (request >= row.firstCommand && request <= row.lastCommand) return row.answerId;

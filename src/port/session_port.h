@@ -22,11 +22,16 @@ class SessionPort {
     char mac[kAddressTextSize] = {};
   };
 
+  // Whether a line carries fields sealed with the session key. That key travelled in the
+  // clear in the check-connect answer, so such a line never reaches a log whole.
+  enum class LineSecrecy { kPlain, kSealed };
+
   virtual ~SessionPort() = default;
 
   // Writes one whole line to the front; 0 when all of it was written, -1 when
-  // disconnected or the send failed.
-  virtual int sendLine(const char* line, std::size_t length) = 0;
+  // disconnected or the send failed. A failed send is logged with the line, or with its
+  // command id alone when the line is kSealed.
+  virtual int sendLine(const char* line, std::size_t length, LineSecrecy secrecy) = 0;
   // Queues one locally made line (with or without its "\r\n") for the callback thread;
   // lines queued before the first connect reach the callback object it registers. True
   // when the line was queued (not when the queue was full with nobody to empty it).

@@ -106,9 +106,10 @@ void fillPlainFields(SessionPort& session, const KORVAUserLoginField& p, LoginLi
 template <class Record, class... Rows>
 int sendLine(SessionPort& session, int command, const requests::WireLine<Record, Rows...>& table,
              const Record& record) {
-  typename requests::WireLine<Record, Rows...>::Encoder encoder;
+  using Line = requests::WireLine<Record, Rows...>;
+  typename Line::Encoder encoder;
   table.encodeLine(command, record, encoder);
-  return session.sendLine(encoder.c_str(), static_cast<std::size_t>(encoder.size()));
+  return session.sendLine(encoder.c_str(), static_cast<std::size_t>(encoder.size()), Line::kSecrecy);
 }
 
 int userLogin(SessionPort& session, KORVAUserLoginField& p) {
@@ -136,7 +137,7 @@ int userLogout(SessionPort& session, KORVAUserLogoutField& p) {
                                  DUP_LOGOUT.msg(g_api_lan));
     return DUP_LOGOUT.code();
   }
-  return sendLine(session, command::kLogout, requests::kLogoutLine, p);
+  return sendLine(session, command::kLogout, requests::kLogoutLine, requests::MakeLogout(p));
 }
 
 }  // namespace

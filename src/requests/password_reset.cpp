@@ -43,8 +43,8 @@ struct ResetPasswordLine {
 constexpr auto kResetPasswordLine = requests::MakeWireLine<ResetPasswordLine>(
     KORVA_WIRE_FIELD(ResetPasswordLine, requestId),
     KORVA_WIRE_FIELD(ResetPasswordLine, accountID),
-    KORVA_WIRE_FIELD(ResetPasswordLine, sealedOld),
-    KORVA_WIRE_FIELD(ResetPasswordLine, sealedNew),
+    KORVA_WIRE_SEALED_FIELD(ResetPasswordLine, sealedOld),
+    KORVA_WIRE_SEALED_FIELD(ResetPasswordLine, sealedNew),
     KORVA_WIRE_FIELD(ResetPasswordLine, cipher),
     KORVA_WIRE_FIELD(ResetPasswordLine, cipherVersion));
 

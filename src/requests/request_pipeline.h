@@ -204,7 +204,8 @@ class RequestPipeline {
     if (!going()) return result_;
     typename WireLine<Record, Rows...>::Encoder encoder;
     line.encodeLine(ids_.command, record, encoder);
-    const int sent = sh_->sendLine(encoder.c_str(), static_cast<std::size_t>(encoder.size()));
+    const int sent = sh_->sendLine(encoder.c_str(), static_cast<std::size_t>(encoder.size()),
+                                   WireLine<Record, Rows...>::kSecrecy);
     if (records::RecordLogWanted(*sh_)) logRecord(sent);
     return sent;
   }

@@ -9,7 +9,8 @@
 namespace requests {
 
 // The check-connect request: the protocol version, the message language, the kind of
-// client and the session id (still -1 on a first connection) as 32 bits, and a reserved 0.
+// client, the session id (still -1 on a first connection) and a reserved 0. Both lines
+// carry the session id as the front reads it, an int.
 struct CheckConnectFields {
   static constexpr char kProtocolVersion[] = "1.1.10";
   static constexpr char kClientKind[] = "cpp";
@@ -31,11 +32,18 @@ constexpr auto kCheckConnectLine = MakeWireLine<CheckConnectFields>(
 // The check-connect fields of a session in `language` whose id is `sessionId`.
 CheckConnectFields MakeCheckConnect(int language, long sessionId);
 
-// The whole 64-bit session id: cutting it to 32 bits would name another session.
+// The logout: the caller's request, with its session id in the form the line carries.
 using Logout = KORVASTRADOAPI::KORVAUserLogoutField;
-constexpr auto kLogoutLine = MakeWireLine<Logout>(
-    KORVA_WIRE_FIELD(Logout, lRequestID),
-    KORVA_WIRE_FIELD(Logout, sessionID),
-    KORVA_WIRE_FIELD(Logout, accountID));
+struct LogoutLine {
+  const Logout* request;
+  int sessionId;
+};
+
+constexpr auto kLogoutLine = MakeWireLine<LogoutLine>(
+    KORVA_WIRE_PART_FIELD(LogoutLine, request, lRequestID),
+    KORVA_WIRE_FIELD(LogoutLine, sessionId),
+    KORVA_WIRE_PART_FIELD(LogoutLine, request, accountID));
+
+LogoutLine MakeLogout(const Logout& request);
 
 }  // namespace requests

@@ -48,10 +48,10 @@ struct TransferLine {
 constexpr auto kTransferLine = requests::MakeWireLine<TransferLine>(
     KORVA_WIRE_PART_FIELD(TransferLine, request, lRequestID),
     KORVA_WIRE_PART_FIELD(TransferLine, request, accountID),
-    KORVA_WIRE_FIELD(TransferLine, password),
+    KORVA_WIRE_SEALED_FIELD(TransferLine, password),
     KORVA_WIRE_PART_FIELD(TransferLine, request, bankID),
     KORVA_WIRE_PART_FIELD(TransferLine, request, bankAccount),
-    KORVA_WIRE_FIELD(TransferLine, bankPassword),
+    KORVA_WIRE_SEALED_FIELD(TransferLine, bankPassword),
     KORVA_WIRE_PART_FIELD(TransferLine, request, currency),
     KORVA_WIRE_FIELD(TransferLine, type),
     KORVA_WIRE_PART_FIELD(TransferLine, request, tradeAmount));

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "port/session_port.h"
 #include "records/line_text.h"
 #include "wire/field_encoder.h"
 
@@ -20,6 +21,14 @@ using records::HoldsLineBreakingChar;
 
 template <class Record, class Member>
 struct WireField {
+  const char* name;
+  Member Record::*member;
+};
+
+// A field sealed with the session key. A line with one is logged by its command id alone
+// (SessionPort::LineSecrecy): the key travelled in the clear.
+template <class Record, class Member>
+struct SealedField {
   const char* name;
   Member Record::*member;
 };
@@ -47,6 +56,10 @@ struct ConstantField {
 // A row naming `member` of `Record`; the name goes into the separator error of the member.
 #define KORVA_WIRE_FIELD(Record, member) \
   ::requests::WireField<Record, decltype(Record::member)> { #member, &Record::member }
+
+// A row naming the sealed `member` of `Record`.
+#define KORVA_WIRE_SEALED_FIELD(Record, member) \
+  ::requests::SealedField<Record, decltype(Record::member)> { #member, &Record::member }
 
 // A row naming `member` of the object that `part` of `Record` points to.
 #define KORVA_WIRE_PART_FIELD(Record, part, member)                                                   \
@@ -102,6 +115,11 @@ bool Unencodable(const Member&) {
 
 template <class Out, class Record, class Member>
 void EncodeRow(Out& out, const Record& record, const WireField<Record, Member>& row) {
+  Encode(out, record.*(row.member));
+}
+
+template <class Out, class Record, class Member>
+void EncodeRow(Out& out, const Record& record, const SealedField<Record, Member>& row) {
   Encode(out, record.*(row.member));
 }
 
@@ -172,6 +190,10 @@ struct RowWidth<WireField<Record, Member>> {
   static constexpr int value = 1 + Widest<Member>::value;
 };
 template <class Record, class Member>
+struct RowWidth<SealedField<Record, Member>> {
+  static constexpr int value = 1 + Widest<Member>::value;
+};
+template <class Record, class Member>
 struct RowWidth<PartField<Record, Member>> {
   static constexpr int value = 1 + Widest<Member>::value;
 };
@@ -183,6 +205,11 @@ template <long Value>
 struct RowWidth<ConstantField<Value>> {
   static constexpr int value = 1 + wire_detail::kMaxIntegerText;
 };
+
+template <class Row>
+struct IsSealed : std::false_type {};
+template <class Record, class Member>
+struct IsSealed<SealedField<Record, Member>> : std::true_type {};
 
 }  // namespace wire_rows
 
@@ -197,6 +224,9 @@ class WireLine {
   static constexpr int kLongestLine = wire_detail::kMaxIntegerText + kWidestFields;
   // An encoder in which every line of this kind fits whole.
   using Encoder = FieldEncoder<EncoderSizeFor(kLongestLine)>;
+  // How a failed send of this line may be logged.
+  static constexpr SessionPort::LineSecrecy kSecrecy =
+      (... || wire_rows::IsSealed<Rows>::value) ? SessionPort::LineSecrecy::kSealed : SessionPort::LineSecrecy::kPlain;
 
   constexpr explicit WireLine(Rows... rows) : rows_(rows...) {}
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 
 #include "runtime/log.h"
 
@@ -13,6 +14,15 @@ constexpr int kConfigLogLevel = 8;
 
 // Where the limits stand in a configuration record.
 enum ConfigEntry : std::size_t { kQueryNumEntry = 3, kOrderNumEntry, kQueryTimeEntry, kOrderTimeEntry, kConfigEntries };
+
+// The front chooses the length: one that reaches past the clock's range never ends (or,
+// negative, has ended) rather than wrapping around.
+std::int64_t WindowEnd(std::int64_t now, std::int64_t length) {
+  std::int64_t end = 0;
+  if (!__builtin_add_overflow(now, length, &end)) return end;
+  return length > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+}
+
 }  // namespace
 
 std::int64_t CRateControl::monotonicMicros() {
@@ -64,7 +74,7 @@ bool CRateControl::admit(Window& window, const char* refusalFormat) {
     return false;
   }
   window.count.store(1);
-  window.end.store(now + length, std::memory_order_relaxed);
+  window.end.store(WindowEnd(now, length), std::memory_order_relaxed);
   return true;
 }
 

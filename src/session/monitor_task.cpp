@@ -53,7 +53,7 @@ void CMonitorTask::run(void*) {
 int CMonitorTask::HeartBeat(apr_socket_t* s, const char* buf, unsigned long len) {
   if (m_sh->m_enValidAPI.load() != CSessionHandle::VALID_API_VERSION) return 0;
   if (s == nullptr) return -1;
-  const int rv = m_sh->sendLine(buf, len);
+  const int rv = m_sh->sendLine(buf, len, SessionPort::LineSecrecy::kPlain);
   if (rv != 0) ignore_sigpipe_and_log(kSigpipePlaceHeartBeat);
   return rv;
 }

@@ -3,6 +3,7 @@
 #include <apr_time.h>
 #include <openssl/crypto.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -20,6 +21,14 @@ constexpr apr_interval_time_t kFullQueueRetryUs = 5000;
 constexpr apr_interval_time_t kPartialSendRetryUs = 500;
 constexpr int kSigpipePlaceSend = 103;
 constexpr char kLineEnd[] = "\r\n";
+
+// How much of a line that could not be sent the log shows: all of it, or only the
+// command id in front of a line with sealed fields.
+int LoggedLength(const char* line, std::size_t len, SessionPort::LineSecrecy secrecy) {
+  if (secrecy == SessionPort::LineSecrecy::kPlain) return static_cast<int>(len);
+  const char* const end = line + len;
+  return static_cast<int>(std::find_if(line, end, [](char c) { return c == '|' || c == '\r' || c == '\n'; }) - line);
+}
 
 }  // namespace
 
@@ -82,7 +91,7 @@ void CSessionHandle::stopWorkers() {
   if (m_connector != nullptr) {
     char line[64];
     const int len = std::snprintf(line, sizeof line, "%d|%ld||\r\n", command::kSessionEnd, m_sessionID.load());
-    sendLine(line, static_cast<std::size_t>(len));
+    sendLine(line, static_cast<std::size_t>(len), LineSecrecy::kPlain);
     apr_sleep(kSessionEndGraceUs);
   }
   {
@@ -249,7 +258,7 @@ void CSessionHandle::TD_LOG(int level, const char* fmt, ...) {
   va_end(args);
 }
 
-int CSessionHandle::sendLine(const char* buff, std::size_t len) {
+int CSessionHandle::sendLine(const char* buff, std::size_t len, LineSecrecy secrecy) {
   KORVAAPI::MutexLockGuard guard(m_locker);
   if (m_connectStatus.load() == EN_DISCONNECT || m_connector.load() == nullptr) return -1;
   m_replySpin.noteSent(KORVAAPI::monotonicNanos());
@@ -262,7 +271,7 @@ int CSessionHandle::sendLine(const char* buff, std::size_t len) {
     const bool retry = rv == APR_SUCCESS || APR_STATUS_IS_EAGAIN(rv);
     if (!retry || isQuit()) {
       if (!retry) ignore_sigpipe_and_log(kSigpipePlaceSend);
-      TD_LOG(6, "Send[%d]: %d %.*s", -1, static_cast<int>(len), static_cast<int>(len), buff);
+      TD_LOG(6, "Send[%d]: %d %.*s", -1, static_cast<int>(len), LoggedLength(buff, len, secrecy), buff);
       return -1;
     }
     apr_sleep(kPartialSendRetryUs);

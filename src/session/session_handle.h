@@ -103,7 +103,7 @@ class CSessionHandle : public SessionPort {
   void TD_LOG2(int level, const char* text) { m_log.writeText(level, text); }
 
   // The session as requests and answer handlers see it.
-  int sendLine(const char* line, std::size_t length) override;
+  int sendLine(const char* line, std::size_t length, LineSecrecy secrecy) override;
   bool pushLocalLine(const char* line, std::size_t length) override;
   bool takesLocalLines() const override { return m_pSpi.load() != nullptr; }
   bool loggedIn() const override { return m_nLogined.load() != 0; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ class TestRule : public KORVAAPI::CRateControl {
 };
 
 constexpr long kSecondUs = 1000000;
+constexpr long kDayUs = 86400 * kSecondUs;
 using CRateControlLimits = KORVAAPI::CRateControl::Limits;
 
 std::vector<bool> queryVerdicts(TestRule& rule, int requests) {
@@ -66,6 +68,28 @@ TEST(RateControl, NewLimitsApplyAtOnceButKeepTheWindowEnd) {
   g_nowUs = 4 * kSecondUs;
   for (int i = 0; i < 9; ++i) EXPECT_TRUE(rule.RateCtrlOrd());
   EXPECT_FALSE(rule.RateCtrlOrd());
+}
+
+// The front names the window length: the largest never ends, the most negative ends at
+// once, and neither wraps the window's end around.
+TEST(RateControl, WindowLengthsAtTheEndsOfTheirRange) {
+  struct Case {
+    long lengthUs;
+    std::vector<bool> verdicts;  // two requests, then one a day later
+  };
+  const Case cases[] = {
+      {LONG_MAX, {true, false, false}},
+      {LONG_MIN, {true, true, true}},
+  };
+  for (const Case& c : cases) {
+    g_nowUs = 50 * kSecondUs;
+    TestRule rule;
+    rule.setLimits({0, 0, c.lengthUs, 0});
+    std::vector<bool> verdicts = queryVerdicts(rule, 2);
+    g_nowUs += kDayUs;
+    verdicts.push_back(rule.RateCtrlQry());
+    EXPECT_EQ(verdicts, c.verdicts) << "window " << c.lengthUs;
+  }
 }
 
 TEST(RateControl, InitConfigTakesEntriesThreeToSixAndLogsTheLimits) {

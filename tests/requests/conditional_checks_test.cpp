@@ -2,6 +2,7 @@
 // refusal's result and exact local line (or none), and nothing sent.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -166,6 +167,8 @@ KORVACancelExtOrderField ValidCancel() { return ValidModify<KORVACancelExtOrderF
 KORVAQryExtOrderField PriceTriggerQuery() { return ValidQuery(1); }
 KORVAQryExtOrderField MatchTriggerQuery() { return ValidQuery(2); }
 KORVAQryExtOrderField UnknownKindQuery() { return ValidQuery(9); }
+KORVAQryExtOrderField LowestKindQuery() { return ValidQuery(INT_MIN); }
+KORVAQryExtOrderField HighestKindQuery() { return ValidQuery(INT_MAX); }
 
 const Refusal kRefusals[] = {
     // Price-trigger entry: the account line carries the instrument, later lines do not.
@@ -303,6 +306,12 @@ const Refusal kRefusals[] = {
      NotLoginLine(1351)},
     {"query of an unknown kind, not logged in",
      Call(kQuery, UnknownKindQuery, [](auto&, auto& api) { api.sh()->m_nLogined.store(0); }), -31,
+     NotLoginLine(1350)},
+    {"query of kind INT_MIN, not logged in",
+     Call(kQuery, LowestKindQuery, [](auto&, auto& api) { api.sh()->m_nLogined.store(0); }), -31,
+     NotLoginLine(1350)},
+    {"query of kind INT_MAX, not logged in",
+     Call(kQuery, HighestKindQuery, [](auto&, auto& api) { api.sh()->m_nLogined.store(0); }), -31,
      NotLoginLine(1350)},
     {"query, separator in account",
      Call(kQuery, PriceTriggerQuery, [](auto& o, auto&) { std::strcpy(o.accountID, "1|1"); }), -3,

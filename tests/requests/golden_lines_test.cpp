@@ -1,5 +1,5 @@
-// The exact line each order method puts on the wire, one row per case, with a distinct
-// value in every member so that a swapped or dropped field shows.
+// The exact line each order method, and the logout, puts on the wire, one row per case,
+// with a distinct value in every member so that a swapped or dropped field shows.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -85,5 +85,25 @@ const requests_test::GoldenLine kGoldenLines[] = {
 };
 
 TEST(GoldenLines, EachMethodSendsExactlyItsLine) { requests_test::ExpectGoldenLines(kGoldenLines); }
+
+int logoutOfSession(KORVATraderApi& api, long sessionId) {
+  KORVAUserLogoutField logout{};
+  logout.lRequestID = 41;
+  std::strcpy(logout.accountID, "42");
+  logout.sessionID = sessionId;
+  return api.ReqUserLogout(&logout);
+}
+
+// The front reads the logout's session id as a 32-bit int: an id beyond it travels as
+// its low 32 bits.
+const requests_test::GoldenLine kLogoutLines[] = {
+    {"logout", [](KORVATraderApi& api) { return logoutOfSession(api, 8002); }, "1052|41|8002|000000000042"},
+    {"logout, session id 2^31", [](KORVATraderApi& api) { return logoutOfSession(api, 2147483648L); },
+     "1052|41|-2147483648|000000000042"},
+    {"logout, session id 2^32 + 1", [](KORVATraderApi& api) { return logoutOfSession(api, 4294967297L); },
+     "1052|41|1|000000000042"},
+};
+
+TEST(GoldenLines, LogoutSendsTheSessionIdAsAnInt) { requests_test::ExpectGoldenLines(kLogoutLines); }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The shared request checks, the answer-id table and the line texts.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -97,6 +98,10 @@ TEST(LoginCheck, PassesWhileTheSessionCountsALogin) {
   EXPECT_EQ(api.takeLine(), "1222|5|77|000000001001|-31|7|-00000001|Not login|IF2301|err");
 }
 
+// Evaluated when compiling too, where any overflow is an error in every build.
+static_assert(command::AnswerIdOf(command::kQryExtOrder, INT_MIN) == command::kExtOrderOtherAnswer, "");
+static_assert(command::AnswerIdOf(command::kQryExtOrder, INT_MAX) == command::kExtOrderOtherAnswer, "");
+
 TEST(AnswerIds, EachRequestsLocalLinesCarryItsAnswerId) {
   struct Row {
     int command;
@@ -107,6 +112,9 @@ TEST(AnswerIds, EachRequestsLocalLinesCarryItsAnswerId) {
       {1021, 0, 1023}, {1022, 0, 1024}, {1222, 0, 1222}, {1005, 0, 1028}, {1030, 0, 1030}, {1321, 0, 1329},
       {1324, 0, 1329}, {1325, 0, 1325}, {1331, 0, 1329}, {1334, 0, 1329}, {1340, 2, 1351}, {1340, 3, 1352},
       {1340, 4, 1353}, {1340, 1, 1350}, {1340, 5, 1350}, {1340, 0, 1350},
+      // Kinds far from the table's rows must not wrap around onto one of them.
+      {1340, INT_MIN, 1350}, {1340, INT_MIN + 1, 1350}, {1340, INT_MAX, 1350},
+      {INT_MIN, 0, INT_MIN}, {INT_MAX, 0, INT_MAX},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(command::AnswerIdOf(row.command, row.extOrderType), row.answerId)

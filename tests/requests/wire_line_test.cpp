@@ -94,6 +94,20 @@ TEST(WireLine, ConstantRowsAreWrittenWhateverTheRecordHolds) {
   EXPECT_EQ(kTrailingConstantsLine.firstLineBreakingMember(MakeSample()), nullptr);
 }
 
+// A sealed field is written like any text; a line with one is logged by its id alone.
+constexpr auto kSealedNoteLine = requests::MakeWireLine<Sample>(
+    KORVA_WIRE_FIELD(Sample, code), KORVA_WIRE_SEALED_FIELD(Sample, note), KORVA_WIRE_FIELD(Sample, number));
+static_assert(kSampleLine.kSecrecy == SessionPort::LineSecrecy::kPlain, "no sealed row");
+static_assert(kSealedNoteLine.kSecrecy == SessionPort::LineSecrecy::kSealed, "a sealed row");
+
+TEST(WireLine, SealedRowsAreWrittenAsTheirText) {
+  Sample sample = MakeSample();
+  std::strcpy(sample.note, "c2Vh==");
+  decltype(kSealedNoteLine)::Encoder out;
+  kSealedNoteLine.encodeLine(9, sample, out);
+  EXPECT_STREQ(out.c_str(), "9|AB|c2Vh==|-9223372036854775807\r\n");
+}
+
 TEST(WireLine, NamesTheFirstNumberTheLineCannotCarry) {
   const double kTwoPow63 = 9223372036854775808.0;
   struct Case {

@@ -15,7 +15,7 @@ namespace korva_test {
 
 class FakePort : public SessionPort {
  public:
-  int sendLine(const char* line, std::size_t length) override {
+  int sendLine(const char* line, std::size_t length, LineSecrecy) override {
     sent.emplace_back(line, length);
     return 0;
   }
