@@ -1,10 +1,130 @@
 # cmake -DSOURCE_DIR=<src> -DLAYERS_FILE=<file> -P check_layers.cmake
 # Fails when a file under <src>/<folder>/ includes a header of a folder that <folder> does
-# not declare as a dependency (its one declared host header excepted), when a folder of
-# <src> declares no layer, when declared dependencies form a cycle, or when a host header
-# includes another header of its own folder.
+# not declare as a dependency (its one declared host header excepted), when a relative
+# include leaves the folders of <src>, when a folder of <src> declares no layer, when
+# declared dependencies form a cycle, or when a host header includes another header of
+# its own folder. An include counts in every spelling: quotes or angle brackets, blanks or
+# tabs around "include", a plain name or a path relative to the including file.
 
 cmake_minimum_required(VERSION 3.25)
+
+# Matches an include line and captures its opening delimiter and the name it includes.
+set(include_line "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"]")
+
+# The place <path> takes when <file> (relative to SOURCE_DIR) includes it, relative to
+# SOURCE_DIR ("../" in front when outside it). The compiler looks a quoted name up beside
+# the including file first, then, like an angle-bracket name, on the include path, where
+# SOURCE_DIR stands (include/ beside it holds only the public headers). The first place
+# that exists wins.
+function(resolve_include file delimiter path result)
+  if(IS_ABSOLUTE "${path}")
+    cmake_path(RELATIVE_PATH path BASE_DIRECTORY "${SOURCE_DIR}" OUTPUT_VARIABLE place)
+    set(${result} "${place}" PARENT_SCOPE)
+    return()
+  endif()
+  cmake_path(GET file PARENT_PATH beside)
+  set(on_include_path "${path}")
+  set(beside_file "${beside}/${path}")
+  cmake_path(NORMAL_PATH on_include_path)
+  cmake_path(NORMAL_PATH beside_file)
+  set(places "${on_include_path}")
+  if(delimiter STREQUAL "\"")
+    list(PREPEND places "${beside_file}")
+  endif()
+  foreach(place IN LISTS places)
+    if(EXISTS "${SOURCE_DIR}/${place}")
+      set(${result} "${place}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  # None does: a generated, system or library header, or a fixture that plants only the
+  # include. A path relative to the file is read from the file's place, a plain name from
+  # the include path.
+  spelled_by_place("${path}" by_place)
+  if(by_place)
+    list(GET places 0 place)
+  else()
+    set(place "${on_include_path}")
+  endif()
+  set(${result} "${place}" PARENT_SCOPE)
+endfunction()
+
+# True when <path> names a place rather than a header on the include path: absolute, or
+# with a "." or ".." step. Such a path must land in a folder of src/: nothing there has a
+# reason to reach other files by where they lie (public headers go by their plain name).
+function(spelled_by_place path result)
+  if(IS_ABSOLUTE "${path}" OR path MATCHES "(^|/)\\.\\.?(/|$)")
+    set(${result} TRUE PARENT_SCOPE)
+  else()
+    set(${result} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The folder of src/ that <place> (from resolve_include) lies in, or "" when it lies in
+# none: outside src/, at its top, or in a folder src/ does not have (openssl/ of
+# <openssl/evp.h>).
+function(folder_of place result)
+  set(${result} "" PARENT_SCOPE)
+  if(place MATCHES "^([^/]+)/" AND CMAKE_MATCH_1 IN_LIST src_folders)
+    set(${result} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Reads the include <line> of <file> into include_path (the name as written),
+# include_by_place (whether that name is spelled by place), include_place (where it
+# lands) and include_folder (the folder of src/ that place lies in, or "").
+function(read_include file line)
+  string(REGEX MATCH "${include_line}" matched "${line}")
+  set(path "${CMAKE_MATCH_2}")
+  resolve_include("${file}" "${CMAKE_MATCH_1}" "${path}" place)
+  folder_of("${place}" folder)
+  spelled_by_place("${path}" by_place)
+  set(include_path "${path}" PARENT_SCOPE)
+  set(include_by_place "${by_place}" PARENT_SCOPE)
+  set(include_place "${place}" PARENT_SCOPE)
+  set(include_folder "${folder}" PARENT_SCOPE)
+endfunction()
+
+# Every file under <folder> but its build script, whatever its suffix: headers, sources,
+# X-macro tables and the templates configured into generated headers alike.
+function(files_of folder result)
+  file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${folder}/*")
+  list(FILTER files EXCLUDE REGEX "(^|/)CMakeLists\\.txt$")
+  set(${result} "${files}" PARENT_SCOPE)
+endfunction()
+
+# Appends to `failures` what the includes of <file> in <folder> reach beyond the folders
+# <folder> may include.
+function(check_file folder file)
+  file(STRINGS "${SOURCE_DIR}/${file}" lines REGEX "${include_line}")
+  foreach(line IN LISTS lines)
+    read_include("${file}" "${line}")
+    set(target "${include_folder}")
+    if(include_by_place AND target STREQUAL "")
+      list(APPEND failures "src/${file} includes ${include_path}, which leaves the folders of src/")
+    # Let through: a system or library header, the folder's own, a dependency, the host.
+    elseif(NOT (target STREQUAL "" OR target STREQUAL folder OR target IN_LIST deps_${folder}
+                OR include_place STREQUAL host_${folder}))
+      list(APPEND failures "src/${file} includes ${include_path}, but ${folder} does not depend on ${target}")
+    endif()
+  endforeach()
+  set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+
+# Appends to `failures` when the host header of <folder> pulls in more of its own folder
+# than itself: the exception lets through one header, not the folder behind it.
+function(check_host_header folder)
+  set(host "${host_${folder}}")
+  folder_of("${host}" host_folder)
+  file(STRINGS "${SOURCE_DIR}/${host}" lines REGEX "${include_line}")
+  foreach(line IN LISTS lines)
+    read_include("${host}" "${line}")
+    if(include_folder STREQUAL host_folder AND NOT include_place STREQUAL host)
+      list(APPEND failures "host header ${host} of ${folder} includes more of ${host_folder}: ${line}")
+    endif()
+  endforeach()
+  set(failures "${failures}" PARENT_SCOPE)
+endfunction()
 
 file(STRINGS "${LAYERS_FILE}" entries)
 set(failures "")
@@ -32,30 +152,12 @@ foreach(child IN LISTS children)
 endforeach()
 
 foreach(folder IN LISTS folders)
-  file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp"
-       "${SOURCE_DIR}/${folder}/*.in")
+  files_of(${folder} files)
   foreach(file IN LISTS files)
-    file(STRINGS "${SOURCE_DIR}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[A-Za-z0-9_]+/")
-    foreach(line IN LISTS includes)
-      string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" path "${line}")
-      string(REGEX REPLACE "/.*$" "" target "${path}")
-      if(NOT target IN_LIST src_folders OR target STREQUAL folder OR target IN_LIST deps_${folder})
-        continue()
-      endif()
-      if(path STREQUAL host_${folder})
-        continue()
-      endif()
-      list(APPEND failures "src/${file} includes ${path}, but ${folder} does not depend on ${target}")
-    endforeach()
+    check_file(${folder} "${file}")
   endforeach()
   if(host_${folder})
-    file(STRINGS "${SOURCE_DIR}/${host_${folder}}" host_includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"")
-    string(REGEX REPLACE "/.*$" "" host_folder "${host_${folder}}")
-    foreach(line IN LISTS host_includes)
-      if(line MATCHES "\"${host_folder}/")
-        list(APPEND failures "host header ${host_${folder}} of ${folder} includes more of ${host_folder}: ${line}")
-      endif()
-    endforeach()
+    check_host_header(${folder})
   endif()
 endforeach()
 
