@@ -2,7 +2,8 @@
 
 // The members of every record that the record log prints, in declaration order, with
 // their names: the one place that spells a record's member names. Each list follows the
-// record's definition in KORVAApiStruct.h member for member.
+// record's definition in KORVAApiStruct.h member for member, which the compiler holds it
+// to (ListsEveryMemberInOrder) wherever a block of the record is written.
 
 #include "KORVAApiStruct.h"
 #include "records/member_table.h"
@@ -11,9 +12,6 @@ namespace records {
 
 template <class Record>
 struct RecordLayout;
-
-#define KORVA_LOGGED(member) \
-  LoggedMember<R> { #member, FormOf<MemberTypeOf<&R::member>>::kForm, &MemberBytes<&R::member> }
 
 template <>
 struct RecordLayout<KORVASTRADOAPI::KORVARspAutoExecAbandField> {
@@ -935,6 +933,5 @@ struct RecordLayout<KORVASTRADOAPI::KORVAOrderCommRtnField> {
       KORVA_LOGGED(orderProperty),
   };
 };
-#undef KORVA_LOGGED
 
 }  // namespace records

@@ -207,6 +207,7 @@ void Banner(LogText& text, std::string_view type, std::string_view word) {
 
 template <class Record>
 void Begin(LogText& text) {
+  static_assert(records::ListsEveryMemberInOrder<RecordLayout<Record>>());
   static_assert(WidestBlock<Record>() < LogText::kInlineSize, "every block of the record fits the line buffer");
   text.append(kLineEnd);
   Banner(text, RecordLayout<Record>::kTypeName, kBeginWord);
