@@ -34,6 +34,12 @@ set(KORVA_PC_DESCRIPTIONS_KORVATraderApi "KORVA trader API, messages in Chinese 
 # Relocatable: the prefix is found from the file's own folder, so a copy installed with
 # `cmake --install --prefix` elsewhere points at itself.
 file(RELATIVE_PATH KORVA_PC_PREFIX_FROM_PCFILEDIR /root/${CMAKE_INSTALL_LIBDIR}/pkgconfig /root)
+# APR and libcrypto are the libraries' own business: the public headers use neither and the
+# shared libraries name both as their dependencies, so no Requires (which would add APR's
+# compile flags and need both .pc files); their link flags stay for a static link.
+list(TRANSFORM APR_LIBRARIES PREPEND "-l" OUTPUT_VARIABLE apr_link_flags)
+list(JOIN apr_link_flags " " apr_link_flags)
+set(KORVA_PC_LIBS_PRIVATE "${apr_link_flags} -lcrypto")
 foreach(deliverable IN LISTS KORVA_DELIVERABLES)
   set(KORVA_PC_NAME ${deliverable})
   set(KORVA_PC_DESCRIPTION "${KORVA_PC_DESCRIPTIONS_${deliverable}}")
