@@ -1,6 +1,7 @@
 # What `cmake --install` puts in place: the public headers, both deliverables, a CMake
 # package (find_package(KORVATraderApi) gives KORVATraderApi::KORVATraderApi_EN and
-# KORVATraderApi::KORVATraderApi) and one pkg-config file per deliverable.
+# KORVATraderApi::KORVATraderApi), one pkg-config file per deliverable and the simulated
+# front program, to try an application without a front.
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -18,6 +19,7 @@ foreach(deliverable IN LISTS KORVA_DELIVERABLES)
 endforeach()
 install(TARGETS ${KORVA_DELIVERABLES} EXPORT KORVATraderApiTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(TARGETS korva-sim-front RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(EXPORT KORVATraderApiTargets NAMESPACE KORVATraderApi:: DESTINATION ${KORVA_INSTALL_CMAKEDIR})
 
 configure_package_config_file(cmake/KORVATraderApiConfig.cmake.in

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # check_install.sh BUILD_DIR CXX VERSION_TEXT
 # Installs BUILD_DIR into a temporary prefix, then builds and runs a small application
-# against that copy through find_package and through pkg-config, for both deliverables.
+# against that copy through find_package and through pkg-config, for both deliverables,
+# and starts the installed simulated front.
 set -euo pipefail
 build=$1 cxx=$2 version=$3
 here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(cd "$here/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -33,3 +35,25 @@ for deliverable in KORVATraderApi_EN KORVATraderApi; do
     -Wl,-rpath,"$lib_dir"
   echo "pkg-config, $deliverable: $("$work/pc_$deliverable" "$version")"
 done
+
+# The simulated front runs from the installed copy: it carries what it needs (the test
+# key that opens the login's terminal record) and reads nothing from the source tree.
+sim=$prefix/bin/korva-sim-front
+[ -x "$sim" ] || { echo "korva-sim-front is not installed in bin/"; exit 1; }
+if readelf -p .rodata "$sim" | grep -qF "$source_dir"; then
+  echo "korva-sim-front refers to the source tree $source_dir"; exit 1
+fi
+"$sim" --port 0 >"$work/sim.out" &
+sim_pid=$!
+for _ in $(seq 300); do  # up to 30 s for a loaded machine
+  grep -q '^listening' "$work/sim.out" && break
+  kill -0 "$sim_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill "$sim_pid" 2>/dev/null || true
+wait "$sim_pid" || true
+listening=$(head -n 1 "$work/sim.out")
+case $listening in
+  "listening on tcp://127.0.0.1:"[0-9]*) echo "installed korva-sim-front: $listening" ;;
+  *) echo "installed korva-sim-front printed '$listening'"; exit 1 ;;
+esac
