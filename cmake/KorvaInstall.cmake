@@ -1,6 +1,7 @@
 # What `cmake --install` puts in place: the public headers, both deliverables, a CMake
 # package (find_package(KORVATraderApi) gives KORVATraderApi::KORVATraderApi_EN and
-# KORVATraderApi::KORVATraderApi) and one pkg-config file per deliverable.
+# KORVATraderApi::KORVATraderApi), one pkg-config file per deliverable and the simulated
+# front program, to try an application without a front.
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -11,6 +12,7 @@ set(KORVA_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/KORVATraderApi)
 set(KORVA_DELIVERABLES KORVATraderApi_EN KORVATraderApi)
 
 install(FILES include/KORVATraderApi.h include/KORVAApiStruct.h include/KORVAApiDataType.h
+              include/KORVAApiLog.h include/KORVAApiCipher.h
         DESTINATION ${KORVA_INSTALL_INCLUDEDIR})
 
 foreach(deliverable IN LISTS KORVA_DELIVERABLES)
@@ -18,6 +20,7 @@ foreach(deliverable IN LISTS KORVA_DELIVERABLES)
 endforeach()
 install(TARGETS ${KORVA_DELIVERABLES} EXPORT KORVATraderApiTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(TARGETS korva-sim-front RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(EXPORT KORVATraderApiTargets NAMESPACE KORVATraderApi:: DESTINATION ${KORVA_INSTALL_CMAKEDIR})
 
 configure_package_config_file(cmake/KORVATraderApiConfig.cmake.in
@@ -34,6 +37,12 @@ set(KORVA_PC_DESCRIPTIONS_KORVATraderApi "KORVA trader API, messages in Chinese 
 # Relocatable: the prefix is found from the file's own folder, so a copy installed with
 # `cmake --install --prefix` elsewhere points at itself.
 file(RELATIVE_PATH KORVA_PC_PREFIX_FROM_PCFILEDIR /root/${CMAKE_INSTALL_LIBDIR}/pkgconfig /root)
+# APR and libcrypto are the libraries' own business: the public headers use neither and the
+# shared libraries name both as their dependencies, so no Requires (which would add APR's
+# compile flags and need both .pc files); their link flags stay for a static link.
+list(TRANSFORM APR_LIBRARIES PREPEND "-l" OUTPUT_VARIABLE apr_link_flags)
+list(JOIN apr_link_flags " " apr_link_flags)
+set(KORVA_PC_LIBS_PRIVATE "${apr_link_flags} -lcrypto")
 foreach(deliverable IN LISTS KORVA_DELIVERABLES)
   set(KORVA_PC_NAME ${deliverable})
   set(KORVA_PC_DESCRIPTION "${KORVA_PC_DESCRIPTIONS_${deliverable}}")

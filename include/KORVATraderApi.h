@@ -241,6 +241,7 @@ class KORVA_TRADER_API_EXPORT KORVATraderSpi {
 // connects waits for the callback object that Init registers (refusals of a member that
 // holds a separator, of a price and of a bank-futures transfer do not). As with the
 // callbacks, the order of the virtual methods is fixed for good.
+// Every error code, with its name and texts: docs/ERROR_CODES.md in the library's sources.
 //
 // Threads: the request methods (Req...) are thread-safe; they may be called from any thread at once and from inside a callback,
 // since callbacks run with no lock of the library held. A request method does not wait

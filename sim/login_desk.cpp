@@ -7,11 +7,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <utility>
+
+#include "sim/terminal_test_key.h"
 
 namespace korva_sim {
 
@@ -121,11 +121,6 @@ std::optional<std::string> rsaDecrypt(const std::vector<unsigned char>& cipher, 
 }
 
 long toLong(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 }  // namespace
 
@@ -291,7 +286,7 @@ std::vector<LogoutSeen> LoginDesk::logouts() const {
   return state_->logouts;
 }
 
-std::string LoginDesk::testTerminalPrivateKey() { return readFile(KORVA_SIM_TERMINAL_KEY_FILE); }
+std::string LoginDesk::testTerminalPrivateKey() { return kTestTerminalPrivateKeyPem; }
 
 std::optional<std::string> LoginDesk::openField(const std::string& base64, const std::string& sessionKey) {
   std::string key = sessionKey.substr(0, kSessionKeyLength);

@@ -84,7 +84,7 @@ class LoginDesk {
   std::vector<LoginSeen> logins() const;
   std::vector<LogoutSeen> logouts() const;
 
-  // The PEM text of the project's test key, or empty when its file cannot be read.
+  // The PEM text of the project's test key.
   static std::string testTerminalPrivateKey();
 
   // Opens one encrypted login field: Base64, then SM4-CBC with a zero IV under the

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "cipher/encrypt_type.h"
+#include "KORVAApiCipher.h"
 #include "common/korva_export.h"
 
 // Front of the cipher library: one cipher step by type, the same step chained with
-// Base64, and the library's version. Results: 0 success, -1 failure.
+// Base64, and the library's version. Results: 0 success, -1 failure. The same operations
+// are exported as the plain C entries of KORVAApiCipher.h.
 //
 // Key forms: types 1, 2, 10, 13, 14 take 16 raw key bytes; 3 and 4 a NUL-terminated key
 // text; 5 a text whose first 16 bytes are the AES key; 7 the NUL-terminated Base64 body of
@@ -35,16 +36,3 @@ class KORVA_EXPORT CBaseEncrypt {
 };
 
 }  // namespace korvaEncrypt
-
-// The same operations as plain C entries.
-extern "C" {
-KORVA_EXPORT int KorvaEncrypt(ENCRYPT_TYPE encrypt_type, unsigned char* key, unsigned char* input, int input_size,
-                              unsigned char* output, int* output_size);
-KORVA_EXPORT int KorvaDecrypt(ENCRYPT_TYPE encrypt_type, unsigned char* key, unsigned char* input, int input_size,
-                              unsigned char* output, int* output_size);
-KORVA_EXPORT int KorvaEncryptWithBase64(ENCRYPT_TYPE encrypt_type, unsigned char* key, unsigned char* input,
-                                        int input_size, unsigned char* output, int* output_size);
-KORVA_EXPORT int KorvaDecryptWithBase64(ENCRYPT_TYPE encrypt_type, unsigned char* key, unsigned char* input,
-                                        int input_size, unsigned char* output, int* output_size);
-KORVA_EXPORT const char* KorvaGetCurrentVersion();
-}

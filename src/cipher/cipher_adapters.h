@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cipher/encrypt_type.h"
+#include "KORVAApiCipher.h"
 
 // One adapter per algorithm behind the dispatcher. Results: 0 success, -1 failure.
 // Block ciphers process the input followed by zero bytes up to a whole block (SM4 over

@@ -8,8 +8,8 @@
 
 #include <cstddef>
 
+#include "KORVAApiCipher.h"
 #include "KORVAApiStruct.h"
-#include "cipher/encrypt_type.h"
 #include "port/session_port.h"
 #include "requests/wire_line.h"
 

@@ -1,9 +1,33 @@
 // An application built against an installed copy of the library: it must compile with the
-// installed headers alone, link one deliverable and report the library's version.
+// installed headers alone, link one deliverable, report the library's version and reach
+// the exported C entries through their installed declarations.
 #include <cstdio>
 #include <cstring>
 
+#include "KORVAApiCipher.h"
+#include "KORVAApiLog.h"
 #include "KORVATraderApi.h"
+
+namespace {
+
+// The diagnostic log takes standard output (at a level that lets no line through) and
+// refuses an output it does not have.
+bool logSwitchesWork() {
+  const int unknownOutput = __write_file_and_view + 1;
+  const int quiet = 9;
+  return set_log_out_conf(quiet, __printf) && !set_log_out_conf(quiet, unknownOutput);
+}
+
+bool cipherEntryWorks() {
+  unsigned char text[] = "korva";
+  unsigned char encoded[16] = {};
+  int encodedSize = 0;
+  const char expected[] = "a29ydmE=";
+  return KorvaEncrypt(ENCRYPT_TYPE_BASE64, nullptr, text, 5, encoded, &encodedSize) == 0 &&
+         encodedSize == 8 && std::memcmp(encoded, expected, 8) == 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -14,5 +38,9 @@ int main(int argc, char** argv) {
   int minor = 0;
   const char* version = KORVASTRADOAPI::KORVATraderApi::GetVersion(major, minor);
   std::printf("%s (%d.%d)\n", version, major, minor);
+  if (!logSwitchesWork() || !cipherEntryWorks()) {
+    std::fprintf(stderr, "an exported C entry does not answer as declared\n");
+    return 1;
+  }
   return std::strcmp(version, argv[1]) == 0 ? 0 : 1;
 }
