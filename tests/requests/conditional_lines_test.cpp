@@ -9,7 +9,7 @@
 
 #include "KORVAApiStruct.h"
 #include "session/api_ex.h"
-#include "support/fake_port.h"
+#include "support/port_api.h"
 
 using namespace KORVASTRADOAPI;
 
@@ -224,25 +224,21 @@ const GoldenLine kGoldenLines[] = {
 TEST(ConditionalGoldenLines, EachMethodSendsExactlyItsLine) {
   for (const GoldenLine& golden : kGoldenLines) {
     SCOPED_TRACE(golden.name);
-    korva_test::FakePort port;
-    CKORVATraderApiEx api;
-    api.m_port = &port;
-    ASSERT_EQ(golden.send(api), 0);
-    ASSERT_EQ(port.sent.size(), 1u);
-    EXPECT_EQ(port.sent[0], std::string(golden.line) + "\r\n");
-    EXPECT_TRUE(port.queued.empty());
+    korva_test::PortApi on;
+    ASSERT_EQ(golden.send(on.api), 0);
+    ASSERT_EQ(on.port.sent.size(), 1u);
+    EXPECT_EQ(on.port.sent[0], std::string(golden.line) + "\r\n");
+    EXPECT_TRUE(on.port.queued.empty());
   }
 }
 
 // The entries, the modifications and the cancel go out before login; the front answers.
 TEST(ConditionalGoldenLines, OnlyTheQueryWaitsForLogin) {
-  korva_test::FakePort port;
-  port.logins = 0;
-  CKORVATraderApiEx api;
-  api.m_port = &port;
-  EXPECT_EQ(PricesTriggerWithEveryMember(api), 0);
-  EXPECT_EQ(ArbitrageModifyWithEveryMember(api), 0);
-  EXPECT_EQ(port.sent.size(), 2u);
+  korva_test::PortApi on;
+  on.port.logins = 0;
+  EXPECT_EQ(PricesTriggerWithEveryMember(on.api), 0);
+  EXPECT_EQ(ArbitrageModifyWithEveryMember(on.api), 0);
+  EXPECT_EQ(on.port.sent.size(), 2u);
 }
 
 TEST(ConditionalGoldenLines, PricesAreWrittenTruncatedToFourDecimals) {
@@ -251,42 +247,36 @@ TEST(ConditionalGoldenLines, PricesAreWrittenTruncatedToFourDecimals) {
     const char* text;
   } cases[] = {{-0.25, "-0.2500"}, {0, "0.0000"}, {2.00005, "2.0000"}};
   for (const auto& c : cases) {
-    korva_test::FakePort port;
-    CKORVATraderApiEx api;
-    api.m_port = &port;
+    korva_test::PortApi on;
     KORVAPricesTriggerModifyField o{};
     o.comparePrice = c.price;
-    ASSERT_EQ(api.ReqPricesTriggerModify(&o), 0);
-    EXPECT_EQ(port.sent.at(0), std::string("1331|000000000000|0|0|0|") + c.text + "|0\r\n");
+    ASSERT_EQ(on.api.ReqPricesTriggerModify(&o), 0);
+    EXPECT_EQ(on.port.sent.at(0), std::string("1331|000000000000|0|0|0|") + c.text + "|0\r\n");
   }
 }
 
 TEST(ConditionalGoldenLines, TheCallersAccountIsPadded) {
-  korva_test::FakePort port;
-  CKORVATraderApiEx api;
-  api.m_port = &port;
+  korva_test::PortApi on;
   KORVAArbitrageField o{};
   std::strcpy(o.accountID, "1");
-  ASSERT_EQ(api.ReqArbitrage(&o), 0);
+  ASSERT_EQ(on.api.ReqArbitrage(&o), 0);
   EXPECT_STREQ(o.accountID, "000000000001");
 }
 
 TEST(ConditionalGoldenLines, NullRecordsAreRefusedWithoutASend) {
-  korva_test::FakePort port;
-  CKORVATraderApiEx api;
-  api.m_port = &port;
-  EXPECT_EQ(api.ReqPricesTrigger(nullptr), -1);
-  EXPECT_EQ(api.ReqMatchTrigger(nullptr), -1);
-  EXPECT_EQ(api.ReqProfitLoss(nullptr), -1);
-  EXPECT_EQ(api.ReqArbitrage(nullptr), -1);
-  EXPECT_EQ(api.ReqPricesTriggerModify(nullptr), -1);
-  EXPECT_EQ(api.ReqMatchTriggerModify(nullptr), -1);
-  EXPECT_EQ(api.ReqProfitLossModify(nullptr), -1);
-  EXPECT_EQ(api.ReqArbitrageModify(nullptr), -1);
-  EXPECT_EQ(api.ReqCancelExtOrder(nullptr), -1);
-  EXPECT_EQ(api.ReqQryExtOrder(nullptr), -1);
-  EXPECT_TRUE(port.sent.empty());
-  EXPECT_TRUE(port.queued.empty());
+  korva_test::PortApi on;
+  EXPECT_EQ(on.api.ReqPricesTrigger(nullptr), -1);
+  EXPECT_EQ(on.api.ReqMatchTrigger(nullptr), -1);
+  EXPECT_EQ(on.api.ReqProfitLoss(nullptr), -1);
+  EXPECT_EQ(on.api.ReqArbitrage(nullptr), -1);
+  EXPECT_EQ(on.api.ReqPricesTriggerModify(nullptr), -1);
+  EXPECT_EQ(on.api.ReqMatchTriggerModify(nullptr), -1);
+  EXPECT_EQ(on.api.ReqProfitLossModify(nullptr), -1);
+  EXPECT_EQ(on.api.ReqArbitrageModify(nullptr), -1);
+  EXPECT_EQ(on.api.ReqCancelExtOrder(nullptr), -1);
+  EXPECT_EQ(on.api.ReqQryExtOrder(nullptr), -1);
+  EXPECT_TRUE(on.port.sent.empty());
+  EXPECT_TRUE(on.port.queued.empty());
 }
 
 }  // namespace

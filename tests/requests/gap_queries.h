@@ -12,9 +12,6 @@
 
 namespace requests_test {
 
-// The result of a query that passed every check on a session that never connects.
-constexpr int kPassedButNotSent = -1;
-
 // The capital query itself.
 inline int CapitalQuery(CKORVATraderApiEx& api, KORVASTRADOAPI::KORVACapitalField& query) {
   return api.ReqQryCustomerCapital(&query);

@@ -11,9 +11,12 @@
 #include "requests/local_error_lines.h"
 #include "requests/request_checks.h"
 #include "records/error_line.h"
+#include "support/port_api.h"
 #include "unconnected_api.h"
 
 using KORVASTRADOAPI::KORVAErrorRtnField;
+using korva_test::FakePort;
+using korva_test::PortApi;
 using requests_test::UnconnectedApi;
 
 namespace {
@@ -35,7 +38,7 @@ struct Expected {
 
 struct FormCase {
   const char* name;
-  std::function<void(CSessionHandle*)> push;
+  std::function<void(FakePort&)> push;
   const char* line;
   Expected record;
 };
@@ -55,43 +58,41 @@ void ExpectReadsBack(const std::string& line, const Expected& e) {
 
 const FormCase kForms[] = {
     {"common form keeps 64-bit numbers",
-     [](CSessionHandle* sh) {
-       requests::PushErrorLine(sh, 1023, kBigRequestId, kBigSessionId, "000000001001", NOT_LOGIN, 7, kBigOrderId,
+     [](FakePort& port) {
+       requests::PushErrorLine(&port, 1023, kBigRequestId, kBigSessionId, "000000001001", NOT_LOGIN, 7, kBigOrderId,
                                "IF2301");
      },
      "1023|1099511627776|5000000000|000000001001|-31|7|8589934592|Not login|IF2301|err",
      {kBigRequestId, kBigSessionId, "000000001001", -31, 7, kBigOrderId, "Not login", "IF2301"}},
     {"common form pads the order number to nine characters",
-     [](CSessionHandle* sh) { requests::PushErrorLine(sh, 1024, 5, -1, "1001", NOT_LOGIN, 7, 12345, "IF2301"); },
+     [](FakePort& port) { requests::PushErrorLine(&port, 1024, 5, -1, "1001", NOT_LOGIN, 7, 12345, "IF2301"); },
      "1024|5|-1|1001|-31|7|000012345|Not login|IF2301|err",
      {5, -1, "1001", -31, 7, 12345, "Not login", "IF2301"}},
     {"separator line names the member",
-     [](CSessionHandle* sh) { DoErrorRsp(sh, 1023, 7, 5, "instrumentID", "000000001001", ""); },
+     [](FakePort& port) { DoErrorRsp(&port, 1023, 7, 5, "instrumentID", "000000001001", ""); },
      "1023|5|77|000000001001|-3|7|-00000001|instrumentID contains invalid charactor||err",
      {5, 77, "000000001001", -3, 7, -1, "instrumentID contains invalid charactor", ""}},
     {"separator line on the account leaves the account out",
-     [](CSessionHandle* sh) { DoErrorRsp(sh, 1222, -1, 5, "accountID", "0000000010|1", ""); },
+     [](FakePort& port) { DoErrorRsp(&port, 1222, -1, 5, "accountID", "0000000010|1", ""); },
      "1222|5|77||-3|-1|-00000001|accountID contains invalid charactor||err",
      {5, 77, "", -3, -1, -1, "accountID contains invalid charactor", ""}},
     {"price line writes the order number plainly",
-     [](CSessionHandle* sh) { DoErrorRsp2(sh, 1023, kBigOrderId, 5, "insertPrice", "000000001001", "IF2301"); },
+     [](FakePort& port) { DoErrorRsp2(&port, 1023, kBigOrderId, 5, "insertPrice", "000000001001", "IF2301"); },
      "1023|5|77|000000001001|-4|8589934592|-1|insertPrice is invalid price value|IF2301|err",
      {5, 77, "000000001001", -4, kBigOrderId, -1, "insertPrice is invalid price value", "IF2301"}},
     {"missing order id line",
-     [](CSessionHandle* sh) { requests::PushMissingOrderIdLine(sh, 1024, 5, "000000001001", 0, 0, "IF2301"); },
+     [](FakePort& port) { requests::PushMissingOrderIdLine(&port, 1024, 5, "000000001001", 0, 0, "IF2301"); },
      "1024|5|77|000000001001|-52|0|0|Cannot find the order ID for the contract|IF2301|err",
      {5, 77, "000000001001", -52, 0, 0, "Cannot find the order ID for the contract", "IF2301"}},
     {"login check line",
-     [](CSessionHandle* sh) {
-       sh->m_nLogined.store(0);
-       IsLogined(sh, "000000001001", 5, 7, -1, "IF2301", 1023);
+     [](FakePort& port) {
+       port.logins = 0;
+       IsLogined(&port, "000000001001", 5, 7, -1, "IF2301", 1023);
      },
      "1023|5|77|000000001001|-31|7|-00000001|Not login|IF2301|err",
      {5, 77, "000000001001", -31, 7, -1, "Not login", "IF2301"}},
     {"texts that would break the line become empty fields",
-     [](CSessionHandle* sh) {
-       requests::PushErrorLine(sh, 1023, 5, 77, "10|01", NOT_LOGIN, 7, -1, "IF\r\n1021|x");
-     },
+     [](FakePort& port) { requests::PushErrorLine(&port, 1023, 5, 77, "10|01", NOT_LOGIN, 7, -1, "IF\r\n1021|x"); },
      "1023|5|77||-31|7|-00000001|Not login||err",
      {5, 77, "", -31, 7, -1, "Not login", ""}},
 };
@@ -99,9 +100,9 @@ const FormCase kForms[] = {
 TEST(LocalErrorLines, EachFormIsExactAndReadsBack) {
   for (const FormCase& form : kForms) {
     SCOPED_TRACE(form.name);
-    UnconnectedApi api;
-    form.push(api.sh());
-    const std::string line = api.takeLine();
+    PortApi on;
+    form.push(on.port);
+    const std::string line = on.takeLine();
     EXPECT_EQ(line, form.line);
     ExpectReadsBack(line, form.record);
   }
@@ -122,30 +123,29 @@ TEST(LocalErrorLines, TextsAreNotReadPastTheirMember) {
   } record;
   std::memcpy(record.accountID, "1234567890123", sizeof record.accountID);
   std::memcpy(record.after, "SPILLED", sizeof record.after);
-  UnconnectedApi api;
-  requests::PushErrorLine(api.sh(), 1023, 5, 77, record.accountID, NOT_LOGIN, 7, -1, "");
-  EXPECT_EQ(api.takeLine(), "1023|5|77|1234567890123|-31|7|-00000001|Not login||err");
+  PortApi on;
+  requests::PushErrorLine(&on.port, 1023, 5, 77, record.accountID, NOT_LOGIN, 7, -1, "");
+  EXPECT_EQ(on.takeLine(), "1023|5|77|1234567890123|-31|7|-00000001|Not login||err");
 }
 
 TEST(LocalErrorLines, LoginAndLogoutUseTheShortFormWithoutErrMark) {
-  UnconnectedApi api;
-  DoErrorRsp(api.sh(), 1051, -1, 5, "passwd", "000000001001", "");
-  DoErrorRsp(api.sh(), 1052, -1, 6, "accountID", "0000000010|1", "");
-  EXPECT_EQ(api.takeLines(), (std::vector<std::string>{"1051|5|000000001001|-3|passwd contains invalid charactor",
-                                                         "1052|6||-3|accountID contains invalid charactor"}));
+  PortApi on;
+  DoErrorRsp(&on.port, 1051, -1, 5, "passwd", "000000001001", "");
+  DoErrorRsp(&on.port, 1052, -1, 6, "accountID", "0000000010|1", "");
+  EXPECT_EQ(on.takeLines(), (std::vector<std::string>{"1051|5|000000001001|-3|passwd contains invalid charactor",
+                                                      "1052|6||-3|accountID contains invalid charactor"}));
   KORVAErrorRtnField untouched{};
   const std::string shortLine = "1051|5|000000001001|-3|x";
   EXPECT_EQ(CErrMsgRsp::SpiFromFront(untouched, shortLine.c_str(), static_cast<int>(shortLine.size()), 0), 0);
 }
 
 TEST(LocalErrorLines, TransferLineCarriesTypeAndCode) {
-  UnconnectedApi api;
-  DoErrorRspYQ(api.sh(), 1061, 2, kBigRequestId, "transAmount", "000000001001", INVAL_PRICE.code());
-  DoErrorRspYQ(api.sh(), 1062, 1, 6, "bankAccount", "000000001001", INVAL_FEILD.code());
-  EXPECT_EQ(api.takeLines(),
-            (std::vector<std::string>{
-                "1063|1099511627776|77|000000001001|2|-4|transAmount is invalid price value|err",
-                "1063|6|77|000000001001|1|-3|bankAccount contains invalid charactor|err"}));
+  PortApi on;
+  DoErrorRspYQ(&on.port, 1061, 2, kBigRequestId, "transAmount", "000000001001", INVAL_PRICE.code());
+  DoErrorRspYQ(&on.port, 1062, 1, 6, "bankAccount", "000000001001", INVAL_FEILD.code());
+  EXPECT_EQ(on.takeLines(),
+            (std::vector<std::string>{"1063|1099511627776|77|000000001001|2|-4|transAmount is invalid price value|err",
+                                      "1063|6|77|000000001001|1|-3|bankAccount contains invalid charactor|err"}));
 }
 
 // Without a callback object the separator, price and transfer lines are not made; the

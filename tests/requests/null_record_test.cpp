@@ -3,14 +3,13 @@
 // queues nothing.
 #include <gtest/gtest.h>
 
-#include "unconnected_api.h"
+#include "support/request_rows.h"
 
-using requests_test::UnconnectedApi;
+using korva_test::PortApi;
 
 namespace {
 
 constexpr int kNotSent = -1;
-constexpr long kHourUs = 3600L * 1000000L;
 
 struct NullRecordCase {
   const char* method;
@@ -29,14 +28,16 @@ const NullRecordCase kNullRecordCases[] = {
 };
 
 TEST(NullRecord, EveryRequestMethodRefusesItAndLeavesNoTrace) {
-  UnconnectedApi unconnected;
-  // One order per hour: a null record that reached the rate rule would open the window.
-  unconnected.sh()->m_rateRule.setLimits({0, 0, 0, kHourUs});
+  PortApi on;
+  // One order and one query left: a null record that reached a rate rule would take it.
+  korva_test::AdmitOneOfEach(on);
   for (const NullRecordCase& c : kNullRecordCases) {
-    EXPECT_EQ(c.call(unconnected.api()), kNotSent) << c.method;
-    EXPECT_TRUE(unconnected.takeLines().empty()) << c.method;
+    EXPECT_EQ(c.call(on.api), kNotSent) << c.method;
+    EXPECT_TRUE(on.takeLines().empty()) << c.method;
   }
-  EXPECT_TRUE(unconnected.sh()->m_rateRule.RateCtrlOrd()) << "a null record was counted";
+  EXPECT_EQ(on.port.ordersLeft, 1) << "a null record was counted";
+  EXPECT_EQ(on.port.queriesLeft, 1) << "a null record was counted";
+  EXPECT_TRUE(on.port.sent.empty());
 }
 
 }  // namespace

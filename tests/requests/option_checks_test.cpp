@@ -1,7 +1,7 @@
-// The checks of the option-setting and combination requests on a session that never
-// connects: every refusal's result and local line (none for the length checks), the
-// rate rules, the half gaps of the queries on a clock the test moves, and what the
-// caller's record holds afterwards.
+// The checks of the option-setting and combination requests, on the fake port: every
+// refusal's result and local line (none for the length checks) and nothing sent, the rate
+// rules, the half gaps of the queries on a clock the test moves, and what the caller's
+// record holds afterwards.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,24 +10,20 @@
 #include <vector>
 
 #include "gap_cases.h"
-#include "unconnected_api.h"
+#include "refusal_texts.h"
+#include "support/request_rows.h"
 
 using namespace KORVASTRADOAPI;
-using requests_test::UnconnectedApi;
+using namespace korva_test;
+using requests_test::GapCase;
+using requests_test::GapClockApi;
 
 namespace {
 
-constexpr int kNotSent = requests_test::kPassedButNotSent;
 constexpr int kTooFast = -11;
-const std::string kLongAccount = "The length of the account ID is longer than 12, please input again";
-const std::string kTooFastOrders =
-    "The frequency of placing or canceling order is too fast, this order request operation is failed";
-const std::string kTooFastQueries = "Query frequency is too fast, this query operation is failed";
-
-template <std::size_t N>
-void Fill(char (&member)[N], char c) {
-  std::memset(member, c, N);
-}
+using requests_test::kLongAccount;
+using requests_test::kTooFastOrders;
+using requests_test::kTooFastQueries;
 
 // A local line of the request `id`: the fields after the id, as the table writes them.
 std::string Line(int id, const std::string& rest) { return std::to_string(id) + "|" + rest; }
@@ -38,27 +34,7 @@ std::string SeparatorLine(int id, const std::string& account, const char* member
 }
 
 template <class R>
-struct Case {
-  const char* name;
-  std::function<void(R&, UnconnectedApi&)> arrange;
-  int result;
-  std::string line;
-};
-
-template <class R>
 using Method = int (CKORVATraderApiEx::*)(R*);
-
-template <class R>
-void ExpectCases(const std::vector<Case<R>>& cases, R (*valid)(), Method<R> method) {
-  for (const Case<R>& c : cases) {
-    SCOPED_TRACE(c.name);
-    UnconnectedApi api;
-    R record = valid();
-    c.arrange(record, api);
-    EXPECT_EQ((api.api().*method)(&record), c.result);
-    EXPECT_EQ(api.takeLine(), c.line);
-  }
-}
 
 template <class R>
 R ValidSetting() {
@@ -77,87 +53,85 @@ R ValidInstrumentSetting() {
   return r;
 }
 
+template <class R>
+RequestOf<R> Setting(Method<R> method) {
+  return RequestOf(ValidSetting<R>(), method);
+}
+
+template <class R>
+RequestOf<R> InstrumentSetting(Method<R> method) {
+  return RequestOf(ValidInstrumentSetting<R>(), method);
+}
+
 // The checks that the set, cancel and query requests of one instrument share, for the
 // request `id`; `column` is the instrument column of the not-logged-in line.
 template <class R>
-std::vector<Case<R>> SettingCases(int id, const std::string& column) {
+std::vector<RequestRow> SettingRows(const RequestOf<R>& request, int id, const std::string& column) {
   return {
-      {"all checks pass; not connected, so not sent", [](R&, UnconnectedApi&) {}, kNotSent, ""},
-      {"account of 13 characters", [](R& r, UnconnectedApi&) { std::memcpy(r.accountID, "1234567890123", 13); },
-       -2, Line(id, "5|77|1234567890123|-2|-1|-00000001|" + kLongAccount + "||err")},
-      {"exchange of 7 characters passes", [](R& r, UnconnectedApi&) { std::strcpy(r.exchangeID, "ABCDEFG"); },
-       kNotSent, ""},
-      {"exchange fills its member", [](R& r, UnconnectedApi&) { Fill(r.exchangeID, 'E'); }, -200, ""},
-      {"separator in account", [](R& r, UnconnectedApi&) { std::strcpy(r.accountID, "10|1"); }, -3,
+      {"all checks pass", request(), kSent, ""},
+      {"account of 13 characters", request([](R& r, PortApi&) { std::memcpy(r.accountID, "1234567890123", 13); }), -2,
+       Line(id, "5|77|1234567890123|-2|-1|-00000001|" + kLongAccount + "||err")},
+      {"exchange of 7 characters passes", request([](R& r, PortApi&) { std::strcpy(r.exchangeID, "ABCDEFG"); }), kSent,
+       ""},
+      {"exchange fills its member", request([](R& r, PortApi&) { Fill(r.exchangeID, 'E'); }), -200, ""},
+      {"separator in account", request([](R& r, PortApi&) { std::strcpy(r.accountID, "10|1"); }), -3,
        SeparatorLine(id, "", "accountID")},
-      {"separator in exchange", [](R& r, UnconnectedApi&) { std::strcpy(r.exchangeID, "SH|FE"); }, -3,
+      {"separator in exchange", request([](R& r, PortApi&) { std::strcpy(r.exchangeID, "SH|FE"); }), -3,
        SeparatorLine(id, "000000001001", "exchangeID")},
-      {"line feed in exchange", [](R& r, UnconnectedApi&) { std::strcpy(r.exchangeID, "SHFE\n"); }, -3,
+      {"line feed in exchange", request([](R& r, PortApi&) { std::strcpy(r.exchangeID, "SHFE\n"); }), -3,
        SeparatorLine(id, "000000001001", "exchangeID")},
-      {"not logged in", [](R&, UnconnectedApi& api) { LogOut(api); }, -31,
+      {"not logged in", request([](R&, PortApi& on) { LogOut(on); }), -31,
        Line(id, "5|77|000000001001|-31|-1|-00000001|Not login|" + column + "|err")},
   };
 }
 
 template <class R>
-std::vector<Case<R>> InstrumentSettingCases(int id) {
-  std::vector<Case<R>> cases = SettingCases<R>(id, "cu2405C70000");
-  const std::vector<Case<R>> more = {
-      {"instrument fills its member", [](R& r, UnconnectedApi&) { Fill(r.instrumentID, 'I'); }, -38, ""},
-      {"separator in instrument", [](R& r, UnconnectedApi&) { std::strcpy(r.instrumentID, "cu|2405"); }, -3,
+std::vector<RequestRow> InstrumentSettingRows(const RequestOf<R>& request, int id) {
+  std::vector<RequestRow> rows = SettingRows(request, id, "cu2405C70000");
+  const std::vector<RequestRow> more = {
+      {"instrument fills its member", request([](R& r, PortApi&) { Fill(r.instrumentID, 'I'); }), -38, ""},
+      {"separator in instrument", request([](R& r, PortApi&) { std::strcpy(r.instrumentID, "cu|2405"); }), -3,
        SeparatorLine(id, "000000001001", "instrumentID")},
-      {"carriage return in instrument",
-       [](R& r, UnconnectedApi&) { std::strcpy(r.instrumentID, "cu2405\r1185|1"); }, -3,
-       SeparatorLine(id, "000000001001", "instrumentID")},
-      {"own checks first: separator in instrument, line end in exchange",
-       [](R& r, UnconnectedApi&) {
+      {"carriage return in instrument", request([](R& r, PortApi&) { std::strcpy(r.instrumentID, "cu2405\r1185|1"); }),
+       -3, SeparatorLine(id, "000000001001", "instrumentID")},
+      {"own checks first: separator in instrument, line end in exchange", request([](R& r, PortApi&) {
          std::strcpy(r.exchangeID, "SH\r");
          std::strcpy(r.instrumentID, "cu|2405");
-       },
+       }),
        -3, SeparatorLine(id, "000000001001", "instrumentID")},
-      {"separator in account and exchange: the account first",
-       [](R& r, UnconnectedApi&) {
+      {"separator in account and exchange: the account first", request([](R& r, PortApi&) {
          std::strcpy(r.accountID, "1|1");
          std::strcpy(r.exchangeID, "S|H");
-       },
+       }),
        -3, SeparatorLine(id, "", "accountID")},
   };
-  cases.insert(cases.end(), more.begin(), more.end());
-  return cases;
+  rows.insert(rows.end(), more.begin(), more.end());
+  return rows;
 }
 
 TEST(OptionSettingChecks, OptionOffsets) {
-  ExpectCases(InstrumentSettingCases<KORVAOptOffsetField>(1185), &ValidInstrumentSetting<KORVAOptOffsetField>,
-              &CKORVATraderApiEx::ReqOptOffset);
-  ExpectCases(InstrumentSettingCases<KORVAOptOffsetField>(1187), &ValidInstrumentSetting<KORVAOptOffsetField>,
-              &CKORVATraderApiEx::ReqCancelOptOffset);
-  ExpectCases(InstrumentSettingCases<KORVAQryOptOffsetField>(1044), &ValidInstrumentSetting<KORVAQryOptOffsetField>,
-              &CKORVATraderApiEx::ReqQryOptOffset);
+  ExpectRows(InstrumentSettingRows(InstrumentSetting(&CKORVATraderApiEx::ReqOptOffset), 1185));
+  ExpectRows(InstrumentSettingRows(InstrumentSetting(&CKORVATraderApiEx::ReqCancelOptOffset), 1187));
+  ExpectRows(InstrumentSettingRows(InstrumentSetting(&CKORVATraderApiEx::ReqQryOptOffset), 1044));
 }
 
 TEST(OptionSettingChecks, PerformOffsetsNameTheExchange) {
-  ExpectCases(SettingCases<KORVAPerformOffsetField>(1180, "SHFE"), &ValidSetting<KORVAPerformOffsetField>,
-              &CKORVATraderApiEx::ReqPerformOffset);
-  ExpectCases(SettingCases<KORVAPerformOffsetField>(1182, "SHFE"), &ValidSetting<KORVAPerformOffsetField>,
-              &CKORVATraderApiEx::ReqCancelPerformOffset);
-  ExpectCases(SettingCases<KORVAQryPerformOffsetField>(1045, "SHFE"), &ValidSetting<KORVAQryPerformOffsetField>,
-              &CKORVATraderApiEx::ReqQryPerformOffset);
+  ExpectRows(SettingRows(Setting(&CKORVATraderApiEx::ReqPerformOffset), 1180, "SHFE"));
+  ExpectRows(SettingRows(Setting(&CKORVATraderApiEx::ReqCancelPerformOffset), 1182, "SHFE"));
+  ExpectRows(SettingRows(Setting(&CKORVATraderApiEx::ReqQryPerformOffset), 1045, "SHFE"));
 }
 
 TEST(OptionSettingChecks, ExerciseAbandonment) {
-  ExpectCases(InstrumentSettingCases<KORVAAutoExecAbandField>(1190),
-              &ValidInstrumentSetting<KORVAAutoExecAbandField>, &CKORVATraderApiEx::ReqAutoExecAband);
-  ExpectCases(InstrumentSettingCases<KORVAAutoExecAbandField>(1192),
-              &ValidInstrumentSetting<KORVAAutoExecAbandField>, &CKORVATraderApiEx::ReqCancelAutoExecAband);
-  ExpectCases(InstrumentSettingCases<KORVAQryAutoExecAbandField>(1047),
-              &ValidInstrumentSetting<KORVAQryAutoExecAbandField>, &CKORVATraderApiEx::ReqQryAutoExecAband);
+  ExpectRows(InstrumentSettingRows(InstrumentSetting(&CKORVATraderApiEx::ReqAutoExecAband), 1190));
+  ExpectRows(InstrumentSettingRows(InstrumentSetting(&CKORVATraderApiEx::ReqCancelAutoExecAband), 1192));
+  ExpectRows(InstrumentSettingRows(InstrumentSetting(&CKORVATraderApiEx::ReqQryAutoExecAband), 1047));
 }
 
 TEST(OptionSettingChecks, PadsTheCallersAccount) {
-  UnconnectedApi api;
+  PortApi on;
   KORVAOptOffsetField setting = ValidInstrumentSetting<KORVAOptOffsetField>();
   std::strcpy(setting.accountID, "123");
-  EXPECT_EQ(api.api().ReqOptOffset(&setting), kNotSent);
+  EXPECT_EQ(on.api.ReqOptOffset(&setting), kSent);
   EXPECT_STREQ(setting.accountID, "000000000123");
 }
 
@@ -172,41 +146,40 @@ KORVACombPosiField ValidComb() {
   c.comAmount = 5;
   return c;
 }
+const RequestOf kComb(ValidComb(), &CKORVATraderApiEx::ReqCombPosi);
 
 using Comb = KORVACombPosiField;
-const std::vector<Case<Comb>> kCombCases = {
-    {"all checks pass", [](Comb&, UnconnectedApi&) {}, kNotSent, ""},
-    {"account of 13 characters", [](Comb& c, UnconnectedApi&) { std::memcpy(c.accountID, "1234567890123", 13); },
-     -2, "1150|5|77|1234567890123|-2|-1|-00000001|" + kLongAccount + "|SP a1&b1|err"},
-    {"combination instrument fills its member", [](Comb& c, UnconnectedApi&) { Fill(c.comInstrumentID, 'I'); }, -38,
+const std::vector<RequestRow> kCombCases = {
+    {"all checks pass", kComb(), kSent, ""},
+    {"account of 13 characters", kComb([](Comb& c, PortApi&) { std::memcpy(c.accountID, "1234567890123", 13); }), -2,
+     "1150|5|77|1234567890123|-2|-1|-00000001|" + kLongAccount + "|SP a1&b1|err"},
+    {"combination instrument fills its member", kComb([](Comb& c, PortApi&) { Fill(c.comInstrumentID, 'I'); }), -38,
      ""},
-    {"exchange fills its member", [](Comb& c, UnconnectedApi&) { Fill(c.exchangeID, 'E'); }, -200, ""},
-    {"instrument checked before exchange",
-     [](Comb& c, UnconnectedApi&) {
+    {"exchange fills its member", kComb([](Comb& c, PortApi&) { Fill(c.exchangeID, 'E'); }), -200, ""},
+    {"instrument checked before exchange", kComb([](Comb& c, PortApi&) {
        Fill(c.exchangeID, 'E');
        Fill(c.comInstrumentID, 'I');
-     },
+     }),
      -38, ""},
-    {"separator in exchange and account: the exchange first, no account",
-     [](Comb& c, UnconnectedApi&) {
+    {"separator in exchange and account: the exchange first, no account", kComb([](Comb& c, PortApi&) {
        std::strcpy(c.exchangeID, "D|E");
        std::strcpy(c.accountID, "10|1");
-     },
+     }),
      -3, SeparatorLine(1150, "", "exchangeID", 8)},
-    {"separator in exchange", [](Comb& c, UnconnectedApi&) { std::strcpy(c.exchangeID, "D|E"); }, -3,
+    {"separator in exchange", kComb([](Comb& c, PortApi&) { std::strcpy(c.exchangeID, "D|E"); }), -3,
      SeparatorLine(1150, "000000001001", "exchangeID", 8)},
-    {"separator in account", [](Comb& c, UnconnectedApi&) { std::strcpy(c.accountID, "10|1"); }, -3,
+    {"separator in account", kComb([](Comb& c, PortApi&) { std::strcpy(c.accountID, "10|1"); }), -3,
      SeparatorLine(1150, "", "accountID", 8)},
-    {"separator in combination instrument", [](Comb& c, UnconnectedApi&) { std::strcpy(c.comInstrumentID, "SP|a"); },
+    {"separator in combination instrument", kComb([](Comb& c, PortApi&) { std::strcpy(c.comInstrumentID, "SP|a"); }),
      -3, SeparatorLine(1150, "000000001001", "comInstrumentID", 8)},
     {"line feed in combination instrument",
-     [](Comb& c, UnconnectedApi&) { std::strcpy(c.comInstrumentID, "SP a\n1150"); }, -3,
+     kComb([](Comb& c, PortApi&) { std::strcpy(c.comInstrumentID, "SP a\n1150"); }), -3,
      SeparatorLine(1150, "000000001001", "comInstrumentID", 8)},
-    {"not logged in", [](Comb&, UnconnectedApi& api) { LogOut(api); }, -31,
+    {"not logged in", kComb([](Comb&, PortApi& on) { LogOut(on); }), -31,
      "1150|5|77|000000001001|-31|8|-00000001|Not login|SP a1&b1|err"},
 };
 
-TEST(CombinationChecks, CombinationRequest) { ExpectCases(kCombCases, &ValidComb, &CKORVATraderApiEx::ReqCombPosi); }
+TEST(CombinationChecks, CombinationRequest) { ExpectRows(kCombCases); }
 
 KORVAQryCombPositionField ValidCombPositionQuery() {
   KORVAQryCombPositionField q{};
@@ -217,35 +190,36 @@ KORVAQryCombPositionField ValidCombPositionQuery() {
   std::strcpy(q.instrumentID, "a2409");
   return q;
 }
+const RequestOf kCombPosition(ValidCombPositionQuery(), &CKORVATraderApiEx::ReqQryCombPosition);
 
 using PositionQuery = KORVAQryCombPositionField;
-const std::vector<Case<PositionQuery>> kCombPositionCases = {
-    {"all checks pass", [](PositionQuery&, UnconnectedApi&) {}, kNotSent, ""},
+const std::vector<RequestRow> kCombPositionCases = {
+    {"all checks pass", kCombPosition(), kSent, ""},
     {"account of 13 characters",
-     [](PositionQuery& q, UnconnectedApi&) { std::memcpy(q.accountID, "1234567890123", 13); }, -2,
+     kCombPosition([](PositionQuery& q, PortApi&) { std::memcpy(q.accountID, "1234567890123", 13); }), -2,
      "1046|5|77|1234567890123|-2|-1|-00000001|" + kLongAccount + "||err"},
-    {"exchange fills its member", [](PositionQuery& q, UnconnectedApi&) { Fill(q.exchangeID, 'E'); }, -200, ""},
+    {"exchange fills its member", kCombPosition([](PositionQuery& q, PortApi&) { Fill(q.exchangeID, 'E'); }), -200, ""},
     {"combination instrument fills its member",
-     [](PositionQuery& q, UnconnectedApi&) { Fill(q.comInstrumentID, 'I'); }, -38, ""},
-    {"instrument fills its member", [](PositionQuery& q, UnconnectedApi&) { Fill(q.instrumentID, 'I'); }, -38, ""},
-    {"separator in account", [](PositionQuery& q, UnconnectedApi&) { std::strcpy(q.accountID, "1|1"); }, -3,
+     kCombPosition([](PositionQuery& q, PortApi&) { Fill(q.comInstrumentID, 'I'); }), -38, ""},
+    {"instrument fills its member", kCombPosition([](PositionQuery& q, PortApi&) { Fill(q.instrumentID, 'I'); }), -38,
+     ""},
+    {"separator in account", kCombPosition([](PositionQuery& q, PortApi&) { std::strcpy(q.accountID, "1|1"); }), -3,
      SeparatorLine(1046, "", "accountID")},
-    {"separator in exchange", [](PositionQuery& q, UnconnectedApi&) { std::strcpy(q.exchangeID, "D|E"); }, -3,
+    {"separator in exchange", kCombPosition([](PositionQuery& q, PortApi&) { std::strcpy(q.exchangeID, "D|E"); }), -3,
      SeparatorLine(1046, "000000001001", "exchangeID")},
     {"separator in combination instrument",
-     [](PositionQuery& q, UnconnectedApi&) { std::strcpy(q.comInstrumentID, "SP|a"); }, -3,
+     kCombPosition([](PositionQuery& q, PortApi&) { std::strcpy(q.comInstrumentID, "SP|a"); }), -3,
      SeparatorLine(1046, "000000001001", "comInstrumentID")},
-    {"separator in instrument", [](PositionQuery& q, UnconnectedApi&) { std::strcpy(q.instrumentID, "a|1"); }, -3,
-     SeparatorLine(1046, "000000001001", "instrumentID")},
-    {"carriage return in instrument", [](PositionQuery& q, UnconnectedApi&) { std::strcpy(q.instrumentID, "a\r"); },
+    {"separator in instrument", kCombPosition([](PositionQuery& q, PortApi&) { std::strcpy(q.instrumentID, "a|1"); }),
      -3, SeparatorLine(1046, "000000001001", "instrumentID")},
-    {"not logged in: the instrument in the line", [](PositionQuery&, UnconnectedApi& api) { LogOut(api); }, -31,
+    {"carriage return in instrument",
+     kCombPosition([](PositionQuery& q, PortApi&) { std::strcpy(q.instrumentID, "a\r"); }), -3,
+     SeparatorLine(1046, "000000001001", "instrumentID")},
+    {"not logged in: the instrument in the line", kCombPosition([](PositionQuery&, PortApi& on) { LogOut(on); }), -31,
      "1046|5|77|000000001001|-31|-1|-00000001|Not login|a2409|err"},
 };
 
-TEST(CombinationChecks, CombinationPositionQuery) {
-  ExpectCases(kCombPositionCases, &ValidCombPositionQuery, &CKORVATraderApiEx::ReqQryCombPosition);
-}
+TEST(CombinationChecks, CombinationPositionQuery) { ExpectRows(kCombPositionCases); }
 
 KORVAQryCombInstrumentField ValidCombInstrumentQuery() {
   KORVAQryCombInstrumentField q{};
@@ -254,39 +228,31 @@ KORVAQryCombInstrumentField ValidCombInstrumentQuery() {
   std::strcpy(q.exchangeID, "DCE");
   return q;
 }
+const RequestOf kCombInstrument(ValidCombInstrumentQuery(), &CKORVATraderApiEx::ReqQryCombInstrument);
 
 using InstrumentQuery = KORVAQryCombInstrumentField;
-const std::vector<Case<InstrumentQuery>> kCombInstrumentCases = {
-    {"all checks pass", [](InstrumentQuery&, UnconnectedApi&) {}, kNotSent, ""},
+const std::vector<RequestRow> kCombInstrumentCases = {
+    {"all checks pass", kCombInstrument(), kSent, ""},
     {"account of 13 characters",
-     [](InstrumentQuery& q, UnconnectedApi&) { std::memcpy(q.accountID, "1234567890123", 13); }, -2,
+     kCombInstrument([](InstrumentQuery& q, PortApi&) { std::memcpy(q.accountID, "1234567890123", 13); }), -2,
      "1048|5|77|1234567890123|-2|-1|-00000001|" + kLongAccount + "||err"},
-    {"exchange fills its member", [](InstrumentQuery& q, UnconnectedApi&) { Fill(q.exchangeID, 'E'); }, -200, ""},
-    {"separator in account", [](InstrumentQuery& q, UnconnectedApi&) { std::strcpy(q.accountID, "1|1"); }, -3,
+    {"exchange fills its member", kCombInstrument([](InstrumentQuery& q, PortApi&) { Fill(q.exchangeID, 'E'); }), -200,
+     ""},
+    {"separator in account", kCombInstrument([](InstrumentQuery& q, PortApi&) { std::strcpy(q.accountID, "1|1"); }), -3,
      SeparatorLine(1048, "", "accountID")},
-    {"line feed in exchange", [](InstrumentQuery& q, UnconnectedApi&) { std::strcpy(q.exchangeID, "DC\n"); }, -3,
-     SeparatorLine(1048, "000000001001", "exchangeID")},
-    {"not logged in: the exchange in the line", [](InstrumentQuery&, UnconnectedApi& api) { LogOut(api); }, -31,
+    {"line feed in exchange", kCombInstrument([](InstrumentQuery& q, PortApi&) { std::strcpy(q.exchangeID, "DC\n"); }),
+     -3, SeparatorLine(1048, "000000001001", "exchangeID")},
+    {"not logged in: the exchange in the line", kCombInstrument([](InstrumentQuery&, PortApi& on) { LogOut(on); }), -31,
      "1048|5|77|000000001001|-31|-1|-00000001|Not login|DCE|err"},
 };
 
-TEST(CombinationChecks, CombinationInstrumentQuery) {
-  ExpectCases(kCombInstrumentCases, &ValidCombInstrumentQuery, &CKORVATraderApiEx::ReqQryCombInstrument);
-}
+TEST(CombinationChecks, CombinationInstrumentQuery) { ExpectRows(kCombInstrumentCases); }
 
-// The rate rules, one request per window, and no query gap.
+// The rate rules, one order and one query per window, and no query gap.
 class RateRules : public ::testing::Test {
  protected:
-  static constexpr long kMinuteUs = 60000000;
-  static void OnePerMinute(UnconnectedApi& on) {
-    on.sh()->m_minQryGapTime.store(0);
-    KORVAAPI::CRateControl::Limits onePerMinute;
-    onePerMinute.orderNum = onePerMinute.queryNum = 0;
-    onePerMinute.orderTimeUs = onePerMinute.queryTimeUs = kMinuteUs;
-    on.sh()->m_rateRule.setLimits(onePerMinute);
-  }
-  void SetUp() override { OnePerMinute(api); }
-  UnconnectedApi api;
+  void SetUp() override { AdmitOneOfEach(on); }
+  PortApi on;
 };
 
 // Set and cancel are counted last: a refused or logged-out request leaves the window
@@ -295,41 +261,33 @@ TEST_F(RateRules, SetAndCancelAreCountedAfterEveryOtherCheck) {
   struct SetCase {
     int id;
     const char* column;
-    std::function<int(CKORVATraderApiEx&, const char* exchange)> request;
+    std::function<PortRequest(const char* exchange)> onExchange;
   };
-  auto instrumentSetting = [](auto method, auto record) {
-    return [=](CKORVATraderApiEx& api, const char* exchange) mutable {
-      auto r = record;
-      std::strcpy(r.exchangeID, exchange);
-      return (api.*method)(&r);
+  const auto onExchange = [](auto request) {
+    return [request](const char* exchange) {
+      return request([exchange](auto& r, PortApi&) { std::strcpy(r.exchangeID, exchange); });
     };
   };
   const SetCase cases[] = {
-      {1185, "cu2405C70000",
-       instrumentSetting(&CKORVATraderApiEx::ReqOptOffset, ValidInstrumentSetting<KORVAOptOffsetField>())},
-      {1187, "cu2405C70000",
-       instrumentSetting(&CKORVATraderApiEx::ReqCancelOptOffset, ValidInstrumentSetting<KORVAOptOffsetField>())},
-      {1180, "SHFE", instrumentSetting(&CKORVATraderApiEx::ReqPerformOffset, ValidSetting<KORVAPerformOffsetField>())},
-      {1182, "SHFE",
-       instrumentSetting(&CKORVATraderApiEx::ReqCancelPerformOffset, ValidSetting<KORVAPerformOffsetField>())},
-      {1190, "cu2405C70000",
-       instrumentSetting(&CKORVATraderApiEx::ReqAutoExecAband, ValidInstrumentSetting<KORVAAutoExecAbandField>())},
-      {1192, "cu2405C70000",
-       instrumentSetting(&CKORVATraderApiEx::ReqCancelAutoExecAband,
-                         ValidInstrumentSetting<KORVAAutoExecAbandField>())},
+      {1185, "cu2405C70000", onExchange(InstrumentSetting(&CKORVATraderApiEx::ReqOptOffset))},
+      {1187, "cu2405C70000", onExchange(InstrumentSetting(&CKORVATraderApiEx::ReqCancelOptOffset))},
+      {1180, "SHFE", onExchange(Setting(&CKORVATraderApiEx::ReqPerformOffset))},
+      {1182, "SHFE", onExchange(Setting(&CKORVATraderApiEx::ReqCancelPerformOffset))},
+      {1190, "cu2405C70000", onExchange(InstrumentSetting(&CKORVATraderApiEx::ReqAutoExecAband))},
+      {1192, "cu2405C70000", onExchange(InstrumentSetting(&CKORVATraderApiEx::ReqCancelAutoExecAband))},
   };
   for (const SetCase& c : cases) {
     SCOPED_TRACE(c.id);
-    UnconnectedApi api;
-    OnePerMinute(api);
-    LogOut(api);
-    EXPECT_EQ(c.request(api.api(), "SHFE"), -31);
-    api.sh()->m_nLogined.store(1);
-    EXPECT_EQ(c.request(api.api(), "S|HFE"), -3);
-    api.takeLines();
-    EXPECT_EQ(c.request(api.api(), "SHFE"), kNotSent);  // opens the window
-    EXPECT_EQ(c.request(api.api(), "SHFE"), -12);
-    EXPECT_EQ(api.takeLine(),
+    PortApi fresh;
+    AdmitOneOfEach(fresh);
+    LogOut(fresh);
+    EXPECT_EQ(c.onExchange("SHFE")(fresh), -31);
+    fresh.port.logins = 1;
+    EXPECT_EQ(c.onExchange("S|HFE")(fresh), -3);
+    fresh.takeLines();
+    EXPECT_EQ(c.onExchange("SHFE")(fresh), kSent);  // opens the window
+    EXPECT_EQ(c.onExchange("SHFE")(fresh), -12);
+    EXPECT_EQ(fresh.takeLine(),
               Line(c.id, "5|-1|000000001001|-12|-1|-00000001|" + kTooFastOrders + "|" + c.column + "|err"));
   }
 }
@@ -338,34 +296,33 @@ TEST_F(RateRules, SetAndCancelAreCountedAfterEveryOtherCheck) {
 // it was written and the line carries the local order number.
 TEST_F(RateRules, CombinationIsCountedFirst) {
   KORVACombPosiField first = ValidComb();
-  EXPECT_EQ(api.api().ReqCombPosi(&first), kNotSent);
+  EXPECT_EQ(on.api.ReqCombPosi(&first), kSent);
   KORVACombPosiField second = ValidComb();
   std::strcpy(second.accountID, "1|1");  // never examined
-  EXPECT_EQ(api.api().ReqCombPosi(&second), -12);
+  EXPECT_EQ(on.api.ReqCombPosi(&second), -12);
   EXPECT_STREQ(second.accountID, "1|1");
-  EXPECT_EQ(api.takeLine(), "1150|5|-1||-12|8|-00000001|" + kTooFastOrders + "|SP a1&b1|err");
+  EXPECT_EQ(on.takeLine(), "1150|5|-1||-12|8|-00000001|" + kTooFastOrders + "|SP a1&b1|err");
   KORVACombPosiField third = ValidComb();
-  EXPECT_EQ(api.api().ReqCombPosi(&third), -12);
+  EXPECT_EQ(on.api.ReqCombPosi(&third), -12);
   EXPECT_STREQ(third.accountID, "1001");
-  EXPECT_EQ(api.takeLine(), "1150|5|-1|1001|-12|8|-00000001|" + kTooFastOrders + "|SP a1&b1|err");
+  EXPECT_EQ(on.takeLine(), "1150|5|-1|1001|-12|8|-00000001|" + kTooFastOrders + "|SP a1&b1|err");
 }
 
 // The option offset query is counted only when it asks for every instrument.
 TEST_F(RateRules, OptionOffsetQueryOfOneInstrumentIsNeverCounted) {
   KORVAQryOptOffsetField one = ValidInstrumentSetting<KORVAQryOptOffsetField>();
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(api.api().ReqQryOptOffset(&one), kNotSent);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(on.api.ReqQryOptOffset(&one), kSent);
   KORVAQryOptOffsetField all = ValidInstrumentSetting<KORVAQryOptOffsetField>();
   all.instrumentID[0] = '\0';
-  EXPECT_EQ(api.api().ReqQryOptOffset(&all), kNotSent);
+  EXPECT_EQ(on.api.ReqQryOptOffset(&all), kSent);
   all = ValidInstrumentSetting<KORVAQryOptOffsetField>();
   all.instrumentID[0] = '\0';
-  EXPECT_EQ(api.api().ReqQryOptOffset(&all), kTooFast);
-  EXPECT_EQ(api.takeLine(), "1044|5|-1|1001|-11|-1|-00000001|" + kTooFastQueries + "||err");
+  EXPECT_EQ(on.api.ReqQryOptOffset(&all), kTooFast);
+  EXPECT_EQ(on.takeLine(), "1044|5|-1|1001|-11|-1|-00000001|" + kTooFastQueries + "||err");
   EXPECT_STREQ(all.accountID, "1001");
 }
 
 // The half gaps of the five queries, each with its own key and time.
-constexpr long kStartUs = 1000000000000;
 constexpr long kHalfUs = 492000;
 
 using Query = requests_test::GapQuery;
@@ -411,43 +368,41 @@ Query CombInstruments(const char* exchange) {
   };
 }
 
-using requests_test::GapCase;
-
-const GapCase kGapCases[] = {
+const std::vector<GapCase> kGapCases = {
     {"option offsets: checked on a new object, held half a gap",
-     {{0, "A", OptOffsets("A"), kNotSent},
+     {{0, "A", OptOffsets("A"), kSent},
       {10, "A again", OptOffsets("A"), kTooFast},
       {kHalfUs - 1, "one microsecond short", OptOffsets("A"), kTooFast},
-      {kHalfUs, "exactly half the gap", OptOffsets("A"), kNotSent}}},
+      {kHalfUs, "exactly half the gap", OptOffsets("A"), kSent}}},
     {"option offsets: alternating instruments are never held",
-     {{0, "A", OptOffsets("A"), kNotSent},
-      {10, "B", OptOffsets("B"), kNotSent},
-      {20, "A", OptOffsets("A"), kNotSent},
-      {30, "B", OptOffsets("B"), kNotSent}}},
+     {{0, "A", OptOffsets("A"), kSent},
+      {10, "B", OptOffsets("B"), kSent},
+      {20, "A", OptOffsets("A"), kSent},
+      {30, "B", OptOffsets("B"), kSent}}},
     {"exercise abandonment: its own key and time",
-     {{0, "A", Abandons("A"), kNotSent},
-      {10, "an option offset query does not share it", OptOffsets("A"), kNotSent},
+     {{0, "A", Abandons("A"), kSent},
+      {10, "an option offset query does not share it", OptOffsets("A"), kSent},
       {20, "A again", Abandons("A"), kTooFast},
-      {30, "B", Abandons("B"), kNotSent},
-      {40, "A", Abandons("A"), kNotSent}}},
+      {30, "B", Abandons("B"), kSent},
+      {40, "A", Abandons("A"), kSent}}},
     {"perform offsets: the padded account is the key",
-     {{0, "1001", PerformOffsets("1001"), kNotSent},
+     {{0, "1001", PerformOffsets("1001"), kSent},
       {10, "000000001001, the same account", PerformOffsets("000000001001"), kTooFast},
-      {20, "2002", PerformOffsets("2002"), kNotSent},
-      {kHalfUs, "1001 after half the gap", PerformOffsets("1001"), kNotSent}}},
+      {20, "2002", PerformOffsets("2002"), kSent},
+      {kHalfUs, "1001 after half the gap", PerformOffsets("1001"), kSent}}},
     {"combination positions: another instrument leaves the time, the next query is held to it",
-     {{0, "X", CombPositions("X"), kNotSent},
+     {{0, "X", CombPositions("X"), kSent},
       {10, "X again", CombPositions("X"), kTooFast},
-      {20, "Y: unchecked", CombPositions("Y"), kNotSent},
+      {20, "Y: unchecked", CombPositions("Y"), kSent},
       {30, "Y: checked against the time of X", CombPositions("Y"), kTooFast},
-      {kHalfUs, "Y after half the gap", CombPositions("Y"), kNotSent}}},
+      {kHalfUs, "Y after half the gap", CombPositions("Y"), kSent}}},
     {"combination instruments: the exchange is the key",
-     {{0, "DCE", CombInstruments("DCE"), kNotSent},
+     {{0, "DCE", CombInstruments("DCE"), kSent},
       {10, "DCE again", CombInstruments("DCE"), kTooFast},
-      {20, "CZCE", CombInstruments("CZCE"), kNotSent}}},
+      {20, "CZCE", CombInstruments("CZCE"), kSent}}},
 };
 
-TEST(OptionQueryGap, EveryQueryKind) { requests_test::ExpectGapCases(kGapCases, kStartUs); }
+TEST(OptionQueryGap, EveryQueryKind) { requests_test::ExpectGapCases(kGapCases); }
 
 TEST(OptionQueryGap, RefusalLinesAndUnchangedState) {
   struct Refusal {
@@ -463,22 +418,18 @@ TEST(OptionQueryGap, RefusalLinesAndUnchangedState) {
   };
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(r.line);
-    UnconnectedApi api;
-    api.api().m_qryGap.clock = &requests_test::FakeNow;
-    requests_test::gFakeNowUs = kStartUs;
-    EXPECT_EQ(r.query(api.api()), kNotSent);
-    requests_test::gFakeNowUs = kStartUs + 1;
-    EXPECT_EQ(r.query(api.api()), kTooFast);
-    EXPECT_EQ(api.takeLine(), r.line);
+    GapClockApi on;
+    EXPECT_EQ(r.query(on.api), kSent);
+    on.atUs(1);
+    EXPECT_EQ(r.query(on.api), kTooFast);
+    EXPECT_EQ(on.takeLine(), r.line);
   }
-  UnconnectedApi api;
-  port::QryGapState& gap = api.api().m_qryGap;
-  gap.clock = &requests_test::FakeNow;
-  requests_test::gFakeNowUs = kStartUs;
-  CombPositions("X")(api.api());
+  GapClockApi on;
+  port::QryGapState& gap = on.api.m_qryGap;
+  CombPositions("X")(on.api);
   const double stored = gap.m_dCombPosiLastQryTime;
-  requests_test::gFakeNowUs = kStartUs + 1;
-  EXPECT_EQ(CombPositions("X")(api.api()), kTooFast);
+  on.atUs(1);
+  EXPECT_EQ(CombPositions("X")(on.api), kTooFast);
   EXPECT_EQ(gap.m_dCombPosiLastQryTime, stored);
   EXPECT_STREQ(gap.m_CombPosiLastInstrument.c_str(), "X");
 }

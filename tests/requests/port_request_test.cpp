@@ -3,8 +3,8 @@
 
 #include "KORVAApiStruct.h"
 #include "session/api_ex.h"
-#include "support/fake_port.h"
 #include "support/orders.h"
+#include "support/port_api.h"
 
 using KORVASTRADOAPI::KORVAInsertOrderField;
 
@@ -12,10 +12,9 @@ namespace {
 
 class PortRequest : public ::testing::Test {
  protected:
-  PortRequest() { api.m_port = &port; }
-
-  korva_test::FakePort port;
-  CKORVATraderApiEx api;
+  korva_test::PortApi on;
+  korva_test::FakePort& port = on.port;
+  CKORVATraderApiEx& api = on.api;
   KORVAInsertOrderField order = korva_test::ValidOrder();
 };
 

@@ -1,20 +1,20 @@
-// The minimum query gap of the request pipeline, on a clock the test moves.
+// The minimum query gap of the request pipeline, on a clock the test moves, over the fake
+// port.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "gap_queries.h"
-#include "unconnected_api.h"
+#include "gap_cases.h"
+#include "support/request_rows.h"
 
+using korva_test::kSent;
 using KORVASTRADOAPI::KORVACapitalField;
 using KORVASTRADOAPI::KORVAQryCombInstrumentField;
-using requests_test::UnconnectedApi;
 
 namespace {
 
-constexpr long kStartUs = 1000000000000;
 constexpr int kTooFast = -11;
 const std::string kCapitalRefusal =
     "1030|5|77|000000001001|-11|-1|-00000001|Query frequency is too fast, this query operation is failed||err";
@@ -25,28 +25,18 @@ struct Step {
   int result;
 };
 
-class QueryGap : public ::testing::Test {
- protected:
-  void SetUp() override {
-    requests_test::gFakeNowUs = kStartUs;
-    api.api().m_qryGap.clock = &requests_test::FakeNow;
-  }
-  void at(long ms) { requests_test::gFakeNowUs = kStartUs + ms * 1000; }
-
-  UnconnectedApi api;
-};
+class QueryGap : public requests_test::GapTest {};
 
 TEST_F(QueryGap, KeyedQueryIsCheckedWhileItsKeyRepeats) {
-  constexpr int kPassed = requests_test::kPassedButNotSent;
   // 985 ms gap, a quarter of it (246 ms) for this kind.
   const Step steps[] = {
-      {0, "1001", kPassed},      // nothing remembered: no check, the key is stored
-      {10, "1001", kPassed},     // checked; no time yet, so it passes and stores its time
-      {100, "1001", kTooFast},   // 90 ms after the stored time
-      {120, "2002", kPassed},    // another key: not checked, replaces the key
-      {200, "2002", kTooFast},   // 190 ms after the time stored at 10 ms
-      {300, "2002", kPassed},    // 290 ms: the gap has passed
-      {400, "2002", kTooFast},   // the gap restarted at 300 ms
+      {0, "1001", kSent},       // nothing remembered: no check, the key is stored
+      {10, "1001", kSent},      // checked; no time yet, so it passes and stores its time
+      {100, "1001", kTooFast},  // 90 ms after the stored time
+      {120, "2002", kSent},     // another key: not checked, replaces the key
+      {200, "2002", kTooFast},  // 190 ms after the time stored at 10 ms
+      {300, "2002", kSent},     // 290 ms: the gap has passed
+      {400, "2002", kTooFast},  // the gap restarted at 300 ms
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.atMs);
@@ -54,8 +44,8 @@ TEST_F(QueryGap, KeyedQueryIsCheckedWhileItsKeyRepeats) {
     KORVACapitalField query{};
     query.lRequestID = 5;
     std::strcpy(query.accountID, step.key);
-    EXPECT_EQ(requests_test::CapitalQuery(api.api(), query), step.result);
-    const std::vector<std::string> lines = api.takeLines();
+    EXPECT_EQ(requests_test::CapitalQuery(on.api, query), step.result);
+    const std::vector<std::string> lines = on.takeLines();
     EXPECT_EQ(lines.size(), step.result == kTooFast ? 1u : 0u);
   }
 }
@@ -64,27 +54,26 @@ TEST_F(QueryGap, RefusalLineCarriesTheAnswerIdAndLeavesTheStateAsItWas) {
   KORVACapitalField query{};
   query.lRequestID = 5;
   std::strcpy(query.accountID, "1001");
-  requests_test::CapitalQuery(api.api(), query);
-  requests_test::CapitalQuery(api.api(), query);
-  const double stored = api.api().m_qryGap.m_dCapitaLastQryTime;
+  requests_test::CapitalQuery(on.api, query);
+  requests_test::CapitalQuery(on.api, query);
+  const double stored = on.api.m_qryGap.m_dCapitaLastQryTime;
   at(1);
-  EXPECT_EQ(requests_test::CapitalQuery(api.api(), query), kTooFast);
-  EXPECT_EQ(api.takeLine(), kCapitalRefusal);
-  EXPECT_EQ(api.api().m_qryGap.m_dCapitaLastQryTime, stored);
-  EXPECT_STREQ(api.api().m_qryGap.m_capitaLastAccountID.c_str(), "000000001001");
+  EXPECT_EQ(requests_test::CapitalQuery(on.api, query), kTooFast);
+  EXPECT_EQ(on.takeLine(), kCapitalRefusal);
+  EXPECT_EQ(on.api.m_qryGap.m_dCapitaLastQryTime, stored);
+  EXPECT_STREQ(on.api.m_qryGap.m_capitaLastAccountID.c_str(), "000000001001");
 }
 
 TEST_F(QueryGap, EmptyOrEqualKeyIsCheckedAndAlternatingKeysAreNot) {
-  constexpr int kPassed = requests_test::kPassedButNotSent;
   // Half of 985 ms: 492 ms.
   const Step steps[] = {
-      {0, "CFFEX", kPassed},    // nothing remembered: checked, passes, stores time and key
+      {0, "CFFEX", kSent},  // nothing remembered: checked, passes, stores time and key
       {100, "CFFEX", kTooFast},
-      {150, "SHFE", kPassed},   // another key: not checked
-      {160, "CFFEX", kPassed},
-      {170, "SHFE", kPassed},
+      {150, "SHFE", kSent},  // another key: not checked
+      {160, "CFFEX", kSent},
+      {170, "SHFE", kSent},
       {180, "SHFE", kTooFast},  // 180 ms after the time stored at 0
-      {600, "SHFE", kPassed},
+      {600, "SHFE", kSent},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.atMs);
@@ -93,16 +82,16 @@ TEST_F(QueryGap, EmptyOrEqualKeyIsCheckedAndAlternatingKeysAreNot) {
     query.lRequestID = 5;
     std::strcpy(query.accountID, "1001");
     std::strcpy(query.exchangeID, step.key);
-    EXPECT_EQ(requests_test::CombInstrumentQuery(api.api(), query), step.result);
+    EXPECT_EQ(requests_test::CombInstrumentQuery(on.api, query), step.result);
   }
 }
 
 TEST_F(QueryGap, GapOfZeroFromTheFrontRefusesNothing) {
-  api.sh()->m_minQryGapTime.store(0);
+  on.port.queryGapMs = 0;
   KORVACapitalField query{};
   std::strcpy(query.accountID, "1001");
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(requests_test::CapitalQuery(api.api(), query), requests_test::kPassedButNotSent);
-  EXPECT_TRUE(api.takeLines().empty());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(requests_test::CapitalQuery(on.api, query), kSent);
+  EXPECT_TRUE(on.takeLines().empty());
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 #include "records/line_text.h"
 #include "requests/request_checks.h"
 #include "port/command_ids.h"
-#include "unconnected_api.h"
+#include "support/port_api.h"
 
+using korva_test::PortApi;
 using records::LineText;
-using requests_test::UnconnectedApi;
 
 namespace {
 
@@ -42,7 +42,7 @@ const AccountCase kAccountCases[] = {
 TEST(AccountFill, PadsAcceptsOrRefuses) {
   for (const AccountCase& c : kAccountCases) {
     SCOPED_TRACE(c.given);
-    UnconnectedApi api;
+    PortApi on;
     struct {
       char accountID[13];
       char next[8];
@@ -50,11 +50,10 @@ TEST(AccountFill, PadsAcceptsOrRefuses) {
     std::memset(&record, 0, sizeof record);
     std::memcpy(record.next, "NEXTONE", sizeof record.next);
     std::memcpy(record.accountID, c.given, std::min(std::strlen(c.given), sizeof record.accountID));
-    EXPECT_EQ(AccountDisposs2(api.sh(), record.accountID, sizeof record.accountID, 5, c.answerId, "IF2301"),
-              c.result);
+    EXPECT_EQ(AccountDisposs2(&on.port, record.accountID, sizeof record.accountID, 5, c.answerId, "IF2301"), c.result);
     EXPECT_EQ(std::string(record.accountID, strnlen(record.accountID, sizeof record.accountID)), c.filled);
     EXPECT_STREQ(record.next, "NEXTONE");
-    EXPECT_EQ(api.takeLine(), c.line);
+    EXPECT_EQ(on.takeLine(), c.line);
   }
 }
 
@@ -89,13 +88,13 @@ TEST(QueryGapTimeTest, RefusesWithinTheGapAndRemembersPassingTimes) {
 }
 
 TEST(LoginCheck, PassesWhileTheSessionCountsALogin) {
-  UnconnectedApi api;
-  api.sh()->m_nLogined.store(2);
-  EXPECT_EQ(IsLogined(api.sh(), "000000001001", 5, 7, -1, "IF2301", 1023), 1);
-  EXPECT_TRUE(api.takeLines().empty());
-  api.sh()->m_nLogined.store(0);
-  EXPECT_EQ(IsLogined(api.sh(), "000000001001", 5, 7, -1, "IF2301", 1222), 0);
-  EXPECT_EQ(api.takeLine(), "1222|5|77|000000001001|-31|7|-00000001|Not login|IF2301|err");
+  PortApi on;
+  on.port.logins = 2;
+  EXPECT_EQ(IsLogined(&on.port, "000000001001", 5, 7, -1, "IF2301", 1023), 1);
+  EXPECT_TRUE(on.takeLines().empty());
+  on.port.logins = 0;
+  EXPECT_EQ(IsLogined(&on.port, "000000001001", 5, 7, -1, "IF2301", 1222), 0);
+  EXPECT_EQ(on.takeLine(), "1222|5|77|000000001001|-31|7|-00000001|Not login|IF2301|err");
 }
 
 // Evaluated when compiling too, where any overflow is an error in every build.

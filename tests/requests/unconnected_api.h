@@ -2,11 +2,11 @@
 
 // An API object that never connects, with a callback object registered but no callback
 // thread: the local lines that requests queue stay in the data queue, where a test
-// takes them.
+// takes them. For the tests that need the session itself: its data queue (before the
+// first connect, or full) and its log; the rest run over the fake port (support/).
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +15,9 @@
 #include "session/session_handle.h"
 
 namespace requests_test {
+
+// The result of a request that passed every check on a session that never connects.
+constexpr int kPassedButNotSent = -1;
 
 // Takes every callback and does nothing.
 struct SilentSpi : KORVASTRADOAPI::KORVATraderSpi {};
@@ -35,16 +38,6 @@ class UnconnectedApi {
 
   CKORVATraderApiEx& api() { return *api_; }
 
-  // One order and one query a minute and no minimum gap: the second request of a kind
-  // meets the rate rule.
-  void allowOneRequestAMinute() {
-    constexpr long kMinuteUs = 60000000;
-    sh()->m_minQryGapTime.store(0);
-    KORVAAPI::CRateControl::Limits onePerMinute;
-    onePerMinute.orderNum = onePerMinute.queryNum = 0;
-    onePerMinute.orderTimeUs = onePerMinute.queryTimeUs = kMinuteUs;
-    sh()->m_rateRule.setLimits(onePerMinute);
-  }
   CSessionHandle* sh() { return api_->m_sh; }
 
   // The queued lines in order, without their "\r\n"; the queue is empty afterwards.
@@ -70,29 +63,5 @@ class UnconnectedApi {
   SilentSpi spi_;
   CKORVATraderApiEx* api_;
 };
-
-// One row of a refusal table: a request on a fresh unconnected API object, its result and
-// its one queued line ("" when none).
-struct QueryCase {
-  const char* name;
-  std::function<int(UnconnectedApi&)> request;
-  int result;
-  std::string line;
-};
-
-template <class Record>
-using Arrange = std::function<void(Record&, UnconnectedApi&)>;
-
-// A valid record of a request, changed by the case, sent through `method`.
-template <class Record, class Method>
-std::function<int(UnconnectedApi&)> Query(Record valid, Method method, Arrange<Record> arrange) {
-  return [=](UnconnectedApi& api) {
-    Record record = valid;
-    arrange(record, api);
-    return (api.api().*method)(&record);
-  };
-}
-
-inline void LogOut(UnconnectedApi& api) { api.sh()->m_nLogined.store(0); }
 
 }  // namespace requests_test

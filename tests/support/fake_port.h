@@ -33,9 +33,9 @@ class FakePort : public SessionPort {
   void countDuplicateLogin() override { logins = logins == 0 ? 1 : logins; }
   void countLogout() override { logins = logins == 0 ? 0 : logins - 1; }
   void forgetSessionId() override { session = kNoSessionId; }
-  bool admitOrder() override { return admitting; }
-  bool admitQuery() override { return admitting; }
-  int minQueryGapMs() const override { return 0; }
+  bool admitOrder() override { return Admit(ordersLeft); }
+  bool admitQuery() override { return Admit(queriesLeft); }
+  int minQueryGapMs() const override { return queryGapMs; }
   int frontVersion() const override { return 1; }
   void copySessionKey(CSessionKey::Buffer& key) const override { key[0] = '\0'; }
   LocalAddresses localAddresses() const override { return {}; }
@@ -53,14 +53,28 @@ class FakePort : public SessionPort {
     logged.emplace_back(text);
   }
 
+  // How many more orders and queries the rate rules let through; kNoLimit for any number.
+  static constexpr long kNoLimit = -1;
+
   unsigned logins = 1;
   long session = 77;
-  bool admitting = true;
+  long ordersLeft = kNoLimit;
+  long queriesLeft = kNoLimit;
+  // The front's minimum gap between two queries of a kind; 0 holds nothing back.
+  int queryGapMs = 0;
   unsigned level = 0;
   std::vector<std::string> sent;
   std::vector<std::string> queued;
   std::vector<std::string> logged;
   std::map<std::string, long> topics;
+
+ private:
+  static bool Admit(long& left) {
+    if (left == kNoLimit) return true;
+    if (left == 0) return false;
+    --left;
+    return true;
+  }
 };
 
 }  // namespace korva_test
