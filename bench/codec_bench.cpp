@@ -3,7 +3,8 @@
 // strtok plus atol/strtod, an order report (25) taken from the dispatcher to its callback
 // through the handler's table, against a plain memchr split filling the same record with
 // strtol/strtod, and the error-line test of an answer against copying its last field and
-// comparing it with strcmp. A benchmark whose label names a baseline is also reported as a
+// comparing it with strcmp, and the call gate that every request method passes against a
+// direct call. A benchmark whose label names a baseline is also reported as a
 // ratio to that baseline's time in the same run (medians when repeated). Each encode loop
 // hides its record from the optimizer first, which would otherwise write the line's
 // constant parts at compile time.
@@ -24,6 +25,7 @@
 #include "KORVATraderApi.h"
 #include "records/error_line.h"
 #include "requests/wire_line.h"
+#include "session/api_ex.h"
 #include "session/recv_task.h"
 #include "session/session_handle.h"
 #include "wire/field_codec.h"
@@ -468,6 +470,31 @@ void BM_DecodeInsertAnswerHandler(benchmark::State& state) {
   session.m_pSpi.store(nullptr);
 }
 BENCHMARK(BM_DecodeInsertAnswerHandler);
+
+// The entry of every request method: one atomic add that counts the call and reads
+// whether Release has begun, and one atomic subtract on return, against the same call
+// made directly. With several threads the calls share one API object, as an
+// application's threads do.
+CKORVATraderApiEx& SharedApi() {
+  static CKORVATraderApiEx api;
+  return api;
+}
+
+void BM_GatedCall(benchmark::State& state) {
+  const std::string baseline = "BM_UngatedCall/threads:" + std::to_string(state.threads());
+  CompareWith(state, baseline.c_str());
+  CKORVATraderApiEx& api = SharedApi();
+  int calls = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(api.admitted([&] { return ++calls; }));
+}
+BENCHMARK(BM_GatedCall)->Threads(1)->Threads(8);
+
+void BM_UngatedCall(benchmark::State& state) {
+  int calls = 0;
+  const auto call = [&] { return ++calls; };
+  for (auto _ : state) benchmark::DoNotOptimize(call());
+}
+BENCHMARK(BM_UngatedCall)->Threads(1)->Threads(8);
 
 }  // namespace
 

@@ -243,12 +243,19 @@ class KORVA_TRADER_API_EXPORT KORVATraderSpi {
 // callbacks, the order of the virtual methods is fixed for good.
 // Every error code, with its name and texts: docs/ERROR_CODES.md in the library's sources.
 //
-// Threads: the request methods (Req...) are thread-safe; they may be called from any thread at once and from inside a callback,
-// since callbacks run with no lock of the library held. A request method does not wait
-// for its answer, which comes later as a callback. Init blocks and must not be called
-// from a callback. Join blocks until the object ends and must not be called from a
-// callback either (the callback thread would wait for itself). Release may be called
-// from any thread, a callback included.
+// Threads: the request methods (Req...) are thread-safe; they may be called from any
+// thread at once and from inside a callback, since callbacks run with no lock of the
+// library held. A request method does not wait for its answer, which comes later as a
+// callback. Init blocks and must not be called from a callback. Join blocks until the
+// object ends and must not be called from a callback either (the callback thread would
+// wait for itself). Release may be called from any thread, a callback included, also
+// while other threads are inside request methods, Init or OpenApiLog: those calls return
+// normally or with -1, and nothing is freed until they have. A call that starts once
+// Release has begun returns -1 at once, without touching the session; a request made
+// from a callback is always safe in this way, since Release ends the callback thread
+// before it frees the object. Another thread, though, must not start a call that may
+// come after Release has returned: the object is gone then (stop those threads' calls,
+// then Release).
 class KORVA_TRADER_API_EXPORT KORVATraderApi {
  public:
   // Builds an API object; with a non-null directory it keeps one flow file per account
@@ -267,10 +274,13 @@ class KORVA_TRADER_API_EXPORT KORVATraderApi {
 
  public:
   // slot 2: ends the session and frees the object; it must not be used afterwards, by
-  // any thread. From an application thread it returns once the worker threads have ended
-  // and the object is freed. Called from inside a callback, it returns at once: no further
-  // callback is made, and the session ends and the object is freed on a thread of the
-  // library as soon as that callback has returned.
+  // any thread. At once, later calls are refused with -1 and no further callback is
+  // made (one already running finishes); then Release waits for the calls in progress
+  // on other threads. From an application thread it returns once the worker threads have
+  // ended and the object is freed. Called from inside a callback, it returns at once: the
+  // session ends and the object is freed on a thread of the library as soon as that
+  // callback has returned. A second Release while the first is still running returns
+  // at once.
   virtual void Release() = 0;
   // slot 3: connects to the first front of a ';'-separated list of tcp://host:port
   // entries that passes the check-connect exchange; 0 on success, -1 when none does.
@@ -279,9 +289,9 @@ class KORVA_TRADER_API_EXPORT KORVATraderApi {
   // never from a callback.
   virtual int Init(char* pszFrontAddr, KORVATraderSpi* pSpi) = 0;
   // slot 4: blocks until the object has ended, that is until some thread (or a callback)
-  // calls Release. Call it from a thread other than the one that will call Release, and
-  // before Release: once Release has begun the object may already be freed, so a Join
-  // started after it touches freed memory. Never call it from a callback.
+  // calls Release; Release does not wait for it. Call it from a thread other than the one
+  // that will call Release, and before Release: like any call, one that may come after
+  // Release has returned touches freed memory. Never call it from a callback.
   virtual int Join() = 0;
   // slot 5: resume mode of the private flow for the next login.
   virtual void SubscribePrivateTopic(KORVA_TE_RESUME_TYPE nResumeType) = 0;

@@ -67,7 +67,7 @@ constexpr auto kQryBillConfirmLine = requests::MakeWireLine<BillConfirmQuery>(
 
 // No check at all: the trading day is asked before login too.
 int CKORVATraderApiEx::ReqTradingDay(KORVATradingDayField* pTradingDay) {
-  return requests::WithRecord(pTradingDay, [this](TradingDay& request) {
+  return requests::WithRecord(*this, pTradingDay, [this](TradingDay& request) {
     KORVAAccountIDType noAccount = {};
     RequestPipeline req(*this, IdsOf(command::kTradingDay), request.lRequestID, noAccount);
     return req.send(kTradingDayLine, request);
@@ -77,7 +77,7 @@ int CKORVATraderApiEx::ReqTradingDay(KORVATradingDayField* pTradingDay) {
 // An id of more than 32 characters is refused without a line. The answer carries no error
 // record, so a separator refusal reaches OnRtnErrorMsg.
 int CKORVATraderApiEx::ReqConfirmProductInfo(KORVAProductField* pProduct) {
-  return requests::WithRecord(pProduct, [this](Product& request) {
+  return requests::WithRecord(*this, pProduct, [this](Product& request) {
     KORVAAccountIDType noAccount = {};
     RequestPipeline req(*this, IdsOf(command::kConfirmProductInfo), kNoRequestId, noAccount);
     req.textFits(request.productID, UNKNOWN_ERR)
@@ -90,7 +90,7 @@ int CKORVATraderApiEx::ReqConfirmProductInfo(KORVAProductField* pProduct) {
 
 // The account goes first on this line. No login check.
 int CKORVATraderApiEx::ReqQryTradingNotice(KORVAQryTradingNoticeField* pQryTradingNotice) {
-  return requests::WithRecord(pQryTradingNotice, [this](NoticeQuery& query) {
+  return requests::WithRecord(*this, pQryTradingNotice, [this](NoticeQuery& query) {
     RequestPipeline req(*this, IdsOf(command::kQryTradingNotice), query.lRequestID, query.accountID);
     req.orderRate().fillAccount();
     return req.send(kQryTradingNoticeLine, query);
@@ -100,7 +100,7 @@ int CKORVATraderApiEx::ReqQryTradingNotice(KORVAQryTradingNoticeField* pQryTradi
 // Shares its time with the bill confirmation and the trade-code query, and keeps the gap
 // after any of them whatever the account.
 int CKORVATraderApiEx::ReqQryBill(KORVAQryBillField* pQryBill) {
-  return requests::WithRecord(pQryBill, [this](BillQuery& query) {
+  return requests::WithRecord(*this, pQryBill, [this](BillQuery& query) {
     RequestPipeline req(*this, IdsOf(command::kQryBill), query.lRequestID, query.accountID);
     req.queryRate()
         .fillAccount()
@@ -116,16 +116,18 @@ int CKORVATraderApiEx::ReqQryBill(KORVAQryBillField* pQryBill) {
 
 // The answer carries no error record, so a refusal line reaches OnRtnErrorMsg.
 int CKORVATraderApiEx::ReqEquityComputMode() {
-  KORVAAccountIDType noAccount = {};
-  RequestPipeline req(*this, IdsOf(command::kEquityComputMode), kNoRequestId, noAccount);
-  req.loggedIn().queryGap(m_qryGap.m_dEquityComputModeQryTime, GapShare::kFull);
-  return req.send(kEquityComputModeLine, NoFields{});
+  return admitted([this] {
+    KORVAAccountIDType noAccount = {};
+    RequestPipeline req(*this, IdsOf(command::kEquityComputMode), kNoRequestId, noAccount);
+    req.loggedIn().queryGap(m_qryGap.m_dEquityComputModeQryTime, GapShare::kFull);
+    return req.send(kEquityComputModeLine, NoFields{});
+  });
 }
 
 // The login check comes before the separators; the gap holds only for the account that
 // the last bill confirmation or trade-code query named.
 int CKORVATraderApiEx::ReqBillConfirm(KORVABillConfirmField* pBillConfirm) {
-  return requests::WithRecord(pBillConfirm, [this](BillConfirm& request) {
+  return requests::WithRecord(*this, pBillConfirm, [this](BillConfirm& request) {
     port::QryGapState& gap = m_qryGap;
     RequestPipeline req(*this, IdsOf(command::kBillConfirm), request.lRequestID, request.accountID);
     req.orderRate()
@@ -144,7 +146,7 @@ int CKORVATraderApiEx::ReqBillConfirm(KORVABillConfirmField* pBillConfirm) {
 }
 
 int CKORVATraderApiEx::ReqQryBillConfirm(KORVAQryBillConfirmField* pQryBillConfirm) {
-  return requests::WithRecord(pQryBillConfirm, [this](BillConfirmQuery& query) {
+  return requests::WithRecord(*this, pQryBillConfirm, [this](BillConfirmQuery& query) {
     RequestPipeline req(*this, IdsOf(command::kQryBillConfirm), query.lRequestID, query.accountID);
     req.orderRate()
         .fillAccount()

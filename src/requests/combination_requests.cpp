@@ -50,7 +50,7 @@ constexpr auto kQryCombInstrumentLine = requests::MakeWireLine<InstrumentQuery>(
 }  // namespace
 
 int CKORVATraderApiEx::ReqCombPosi(KORVACombPosiField* pCombPosi) {
-  return requests::WithRecord(pCombPosi, [this](Comb& comb) {
+  return requests::WithRecord(*this, pCombPosi, [this](Comb& comb) {
     RequestPipeline req(*this, IdsOf(command::kCombPosi), comb.lRequestID, comb.accountID,
                         {comb.localOrderID, kNoOrderNumber, comb.comInstrumentID});
     req.orderRate()
@@ -67,7 +67,7 @@ int CKORVATraderApiEx::ReqCombPosi(KORVACombPosiField* pCombPosi) {
 }
 
 int CKORVATraderApiEx::ReqQryCombPosition(KORVAQryCombPositionField* pQryCombPosition) {
-  return requests::WithRecord(pQryCombPosition, [this](PositionQuery& query) {
+  return requests::WithRecord(*this, pQryCombPosition, [this](PositionQuery& query) {
     port::QryGapState& gap = m_qryGap;
     RequestPipeline req(*this, IdsOf(command::kQryCombPosition), query.lRequestID, query.accountID);
     req.fillAccount()
@@ -89,7 +89,7 @@ int CKORVATraderApiEx::ReqQryCombPosition(KORVAQryCombPositionField* pQryCombPos
 }
 
 int CKORVATraderApiEx::ReqQryCombInstrument(KORVAQryCombInstrumentField* pQryCombInstrument) {
-  return requests::WithRecord(pQryCombInstrument, [this](InstrumentQuery& query) {
+  return requests::WithRecord(*this, pQryCombInstrument, [this](InstrumentQuery& query) {
     port::QryGapState& gap = m_qryGap;
     RequestPipeline req(*this, IdsOf(command::kQryCombInstrument), query.lRequestID, query.accountID);
     req.fillAccount()

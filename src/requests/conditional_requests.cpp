@@ -203,7 +203,7 @@ requests::LineText RateInstrument(const Record&) {
 template <class Record, class... Rows, class OwnChecks>
 int SendThrottled(CKORVATraderApiEx& api, Record* record, int command, const requests::WireLine<Record, Rows...>& line,
                   OwnChecks ownChecks) {
-  return requests::WithRecord(record, [&](Record& order) {
+  return requests::WithRecord(api, record, [&](Record& order) {
     RequestPipeline req(api, IdsOf(command), order.lRequestID, order.accountID,
                         RateLine(order.localOrderID, RateInstrument(order)));
     req.orderRate().fillAccount().linesCarry(kNoOrderNamed);
@@ -249,7 +249,7 @@ int CKORVATraderApiEx::ReqProfitLoss(ProfitLoss* pProfitLoss) {
 
 // No rate rule: a burst of arbitrage orders is never refused locally for its rate.
 int CKORVATraderApiEx::ReqArbitrage(Arbitrage* pArbitrage) {
-  return requests::WithRecord(pArbitrage, [this](Arbitrage& order) {
+  return requests::WithRecord(*this, pArbitrage, [this](Arbitrage& order) {
     RequestPipeline req(*this, IdsOf(command::kArbitrage), order.lRequestID, order.accountID, kNoOrderNamed);
     req.fillAccount();
     return SendChecked(req, kArbitrageLine, order);
@@ -280,7 +280,7 @@ int CKORVATraderApiEx::ReqArbitrageModify(ArbitrageModify* pArbitrageModify) {
 }
 
 int CKORVATraderApiEx::ReqCancelExtOrder(CancelExt* pCancelExtOrder) {
-  return requests::WithRecord(pCancelExtOrder, [this](CancelExt& cancel) {
+  return requests::WithRecord(*this, pCancelExtOrder, [this](CancelExt& cancel) {
     RequestPipeline req(*this, IdsOf(command::kCancelExtOrder), cancel.lRequestID, cancel.accountID,
                         RateLine(cancel.localOrderID));
     req.orderRate()
@@ -298,7 +298,7 @@ int CKORVATraderApiEx::ReqCancelExtOrder(CancelExt* pCancelExtOrder) {
 // reads and drops 1351 to 1353, so a query of kind 2, 3 or 4 gets no callback at all:
 // neither the front's answer nor a local refusal, which only the result reports.
 int CKORVATraderApiEx::ReqQryExtOrder(QryExt* pQryExtOrder) {
-  return requests::WithRecord(pQryExtOrder, [this](QryExt& query) {
+  return requests::WithRecord(*this, pQryExtOrder, [this](QryExt& query) {
     RequestPipeline req(*this, IdsOf(command::kQryExtOrder, query.extOrderType), query.lRequestID, query.accountID,
                         kNoOrderNamed);
     req.queryRate()

@@ -54,7 +54,7 @@ bool NamesInstrumentOrExchange(const MarketData& query) {
 
 // Refusals travel on the error report: the status answer's callback takes no error record.
 int CKORVATraderApiEx::ReqQryExchangeStatus(KORVAQryExchangeStatusField* pQryExchangeStatus) {
-  return requests::WithRecord(pQryExchangeStatus, [this](Status& query) {
+  return requests::WithRecord(*this, pQryExchangeStatus, [this](Status& query) {
     KORVAAccountIDType noAccount = {};
     RequestPipeline req(*this, IdsOf(command::kQryExchangeStatus), query.lRequestID, noAccount);
     req.queryRate()
@@ -67,7 +67,7 @@ int CKORVATraderApiEx::ReqQryExchangeStatus(KORVAQryExchangeStatusField* pQryExc
 
 // Only a query that repeats the remembered currency pair keeps the gap.
 int CKORVATraderApiEx::ReqQryExchangeRate(KORVAQryExchangeRateField* pQryExchangeRate) {
-  return requests::WithRecord(pQryExchangeRate, [this](Rate& query) {
+  return requests::WithRecord(*this, pQryExchangeRate, [this](Rate& query) {
     port::QryGapState& gap = m_qryGap;
     KORVAAccountIDType noAccount = {};
     RequestPipeline req(*this, IdsOf(command::kQryExchangeRate), query.lRequestID, noAccount);
@@ -86,7 +86,7 @@ int CKORVATraderApiEx::ReqQryExchangeRate(KORVAQryExchangeRateField* pQryExchang
 
 // The rate line names the instrument; the separator lines name none.
 int CKORVATraderApiEx::ReqQryDepthMarketData(KORVAQryDepthMarketDataField* pQryDepthMarketData) {
-  return requests::WithRecord(pQryDepthMarketData, [this](MarketData& query) {
+  return requests::WithRecord(*this, pQryDepthMarketData, [this](MarketData& query) {
     const requests::RequestIds ids = IdsOf(command::kQryDepthMarketData);
     KORVAAccountIDType noAccount = {};
     RequestPipeline req(*this, ids, query.lRequestID, noAccount, {kNoOrderNumber, kNoOrderNumber, query.instrumentID});

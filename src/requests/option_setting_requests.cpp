@@ -125,19 +125,19 @@ int InstrumentQuery(RequestPipeline& req, const Line& line, Record& query, doubl
 }  // namespace
 
 int CKORVATraderApiEx::ReqOptOffset(KORVAOptOffsetField* pOptOffset) {
-  return requests::WithRecord(pOptOffset, [this](OptOffset& setting) {
+  return requests::WithRecord(*this, pOptOffset, [this](OptOffset& setting) {
     return SetOrCancel(*this, command::kOptOffset, kOptOffsetLine, setting);
   });
 }
 
 int CKORVATraderApiEx::ReqCancelOptOffset(KORVAOptOffsetField* pOptOffset) {
-  return requests::WithRecord(pOptOffset, [this](OptOffset& setting) {
+  return requests::WithRecord(*this, pOptOffset, [this](OptOffset& setting) {
     return SetOrCancel(*this, command::kCancelOptOffset, kOptOffsetLine, setting);
   });
 }
 
 int CKORVATraderApiEx::ReqQryOptOffset(KORVAQryOptOffsetField* pQryOptOffset) {
-  return requests::WithRecord(pQryOptOffset, [this](OptOffsetQuery& query) {
+  return requests::WithRecord(*this, pQryOptOffset, [this](OptOffsetQuery& query) {
     RequestPipeline req(*this, IdsOf(command::kQryOptOffset), query.lRequestID, query.accountID,
                         {kNoOrderNumber, kNoOrderNumber, query.instrumentID});
     // Only a query of every instrument counts for the rate rule.
@@ -148,19 +148,19 @@ int CKORVATraderApiEx::ReqQryOptOffset(KORVAQryOptOffsetField* pQryOptOffset) {
 }
 
 int CKORVATraderApiEx::ReqPerformOffset(KORVAPerformOffsetField* pPerformOffset) {
-  return requests::WithRecord(pPerformOffset, [this](PerformOffset& setting) {
+  return requests::WithRecord(*this, pPerformOffset, [this](PerformOffset& setting) {
     return SetOrCancel(*this, command::kPerformOffset, kPerformOffsetLine, setting);
   });
 }
 
 int CKORVATraderApiEx::ReqCancelPerformOffset(KORVAPerformOffsetField* pPerformOffset) {
-  return requests::WithRecord(pPerformOffset, [this](PerformOffset& setting) {
+  return requests::WithRecord(*this, pPerformOffset, [this](PerformOffset& setting) {
     return SetOrCancel(*this, command::kCancelPerformOffset, kPerformOffsetLine, setting);
   });
 }
 
 int CKORVATraderApiEx::ReqQryPerformOffset(KORVAQryPerformOffsetField* pQryPerformOffset) {
-  return requests::WithRecord(pQryPerformOffset, [this](PerformOffsetQuery& query) {
+  return requests::WithRecord(*this, pQryPerformOffset, [this](PerformOffsetQuery& query) {
     port::QryGapState& gap = m_qryGap;
     RequestPipeline req(*this, IdsOf(command::kQryPerformOffset), query.lRequestID, query.accountID);
     req.fillAccount()
@@ -178,19 +178,19 @@ int CKORVATraderApiEx::ReqQryPerformOffset(KORVAQryPerformOffsetField* pQryPerfo
 }
 
 int CKORVATraderApiEx::ReqAutoExecAband(KORVAAutoExecAbandField* pAutoExecAband) {
-  return requests::WithRecord(pAutoExecAband, [this](Abandon& setting) {
+  return requests::WithRecord(*this, pAutoExecAband, [this](Abandon& setting) {
     return SetOrCancel(*this, command::kAutoExecAband, kAutoExecAbandLine, setting);
   });
 }
 
 int CKORVATraderApiEx::ReqCancelAutoExecAband(KORVAAutoExecAbandField* pAutoExecAband) {
-  return requests::WithRecord(pAutoExecAband, [this](Abandon& setting) {
+  return requests::WithRecord(*this, pAutoExecAband, [this](Abandon& setting) {
     return SetOrCancel(*this, command::kCancelAutoExecAband, kAutoExecAbandLine, setting);
   });
 }
 
 int CKORVATraderApiEx::ReqQryAutoExecAband(KORVAQryAutoExecAbandField* pQryAutoExecAband) {
-  return requests::WithRecord(pQryAutoExecAband, [this](AbandonQuery& query) {
+  return requests::WithRecord(*this, pQryAutoExecAband, [this](AbandonQuery& query) {
     RequestPipeline req(*this, IdsOf(command::kQryAutoExecAband), query.lRequestID, query.accountID,
                         {kNoOrderNumber, kNoOrderNumber, query.instrumentID});
     return InstrumentQuery(req, kQryAutoExecAbandLine, query, m_qryGap.m_dAutoExecAbandQryTime,

@@ -98,7 +98,7 @@ int ExchangeQuery(CKORVATraderApiEx& api, int command, const Line& line, Record&
 }  // namespace
 
 int CKORVATraderApiEx::ReqQryOrderInfo(KORVAOrderField* pQryOrder) {
-  return requests::WithRecord(pQryOrder, [this](Order& query) {
+  return requests::WithRecord(*this, pQryOrder, [this](Order& query) {
     port::QryGapState& gap = m_qryGap;
     RequestPipeline req(*this, IdsOf(command::kQryOrderInfo), query.lRequestID, query.accountID,
                         {query.localOrderID, query.qdoOrderID, query.instrumentID});
@@ -127,7 +127,7 @@ int CKORVATraderApiEx::ReqQryOrderInfo(KORVAOrderField* pQryOrder) {
 }
 
 int CKORVATraderApiEx::ReqQryMatchInfo(KORVAMatchField* pQryMatch) {
-  return requests::WithRecord(pQryMatch, [this](Match& query) {
+  return requests::WithRecord(*this, pQryMatch, [this](Match& query) {
     port::QryGapState& gap = m_qryGap;
     RequestPipeline req(*this, IdsOf(command::kQryMatchInfo), query.lRequestID, query.accountID,
                         {kNoOrderNumber, query.qdoOrderID, query.instrumentID});
@@ -156,7 +156,7 @@ int CKORVATraderApiEx::ReqQryMatchInfo(KORVAMatchField* pQryMatch) {
 
 // Neither rate rule nor login: the instrument's parameters are asked for before trading.
 int CKORVATraderApiEx::ReqQrySpecifyInstrument(KORVASpecificInstrumentField* pQryInstrument) {
-  return requests::WithRecord(pQryInstrument, [this](Specific& query) {
+  return requests::WithRecord(*this, pQryInstrument, [this](Specific& query) {
     port::QryGapState& gap = m_qryGap;
     RequestPipeline req(*this, IdsOf(command::kQrySpecifyInstrument), query.lRequestID, query.accountID,
                         {kNoOrderNumber, kNoOrderNumber, query.InstrumentID});
@@ -176,20 +176,20 @@ int CKORVATraderApiEx::ReqQrySpecifyInstrument(KORVASpecificInstrumentField* pQr
 }
 
 int CKORVATraderApiEx::ReqQryArbitrageInstrument(KORVAAbiInstrumentField* pQryArbitrage) {
-  return requests::WithRecord(pQryArbitrage, [this](Arbitrage& query) {
+  return requests::WithRecord(*this, pQryArbitrage, [this](Arbitrage& query) {
     return ExchangeQuery(*this, command::kQryArbitrageInstrument, kArbitrageInstrumentLine, query);
   });
 }
 
 int CKORVATraderApiEx::ReqQryExchangeInstrument(KORVAExchangeInstrumentField* pQryExchange) {
-  return requests::WithRecord(pQryExchange, [this](Exchange& query) {
+  return requests::WithRecord(*this, pQryExchange, [this](Exchange& query) {
     return ExchangeQuery(*this, command::kQryExchangeInstrument, kExchangeInstrumentLine, query);
   });
 }
 
 // Shares its time and account key with the bill requests.
 int CKORVATraderApiEx::ReqQryTradeCode(KORVAQryTradeCodeField* pQryTradeCode) {
-  return requests::WithRecord(pQryTradeCode, [this](TradeCode& query) {
+  return requests::WithRecord(*this, pQryTradeCode, [this](TradeCode& query) {
     port::QryGapState& gap = m_qryGap;
     RequestPipeline req(*this, IdsOf(command::kQryTradeCode), query.lRequestID, query.accountID);
     req.queryRate()

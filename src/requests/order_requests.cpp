@@ -80,7 +80,7 @@ void LogCancelAll(SessionPort& session, const CancelAll& cancelAll, int sent) {
 }  // namespace
 
 int CKORVATraderApiEx::ReqInsertOrder(KORVAInsertOrderField* pInsertOrder) {
-  return requests::WithRecord(pInsertOrder, [this](Order& order) {
+  return requests::WithRecord(*this, pInsertOrder, [this](Order& order) {
     RequestPipeline req(*this, IdsOf(command::kInsertOrder), order.lRequestID, order.accountID,
                         {order.localOrderID, requests::kNoOrderNumber, order.instrumentID});
     req.orderRate()
@@ -101,7 +101,7 @@ int CKORVATraderApiEx::ReqInsertOrder(KORVAInsertOrderField* pInsertOrder) {
 }
 
 int CKORVATraderApiEx::ReqCancelOrder(KORVACancelOrderField* pCancelOrder) {
-  return requests::WithRecord(pCancelOrder, [this](Cancel& cancel) {
+  return requests::WithRecord(*this, pCancelOrder, [this](Cancel& cancel) {
     RequestPipeline req(*this, IdsOf(command::kCancelOrder), cancel.lRequestID, cancel.accountID,
                         {cancel.localOrderID, cancel.qdoOrderID, cancel.instrumentID});
     req.orderRate()
@@ -120,7 +120,7 @@ int CKORVATraderApiEx::ReqCancelOrder(KORVACancelOrderField* pCancelOrder) {
 }
 
 int CKORVATraderApiEx::ReqCancelAllOrder(KORVACancelAllOrderField* pCancelAllOrder) {
-  return requests::WithRecord(pCancelAllOrder, [this](CancelAll& cancelAll) {
+  return requests::WithRecord(*this, pCancelAllOrder, [this](CancelAll& cancelAll) {
     RequestPipeline req(*this, IdsOf(command::kCancelAllOrder), cancelAll.lRequestID, cancelAll.accountID);
     req.orderRate()
         .fillAccount()

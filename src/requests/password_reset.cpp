@@ -76,7 +76,7 @@ bool SealPassword(SessionPort& session, const char (&password)[N], char (&sealed
 // No rate rule and no login check; the gap holds between any two changes, whatever the
 // accounts.
 int CKORVATraderApiEx::ReqResetPassword(KORVAResetPwdField* pResetPwd) {
-  return requests::WithRecord(pResetPwd, [this](Reset& request) {
+  return requests::WithRecord(*this, pResetPwd, [this](Reset& request) {
     SessionPort& session = *m_port;
     ResetPasswordLine line;
     RequestPipeline req(*this, IdsOf(command::kResetPassword), request.lRequestID, request.accountID);

@@ -74,7 +74,7 @@ int DetailQuery(CKORVATraderApiEx& api, int command, const Line& line, Record& q
 }  // namespace
 
 int CKORVATraderApiEx::ReqQryPosition(KORVAPositionField* pQryPosition) {
-  return requests::WithRecord(pQryPosition, [this](Position& query) {
+  return requests::WithRecord(*this, pQryPosition, [this](Position& query) {
     port::QryGapState& gap = m_qryGap;
     RequestPipeline req(*this, IdsOf(command::kQryPosition), query.lRequestID, query.accountID,
                         {kNoOrderNumber, kNoOrderNumber, query.instrumentID});
@@ -94,19 +94,19 @@ int CKORVATraderApiEx::ReqQryPosition(KORVAPositionField* pQryPosition) {
 }
 
 int CKORVATraderApiEx::ReqQryPositionDetail(KORVAPositionDetailField* pQryPositionDetail) {
-  return requests::WithRecord(pQryPositionDetail, [this](Detail& query) {
+  return requests::WithRecord(*this, pQryPositionDetail, [this](Detail& query) {
     return DetailQuery(*this, command::kQryPositionDetail, kPositionDetailLine, query);
   });
 }
 
 int CKORVATraderApiEx::ReqQryArbitrageCombineDetail(KORVAArbitrageCombineDetailField* pQryCombineDetail) {
-  return requests::WithRecord(pQryCombineDetail, [this](Combine& query) {
+  return requests::WithRecord(*this, pQryCombineDetail, [this](Combine& query) {
     return DetailQuery(*this, command::kQryArbitrageCombineDetail, kArbitrageCombineDetailLine, query);
   });
 }
 
 int CKORVATraderApiEx::ReqQryCustomerCapital(KORVACapitalField* pQryCapital) {
-  return requests::WithRecord(pQryCapital, [this](Capital& query) {
+  return requests::WithRecord(*this, pQryCapital, [this](Capital& query) {
     port::QryGapState& gap = m_qryGap;
     RequestPipeline req(*this, IdsOf(command::kQryCustomerCapital), query.lRequestID, query.accountID);
     req.queryRate()

@@ -101,7 +101,7 @@ bool NamesNoQuote(const QuoteOrderQuery& query) { return query.localOrderID <= 0
 }  // namespace
 
 int CKORVATraderApiEx::ReqQuoteInsert(KORVAQuoteInsertField* pQuoteInsert) {
-  return requests::WithRecord(pQuoteInsert, [this](Quote& quote) {
+  return requests::WithRecord(*this, pQuoteInsert, [this](Quote& quote) {
     RequestPipeline req(*this, IdsOf(command::kQuoteInsert), quote.lRequestID, quote.accountID,
                         {quote.localOrderID, kNoOrderNumber, quote.instrumentID});
     req.orderRate()
@@ -121,7 +121,7 @@ int CKORVATraderApiEx::ReqQuoteInsert(KORVAQuoteInsertField* pQuoteInsert) {
 }
 
 int CKORVATraderApiEx::ReqQuoteCancel(KORVACancelOrderField* pCancelOrder) {
-  return requests::WithRecord(pCancelOrder, [this](Cancel& cancel) {
+  return requests::WithRecord(*this, pCancelOrder, [this](Cancel& cancel) {
     const requests::RequestIds ids = IdsOf(command::kQuoteCancel);
     RequestPipeline req(*this, ids, cancel.lRequestID, cancel.accountID,
                         {cancel.localOrderID, cancel.qdoOrderID, cancel.instrumentID});
@@ -142,7 +142,7 @@ int CKORVATraderApiEx::ReqQuoteCancel(KORVACancelOrderField* pCancelOrder) {
 }
 
 int CKORVATraderApiEx::ReqForQuote(KORVAForQuoteField* pForQuote) {
-  return requests::WithRecord(pForQuote, [this](ForQuote& ask) {
+  return requests::WithRecord(*this, pForQuote, [this](ForQuote& ask) {
     const requests::RequestIds ids = IdsOf(command::kForQuote);
     RequestPipeline req(*this, ids, ask.lRequestID, ask.accountID, {kNoOrderNumber, kNoOrderNumber, ask.instrumentID});
     req.orderRate()
@@ -161,7 +161,7 @@ int CKORVATraderApiEx::ReqForQuote(KORVAForQuoteField* pForQuote) {
 }
 
 int CKORVATraderApiEx::ReqQryQuoteOrderInfo(KORVAQuoteOrderField* pQuoteOrder) {
-  return requests::WithRecord(pQuoteOrder, [this](QuoteOrderQuery& query) {
+  return requests::WithRecord(*this, pQuoteOrder, [this](QuoteOrderQuery& query) {
     RequestPipeline req(*this, IdsOf(command::kQryQuoteOrderInfo), query.lRequestID, query.accountID,
                         {query.localOrderID, query.qdoOrderID, query.instrumentID});
     req.queryRate()
@@ -178,7 +178,7 @@ int CKORVATraderApiEx::ReqQryQuoteOrderInfo(KORVAQuoteOrderField* pQuoteOrder) {
 }
 
 int CKORVATraderApiEx::ReqQryQuoteNotice(KORVAQryQuoteNoticeField* pQryQuoteNotice) {
-  return requests::WithRecord(pQryQuoteNotice, [this](NoticeQuery& query) {
+  return requests::WithRecord(*this, pQryQuoteNotice, [this](NoticeQuery& query) {
     RequestPipeline req(*this, IdsOf(command::kQryQuoteNotice), query.lRequestID, query.accountID,
                         {kNoOrderNumber, kNoOrderNumber, query.instrumentID});
     // The exchange and instrument lines leave the account out; the account line names none.
@@ -198,7 +198,7 @@ int CKORVATraderApiEx::ReqQryQuoteNotice(KORVAQryQuoteNoticeField* pQryQuoteNoti
 }
 
 int CKORVATraderApiEx::ReqQryForQuote(KORVAQryForQuoteField* pQryForQuote) {
-  return requests::WithRecord(pQryForQuote, [this](ForQuoteQuery& query) {
+  return requests::WithRecord(*this, pQryForQuote, [this](ForQuoteQuery& query) {
     RequestPipeline req(*this, IdsOf(command::kQryForQuote), query.lRequestID, query.accountID,
                         {kNoOrderNumber, kNoOrderNumber, query.instrumentID});
     // No login check: the front decides.

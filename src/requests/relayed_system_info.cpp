@@ -167,6 +167,8 @@ int SubmitSystemInfo(CKORVATraderApiEx& api, Submit& record) {
 
 // A null record is an invalid parameter here, not merely "not sent". No rate rule and no gap.
 int CKORVATraderApiEx::ReqSubmitUserSystemInfo(KORVASubmitUserSystemInfoField* pSubmitUserSystemInfo) {
-  if (pSubmitUserSystemInfo == nullptr) return INVAL_PARAMETER.code();
-  return SubmitSystemInfo(*this, *pSubmitUserSystemInfo);
+  return admitted([&] {
+    if (pSubmitUserSystemInfo == nullptr) return INVAL_PARAMETER.code();
+    return SubmitSystemInfo(*this, *pSubmitUserSystemInfo);
+  });
 }

@@ -114,19 +114,19 @@ int TransferMoney(CKORVATraderApiEx& api, Transfer& transfer, int type, double h
 }  // namespace
 
 int CKORVATraderApiEx::ReqFromBankToFutureByFuture(KORVAReqTransferField* pReqTransfer) {
-  return requests::WithRecord(pReqTransfer, [this](Transfer& transfer) {
+  return requests::WithRecord(*this, pReqTransfer, [this](Transfer& transfer) {
     return TransferMoney(*this, transfer, kBankToFuture, kHighestBankToFuture);
   });
 }
 
 int CKORVATraderApiEx::ReqFromFutureToBankByFuture(KORVAReqTransferField* pReqTransfer) {
-  return requests::WithRecord(pReqTransfer, [this](Transfer& transfer) {
+  return requests::WithRecord(*this, pReqTransfer, [this](Transfer& transfer) {
     return TransferMoney(*this, transfer, kFutureToBank, kHighestFutureToBank);
   });
 }
 
 int CKORVATraderApiEx::ReqQryTransferBank(KORVAQryTransferBankField* pQryTransferBank) {
-  return requests::WithRecord(pQryTransferBank, [this](BankQuery& query) {
+  return requests::WithRecord(*this, pQryTransferBank, [this](BankQuery& query) {
     RequestPipeline req(*this, IdsOf(command::kQryTransferBank), query.lRequestID, query.accountID);
     req.queryRate()
         .fillAccount()
@@ -141,7 +141,7 @@ int CKORVATraderApiEx::ReqQryTransferBank(KORVAQryTransferBankField* pQryTransfe
 }
 
 int CKORVATraderApiEx::ReqQryTransferSerial(KORVAQryTransferSerialField* pQryTransferSerial) {
-  return requests::WithRecord(pQryTransferSerial, [this](SerialQuery& query) {
+  return requests::WithRecord(*this, pQryTransferSerial, [this](SerialQuery& query) {
     RequestPipeline req(*this, IdsOf(command::kQryTransferSerial), query.lRequestID, query.accountID);
     req.queryRate()
         .fillAccount()

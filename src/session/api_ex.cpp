@@ -11,50 +11,9 @@ namespace {
 
 constexpr int kReleaseLogLevel = 9;
 
-}  // namespace
-
-CKORVATraderApiEx::~CKORVATraderApiEx() {
-  delete m_sh;
-  m_sh = nullptr;
-  m_released->signal();
-}
-
-// The callback thread cannot join itself, nor free the session it is still running in:
-// from a callback, no callback follows, and the object is freed on a thread of its own
-// once the callback thread has returned and ended.
-void CKORVATraderApiEx::Release() {
-  if (m_sh == nullptr || !m_sh->onCallbackThread()) {
-    delete this;
-    return;
-  }
-  m_sh->m_pSpi.store(nullptr);
-  try {
-    std::thread([this] { delete this; }).detach();
-  } catch (const std::system_error&) {
-    m_sh->TD_LOG(kReleaseLogLevel, "Release: no thread to end the session on; it stays until the process ends");
-  }
-}
-
-int CKORVATraderApiEx::Init(char* pszFrontAddr, KORVASTRADOAPI::KORVATraderSpi* pSpi) {
-  return ConnectSession(m_sh, pszFrontAddr, pSpi);
-}
-
-int CKORVATraderApiEx::Join() {
-  if (m_sh == nullptr) return 0;
-  std::shared_ptr<DoneSignal> done = m_sh->workersDone();
-  done->wait();  // touches only the shared flag: Release may free this object meanwhile
-  return 0;
-}
-
-void CKORVATraderApiEx::SubscribePrivateTopic(KORVASTRADOAPI::KORVA_TE_RESUME_TYPE nResumeType) {
-  const auto mode = static_cast<unsigned>(nResumeType);
-  m_sh->m_nResumeType.store(mode <= KORVASTRADOAPI::KORVA_TERT_QUICK ? static_cast<int>(mode)
-                                                                     : KORVASTRADOAPI::KORVA_TERT_QUICK);
-}
-
-int CKORVATraderApiEx::OpenApiLog(const char* pszLogFileName) {
+int OpenLog(CSessionHandle& session, const char* pszLogFileName) {
   const bool named = pszLogFileName != nullptr && pszLogFileName[0] != '\0';
-  SessionLog& log = m_sh->m_log;
+  SessionLog& log = session.m_log;
   if (log.level() > api_log::kHighestPlainLevel) {
     if (named) return 0;
     log.setLevel(api_log::kHighestPlainLevel);
@@ -65,7 +24,68 @@ int CKORVATraderApiEx::OpenApiLog(const char* pszLogFileName) {
     return 0;
   }
   if (!log.openNamedByApplication(pszLogFileName)) return -1;
-  api_log::WriteNamedLogBanner(*m_sh);
+  api_log::WriteNamedLogBanner(session);
   log.setLevel(api_log::kRecordLogLevel);
   return 0;
+}
+
+}  // namespace
+
+CKORVATraderApiEx::~CKORVATraderApiEx() {
+  delete m_sh;
+  m_sh = nullptr;
+  m_released->signal();
+}
+
+// Calls that start from now on are refused, and the waits of the session end (an Init
+// waiting for an answer, a push waiting for room); the object is freed once the calls
+// already in progress have returned. The callback thread cannot join itself, nor free
+// the session it is still running in: from a callback, the object is freed on a thread
+// of its own, once the callback thread has returned and ended. A second Release while the
+// first still runs returns at once.
+void CKORVATraderApiEx::Release() {
+  if (!m_calls.close()) return;
+  if (m_sh != nullptr) m_sh->beginTeardown();
+  if (m_sh == nullptr || !m_sh->onCallbackThread()) {
+    m_calls.awaitIdle();
+    delete this;
+    return;
+  }
+  try {
+    std::thread([this] {
+      m_calls.awaitIdle();
+      delete this;
+    }).detach();
+  } catch (const std::system_error&) {
+    m_sh->TD_LOG(kReleaseLogLevel, "Release: no thread to end the session on; it stays until the process ends");
+  }
+}
+
+int CKORVATraderApiEx::Init(char* pszFrontAddr, KORVASTRADOAPI::KORVATraderSpi* pSpi) {
+  return admitted([&] { return ConnectSession(m_sh, pszFrontAddr, pSpi); });
+}
+
+// Waits outside the gate: it counts as a call only while it takes the shared flag, so a
+// Release on another thread neither waits for it nor frees the flag under it.
+int CKORVATraderApiEx::Join() {
+  std::shared_ptr<DoneSignal> done;
+  {
+    const KORVAAPI::CallGate::Pass pass(m_calls);
+    if (m_sh == nullptr) return 0;
+    done = m_sh->workersDone();
+  }
+  done->wait();
+  return 0;
+}
+
+void CKORVATraderApiEx::SubscribePrivateTopic(KORVASTRADOAPI::KORVA_TE_RESUME_TYPE nResumeType) {
+  const KORVAAPI::CallGate::Pass pass(m_calls);
+  if (!pass.admitted()) return;
+  const auto mode = static_cast<unsigned>(nResumeType);
+  m_sh->m_nResumeType.store(mode <= KORVASTRADOAPI::KORVA_TERT_QUICK ? static_cast<int>(mode)
+                                                                     : KORVASTRADOAPI::KORVA_TERT_QUICK);
+}
+
+int CKORVATraderApiEx::OpenApiLog(const char* pszLogFileName) {
+  return admitted([&] { return OpenLog(*m_sh, pszLogFileName); });
 }

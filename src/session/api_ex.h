@@ -5,6 +5,7 @@
 #include "KORVATraderApi.h"
 #include "common/korva_export.h"
 #include "port/query_gap_state.h"
+#include "runtime/call_gate.h"
 #include "runtime/done_signal.h"
 
 class CSessionHandle;
@@ -16,6 +17,9 @@ class SessionPort;
 // their order is fixed as well.
 class KORVA_EXPORT CKORVATraderApiEx : public KORVASTRADOAPI::KORVATraderApi {
  public:
+  // What a call returns that starts once Release has begun: "not sent".
+  static constexpr int kReleasingResult = -1;
+
   ~CKORVATraderApiEx() override;
 
   void Release() override;
@@ -94,6 +98,15 @@ class KORVA_EXPORT CKORVATraderApiEx : public KORVASTRADOAPI::KORVATraderApi {
   virtual int ReqArbitrage(KORVASTRADOAPI::KORVAArbitrageField* pArbitrage);
   virtual int ReqArbitrageModify(KORVASTRADOAPI::KORVAArbitrageModifyField* pArbitrageModify);
 
+  // Runs `call` as a call of the application unless Release has begun; Release frees
+  // nothing until the calls it admitted have returned. Every request method, Init and
+  // OpenApiLog start here.
+  template <class Call>
+  int admitted(Call call) {
+    const KORVAAPI::CallGate::Pass pass(m_calls);
+    return pass.admitted() ? call() : kReleasingResult;
+  }
+
   // Created by the factory, owned and deleted by this object.
   CSessionHandle* m_sh = nullptr;
   // The same session as the request methods see it.
@@ -102,4 +115,7 @@ class KORVA_EXPORT CKORVATraderApiEx : public KORVASTRADOAPI::KORVATraderApi {
   std::shared_ptr<DoneSignal> m_released = std::make_shared<DoneSignal>();
   // The minimum-gap state of the queries, guarded by its own lock.
   port::QryGapState m_qryGap;
+  // The application's calls in progress; Release closes it and waits until they have
+  // returned.
+  KORVAAPI::CallGate m_calls;
 };

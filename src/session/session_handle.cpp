@@ -56,8 +56,7 @@ void CSessionHandle::fillNodePool() {
 }
 
 CSessionHandle::~CSessionHandle() {
-  TD_LOG(6, "Release TraderApi");
-  m_pSpi.store(nullptr);
+  beginTeardown();
   stopWorkers();
   drainDataQueue();
   if (m_connector != nullptr) apr_socket_close(m_connector);
@@ -83,11 +82,16 @@ CSessionHandle::~CSessionHandle() {
   korva_apr_release();
 }
 
+void CSessionHandle::beginTeardown() {
+  if (!m_teardownBegun.exchange(true)) TD_LOG(6, "Release TraderApi");
+  m_pSpi.store(nullptr);
+  m_taskMng->set_quit();
+  m_semCheckConnect->notify_locked();  // an Init waiting for an answer gives up at once
+}
+
 // Ends the session on the wire and joins the receive, callback and monitor threads.
 void CSessionHandle::stopWorkers() {
   static constexpr apr_interval_time_t kSessionEndGraceUs = 15000;
-  m_taskMng->set_quit();
-  m_semCheckConnect->notify_locked();  // an Init waiting for an answer gives up at once
   if (m_connector != nullptr) {
     char line[64];
     const int len = std::snprintf(line, sizeof line, "%d|%ld||\r\n", command::kSessionEnd, m_sessionID.load());

@@ -96,6 +96,11 @@ class CSessionHandle : public SessionPort {
   // The receive thread found `connection` broken: Init stops waiting for its answer.
   void signalConnectionLost(unsigned short connection);
 
+  // The first steps of the teardown, which Release takes before it waits for the calls in
+  // progress: no callback from here on, and the waits of the workers, of Init and of a
+  // push for room end. The destructor takes them again, for an Init that was still running
+  // may have registered its callback object meanwhile.
+  void beginTeardown();
   bool isQuit() const { return m_taskMng != nullptr && m_taskMng->is_quit(); }
   bool onCallbackThread() const;
 
@@ -228,4 +233,6 @@ class CSessionHandle : public SessionPort {
   // and the destructor.
   data_node* m_pTdDataAdrr = nullptr;
   std::shared_ptr<DoneSignal> m_workersDone = std::make_shared<DoneSignal>();
+  // Atomic: the teardown has begun (its first log line is written once).
+  std::atomic<bool> m_teardownBegun{false};
 };

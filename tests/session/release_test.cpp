@@ -1,11 +1,13 @@
 // Release called from inside a callback: the object goes once the callback has
-// returned, no callback follows, and nothing runs on freed memory (run under ASan).
+// returned, no callback follows, a request the callback makes after Release returns -1,
+// and nothing runs on freed memory (run under ASan).
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <ostream>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "KORVATraderApi.h"
 #include "session/api_ex.h"
 #include "sim/sim_front.h"
+#include "support/orders.h"
 #include "support/recording_spi.h"
 
 using namespace std::chrono_literals;
@@ -23,6 +26,8 @@ using korva_test::RecordingSpi;
 
 namespace {
 
+constexpr int kSeparatorRefusal = -3;
+constexpr int kReleasing = -1;
 constexpr char kMarkerLine[] = "1028|9|7|000000000001|-11|0|-00000001|after release|cu2401|err";
 
 struct ReleaseCase {
@@ -56,9 +61,15 @@ TEST_P(ReleaseFromCallback, FreesTheObjectOnceTheCallbackReturned) {
   ASSERT_EQ(api->OpenApiLog((dir + "/record.log").c_str()), 0);  // the record log runs after callbacks
   std::shared_ptr<DoneSignal> released = static_cast<CKORVATraderApiEx*>(api)->m_released;
   bool releaseReturned = false;
+  int beforeRelease = 0;
+  int afterRelease = 0;
   spi.setHook(param.callback, [&](const korva_test::RecordedCall&) {
+    KORVASTRADOAPI::KORVAInsertOrderField order = korva_test::ValidOrder();
+    std::strcpy(order.instrumentID, "IF|2301");
+    beforeRelease = api->ReqInsertOrder(&order);
     api->Release();
     releaseReturned = true;
+    afterRelease = api->ReqInsertOrder(&order);
   });
   std::string address = front.frontAddress();
   ASSERT_EQ(api->Init(&address[0], &spi), 0);
@@ -66,6 +77,8 @@ TEST_P(ReleaseFromCallback, FreesTheObjectOnceTheCallbackReturned) {
   param.trigger(front);
   ASSERT_TRUE(released->waitFor(10s));
   EXPECT_TRUE(releaseReturned);
+  EXPECT_EQ(beforeRelease, kSeparatorRefusal);
+  EXPECT_EQ(afterRelease, kReleasing);
   EXPECT_EQ(spi.count(param.callback), 1u);
   EXPECT_EQ(spi.count("OnRtnErrorMsg"), std::string(param.callback) == "OnRtnErrorMsg" ? 1u : 0u);
 }
