@@ -47,7 +47,6 @@ public:
     void Stop();
 
     void SetLogLevel(int level) { logLevel_ = level; }
-    int GetLogLevel() const { return logLevel_; }
 
     // Lines whose level is not above the logger's level are dropped at once.
     void Append2(int level, const char* format, va_list args);

@@ -105,20 +105,11 @@ public:
     unsigned GetRefCount() const { return refcount_.load(); }
 
     apr_socket_t* GetSocket() const { return thesock_; }
-    const char* GetReadBuf() const { return rbuf_; }
-    int GetReadSize() const { return rsize_; }
     const InetAddress& GetPeerAddress() const { return netInfo_; }
     ChannelInfo& GetChannelInfo() { return chlInfo_; }
-    int GetIndex() const { return chIndex_; }
     void SetIndex(int index) { chIndex_ = index; }
     bool IsDisconnected() const { return disconnected_.load() != 0; }
-    std::int64_t GetConnectTime() const { return connTime_; }
     std::int64_t GetDisconnectTime() const { return disconnTime_; }
-    std::int64_t GetLastHeartbeat() const { return lastHeatBeat; }
-    void SetLastHeartbeat(std::int64_t seconds) { lastHeatBeat = seconds; }
-    unsigned NextSeqNum() { return nSeqNum_++; }
-    void* GetLastTask() const { return lastTaskObj; }
-    void SetLastTask(void* task) { lastTaskObj = task; }
 
 private:
     friend class Reactor;

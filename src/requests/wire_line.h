@@ -230,18 +230,17 @@ class WireLine {
 
   constexpr explicit WireLine(Rows... rows) : rows_(rows...) {}
 
-  // Appends the fields after the command id, each whole or not at all; the caller writes
-  // the head and the tail.
-  template <int N>
-  void encode(const Record& record, FieldEncoder<N>& out) const {
-    encodeRows(record, out);
-  }
-
   // The whole line: the command id, the fields and "\r\n", into the encoder that holds it
   // at its widest, so that no field is ever left out.
   void encodeLine(int command, const Record& record, Encoder& out) const {
     out.template EncodeLine<kLongestLine>(
         command, [&](FieldCursor& fields) { encodeRows(record, fields); }, kLineEnd);
+  }
+
+  // Calls visit(row) for each row in wire order.
+  template <class Visit>
+  void forEachRow(Visit visit) const {
+    std::apply([&](const auto&... row) { (visit(row), ...); }, rows_);
   }
 
   // The first member in wire order that holds '|', '\r' or '\n', or null: such a member
@@ -257,8 +256,7 @@ class WireLine {
   }
 
  private:
-  template <class Out>
-  void encodeRows(const Record& record, Out& out) const {
+  void encodeRows(const Record& record, FieldCursor& out) const {
     std::apply([&](const auto&... row) { (wire_rows::EncodeRow(out, record, row), ...); }, rows_);
   }
 
@@ -266,7 +264,9 @@ class WireLine {
   template <class NameOf>
   const char* firstRowNamed(NameOf nameOf) const {
     const char* found = nullptr;
-    std::apply([&](const auto&... row) { ((found = found != nullptr ? found : nameOf(row)), ...); }, rows_);
+    forEachRow([&](const auto& row) {
+      if (found == nullptr) found = nameOf(row);
+    });
     return found;
   }
 

@@ -7,7 +7,7 @@
 //
 // Handlers name their descriptor as a template argument, deliverLine<kRtnOrder>(...): its
 // tables are then known when compiling and run as straight code, one inlined call per row
-// in table order. A descriptor given at run time is walked row by row, to the same result.
+// in table order.
 
 #include <cstddef>
 #include <cstring>
@@ -33,57 +33,28 @@ void StoreTopic(SessionPort& session, const Record& record, int topicId) {
 // library's memset is several times faster on records of that size.
 void ZeroBytes(void* bytes, std::size_t count);
 
-// A descriptor named as a template argument.
 template <const auto& Descriptor>
-struct Compiled {};
+using DescriptorType = std::remove_cv_t<std::remove_reference_t<decltype(Descriptor)>>;
 
 // A table of a descriptor known when compiling, named by the descriptor and the member
 // that holds it.
 template <const auto& Descriptor, auto Table>
-struct CompiledRows {
+struct DescriptorRows {
   static constexpr auto kRows = Descriptor.*Table;
   static constexpr std::size_t kCount = static_cast<std::size_t>(kRows.end() - kRows.begin());
   template <std::size_t Index>
   static constexpr auto kRow = kRows.begin()[Index];
 };
 
-// The descriptor and its tables, from either source.
-template <class Record, class Callback>
-const LineDescriptor<Record, Callback>& DescriptorOf(const LineDescriptor<Record, Callback>& descriptor) {
-  return descriptor;
-}
-template <const auto& Descriptor>
-constexpr const auto& DescriptorOf(Compiled<Descriptor>) {
-  return Descriptor;
-}
-template <auto Table, class Record, class Callback>
-auto RowsOf(const LineDescriptor<Record, Callback>& descriptor) {
-  return descriptor.*Table;
-}
-template <auto Table, const auto& Descriptor>
-CompiledRows<Descriptor, Table> RowsOf(Compiled<Descriptor>) {
-  return {};
-}
+// A table of its own known when compiling, for lines read outside a descriptor.
+template <const auto& Table>
+struct TableRows {
+  static constexpr std::size_t kCount = std::extent_v<std::remove_reference_t<decltype(Table)>>;
+  template <std::size_t Index>
+  static constexpr auto kRow = Table[Index];
+};
 
-// A table walked at run time.
-template <class Record>
-void DecodeRows(TableRef<WireField<Record>> rows, FieldDecoder& decoder, Record& record, LineExtras& extras) {
-  for (const WireField<Record>& row : rows) {
-    if (!row.decode(decoder, record, extras)) return;
-  }
-}
-template <class Record>
-void ApplyPresets(TableRef<Preset<Record>> rows, Record& record) {
-  for (const Preset<Record>& row : rows) row.apply(record);
-}
-template <class Record>
-void CopyFromErrorRecord(TableRef<ErrorCopy<Record>> rows, const KORVASTRADOAPI::KORVAErrorRtnField& error,
-                         Record& record) {
-  for (const ErrorCopy<Record>& row : rows) row.apply(error, record);
-}
-
-// The same rows known when compiling: each row's function is a template argument, so the
-// call is direct.
+// Each row's function is a template argument, so the call is direct.
 template <auto Decode, class Record>
 bool DecodeRow(FieldDecoder& decoder, Record& record, LineExtras& extras) {
   return Decode(decoder, record, extras);
@@ -100,52 +71,36 @@ template <class Rows, class Record, std::size_t... Index>
                                     std::index_sequence<Index...>) {
   static_cast<void>((... && DecodeRow<Rows::template kRow<Index>.decode>(decoder, record, extras)));
 }
-template <const auto& Descriptor, auto Table, class Record>
-void DecodeRows(CompiledRows<Descriptor, Table>, FieldDecoder& decoder, Record& record, LineExtras& extras) {
-  using Rows = CompiledRows<Descriptor, Table>;
-  DecodeEachRow<Rows>(decoder, record, extras, std::make_index_sequence<Rows::kCount>{});
-}
 
 template <class Rows, class... Arguments, std::size_t... Index>
 void ApplyEachRow(std::index_sequence<Index...>, Arguments&... arguments) {
   (ApplyRow<Rows::template kRow<Index>.apply>(arguments...), ...);
 }
-template <const auto& Descriptor, auto Table, class Record>
-void ApplyPresets(CompiledRows<Descriptor, Table>, Record& record) {
-  using Rows = CompiledRows<Descriptor, Table>;
-  ApplyEachRow<Rows>(std::make_index_sequence<Rows::kCount>{}, record);
-}
-template <const auto& Descriptor, auto Table, class Record>
-void CopyFromErrorRecord(CompiledRows<Descriptor, Table>, const KORVASTRADOAPI::KORVAErrorRtnField& error,
-                         Record& record) {
-  using Rows = CompiledRows<Descriptor, Table>;
-  ApplyEachRow<Rows>(std::make_index_sequence<Rows::kCount>{}, error, record);
+template <class Rows, class... Arguments>
+void ApplyRows(Arguments&... arguments) {
+  ApplyEachRow<Rows>(std::make_index_sequence<Rows::kCount>{}, arguments...);
 }
 
 // Decodes the fields after the command id until the line runs out; members the line does
 // not reach keep their zero or preset.
 template <class Rows, class Record>
-void DecodeFieldsAfterId(Rows rows, const char* line, int length, Record& record, LineExtras& extras) {
+void DecodeFieldsAfterId(const char* line, int length, Record& record, LineExtras& extras) {
   FieldDecoder decoder(line, length);
   if (!decoder.DecodeEmptyField(1)) return;
-  DecodeRows(rows, decoder, record, extras);
+  DecodeEachRow<Rows>(decoder, record, extras, std::make_index_sequence<Rows::kCount>{});
 }
 
-// A table given at run time, for lines read outside a descriptor.
-template <class Record>
-void DecodeLine(TableRef<WireField<Record>> fields, const char* line, int length, Record& record, LineExtras& extras) {
-  DecodeFieldsAfterId(fields, line, length, record, extras);
+// A table of its own, for lines read outside a descriptor.
+template <const auto& Fields, class Record>
+void DecodeLine(const char* line, int length, Record& record, LineExtras& extras) {
+  DecodeFieldsAfterId<TableRows<Fields>>(line, length, record, extras);
 }
-
-template <class Source>
-using DescriptorType = std::remove_cv_t<std::remove_reference_t<decltype(DescriptorOf(std::declval<Source>()))>>;
 
 // Decodes the line and runs the descriptor's fixup on what it read.
-template <class Source, class Record>
-void DecodeRecord(const Source& source, const char* line, int length, Record& record, LineExtras& extras) {
-  DecodeFieldsAfterId(RowsOf<&DescriptorType<Source>::fields>(source), line, length, record, extras);
-  const auto& descriptor = DescriptorOf(source);
-  if (descriptor.fixup != nullptr) descriptor.fixup(record);
+template <const auto& Descriptor, class Record>
+void DecodeRecord(const char* line, int length, Record& record, LineExtras& extras) {
+  DecodeFieldsAfterId<DescriptorRows<Descriptor, &DescriptorType<Descriptor>::fields>>(line, length, record, extras);
+  if (Descriptor.fixup != nullptr) Descriptor.fixup(record);
 }
 
 template <class Record, class Callback>
@@ -171,14 +126,14 @@ void WriteRecordLog(const LineDescriptor<Record, Callback>& descriptor, SessionP
 
 // Answers and query answers: an error line is not decoded; the record gets the members
 // its descriptor copies from the error record. True for an error line.
-template <class Source, class Record>
-bool ReadAnswer(const Source& source, SessionPort& session, const char* line, int length, Record& record,
+template <const auto& Descriptor, class Record>
+bool ReadAnswer(SessionPort& session, const char* line, int length, Record& record,
                 KORVASTRADOAPI::KORVAErrorRtnField& error, LineExtras& extras) {
   if (CErrMsgRsp::SpiFromFront(error, line, length, session.frontVersion()) == 0) {
-    DecodeRecord(source, line, length, record, extras);
+    DecodeRecord<Descriptor>(line, length, record, extras);
     return false;
   }
-  CopyFromErrorRecord(RowsOf<&DescriptorType<Source>::errorCopies>(source), error, record);
+  ApplyRows<DescriptorRows<Descriptor, &DescriptorType<Descriptor>::errorCopies>>(error, record);
   return true;
 }
 
@@ -192,16 +147,17 @@ AnswerCallback<Record> CallbackOfType(const TransferCallbacks<Record>& callbacks
 }
 
 // Transfer lines test for their own error form; the record of an error line stays zero.
-template <class Source, class Record>
-void DeliverTransfer(const Source& source, KORVASTRADOAPI::KORVATraderSpi& spi, const char* line, int length,
-                     Record& record, KORVASTRADOAPI::KORVAErrorRtnField& error, LineExtras& extras) {
+template <const auto& Descriptor, class Record>
+void DeliverTransfer(KORVASTRADOAPI::KORVATraderSpi& spi, const char* line, int length, Record& record,
+                     KORVASTRADOAPI::KORVAErrorRtnField& error, LineExtras& extras) {
+  using Type = DescriptorType<Descriptor>;
   const bool errorLine = records::EndsInErrorMark(line, length);
   if (errorLine) {
-    DecodeFieldsAfterId(RowsOf<&DescriptorType<Source>::errorFields>(source), line, length, error, extras);
+    DecodeFieldsAfterId<DescriptorRows<Descriptor, &Type::errorFields>>(line, length, error, extras);
   } else {
-    DecodeFieldsAfterId(RowsOf<&DescriptorType<Source>::fields>(source), line, length, record, extras);
+    DecodeFieldsAfterId<DescriptorRows<Descriptor, &Type::fields>>(line, length, record, extras);
   }
-  const AnswerCallback<Record> callback = CallbackOfType(DescriptorOf(source).callback, extras.transferType);
+  const AnswerCallback<Record> callback = CallbackOfType(Descriptor.callback, extras.transferType);
   if (callback != nullptr) (spi.*callback)(&record, errorLine ? &error : nullptr);
 }
 
@@ -214,59 +170,44 @@ void FinishLine(const LineDescriptor<Record, Callback>& descriptor, SessionPort&
 }
 
 // Answer, query-answer and transfer lines, which may be error lines.
-template <class Source, class Record>
-void DeliverAnswer(const Source& source, KORVASTRADOAPI::KORVATraderSpi& spi, SessionPort& session,
-                   const char* line, int length, Record& record, LineExtras& extras) {
-  using Callback = typename DescriptorType<Source>::CallbackType;
-  const auto& descriptor = DescriptorOf(source);
+template <const auto& Descriptor, class Record>
+void DeliverAnswer(KORVASTRADOAPI::KORVATraderSpi& spi, SessionPort& session, const char* line, int length,
+                   Record& record, LineExtras& extras) {
+  using Callback = typename DescriptorType<Descriptor>::CallbackType;
   KORVASTRADOAPI::KORVAErrorRtnField error;
   ZeroBytes(&error, sizeof error);
   if constexpr (std::is_same<Callback, AnswerCallback<Record>>::value) {
-    const bool errorLine = ReadAnswer(source, session, line, length, record, error, extras);
-    (spi.*descriptor.callback)(&record, errorLine ? &error : nullptr);
+    const bool errorLine = ReadAnswer<Descriptor>(session, line, length, record, error, extras);
+    (spi.*Descriptor.callback)(&record, errorLine ? &error : nullptr);
   } else if constexpr (std::is_same<Callback, TransferCallbacks<Record>>::value) {
-    DeliverTransfer(source, spi, line, length, record, error, extras);
+    DeliverTransfer<Descriptor>(spi, line, length, record, error, extras);
   } else {
     static_assert(std::is_same<Callback, QueryCallback<Record>>::value, "unknown callback form");
-    const bool errorLine = ReadAnswer(source, session, line, length, record, error, extras);
-    extras.endFlag = errorLine || EndFlagOf(descriptor, extras);
-    (spi.*descriptor.callback)(&record, errorLine ? &error : nullptr, extras.endFlag);
+    const bool errorLine = ReadAnswer<Descriptor>(session, line, length, record, error, extras);
+    extras.endFlag = errorLine || EndFlagOf(Descriptor, extras);
+    (spi.*Descriptor.callback)(&record, errorLine ? &error : nullptr, extras.endFlag);
   }
-  FinishLine(descriptor, session, record, &error, extras);
+  FinishLine(Descriptor, session, record, &error, extras);
 }
 
-template <class Source>
-void DeliverLine(const Source& source, KORVASTRADOAPI::KORVATraderSpi& spi, SessionPort& session, const char* line,
-                 int length) {
-  using Descriptor = DescriptorType<Source>;
-  using Record = typename Descriptor::RecordType;
-  static_assert(std::is_trivially_copyable<Record>::value, "records are plain structures");
-  const auto& descriptor = DescriptorOf(source);
-  Record record;
-  ZeroBytes(&record, sizeof record);
-  ApplyPresets(RowsOf<&Descriptor::presets>(source), record);
-  LineExtras extras;
-
-  if constexpr (std::is_same<typename Descriptor::CallbackType, ReportCallback<Record>>::value) {
-    DecodeRecord(source, line, length, record, extras);
-    (spi.*descriptor.callback)(&record);
-    FinishLine(descriptor, session, record, nullptr, extras);
-  } else {
-    DeliverAnswer(source, spi, session, line, length, record, extras);
-  }
-}
-
-// A descriptor known when compiling: the handlers' form.
+// The handlers' one entry: a descriptor known when compiling.
 template <const auto& Descriptor>
 void deliverLine(KORVASTRADOAPI::KORVATraderSpi& spi, SessionPort& session, const char* line, int length) {
-  DeliverLine(Compiled<Descriptor>{}, spi, session, line, length);
-}
+  using Type = DescriptorType<Descriptor>;
+  using Record = typename Type::RecordType;
+  static_assert(std::is_trivially_copyable<Record>::value, "records are plain structures");
+  Record record;
+  ZeroBytes(&record, sizeof record);
+  ApplyRows<DescriptorRows<Descriptor, &Type::presets>>(record);
+  LineExtras extras;
 
-// A descriptor given at run time.
-template <class Record, class Callback>
-void deliverLine(const LineDescriptor<Record, Callback>& descriptor, KORVASTRADOAPI::KORVATraderSpi& spi,
-                 SessionPort& session, const char* line, int length) {
-  DeliverLine(descriptor, spi, session, line, length);
+  if constexpr (std::is_same<typename Type::CallbackType, ReportCallback<Record>>::value) {
+    DecodeRecord<Descriptor>(line, length, record, extras);
+    (spi.*Descriptor.callback)(&record);
+    FinishLine(Descriptor, session, record, nullptr, extras);
+  } else {
+    DeliverAnswer<Descriptor>(spi, session, line, length, record, extras);
+  }
 }
 
 }  // namespace responses

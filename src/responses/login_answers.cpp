@@ -51,12 +51,15 @@ constexpr WireField<Logout> kLogoutRefused[] = {
 };
 
 // Decodes the head, then the whole line in the form that the head's error code names.
-template <class Record>
-void DecodeAnswer(TableRef<WireField<Record>> head, TableRef<WireField<Record>> accepted,
-                  TableRef<WireField<Record>> refused, const char* line, int length, Record& record) {
+template <const auto& Head, const auto& Accepted, const auto& Refused, class Record>
+void DecodeAnswer(const char* line, int length, Record& record) {
   LineExtras extras;
-  DecodeLine(head, line, length, record, extras);
-  DecodeLine(record.nErrorID == 0 ? accepted : refused, line, length, record, extras);
+  DecodeLine<Head>(line, length, record, extras);
+  if (record.nErrorID == 0) {
+    DecodeLine<Accepted>(line, length, record, extras);
+  } else {
+    DecodeLine<Refused>(line, length, record, extras);
+  }
 }
 
 template <class Answer>
@@ -73,7 +76,7 @@ void CRecvTask::RspUserLogin(const char* cmd_buf, int buf_len) {
   Login data{};
   KORVAErrorRtnField error{};
   data.sessionID = SessionPort::kNoSessionId;
-  DecodeAnswer<Login>(kLoginHead, kLoginAccepted, kLoginRefused, cmd_buf, buf_len, data);
+  DecodeAnswer<kLoginHead, kLoginAccepted, kLoginRefused>(cmd_buf, buf_len, data);
   const bool failed = data.nErrorID != 0;
   if (!failed) {
     data.loginResult = kSuccess;
@@ -98,7 +101,7 @@ void CRecvTask::RspUserLogin(const char* cmd_buf, int buf_len) {
 void CRecvTask::RspUserLogout(const char* cmd_buf, int buf_len) {
   Logout data{};
   KORVAErrorRtnField error{};
-  DecodeAnswer<Logout>(kLogoutHead, kLogoutHead, kLogoutRefused, cmd_buf, buf_len, data);
+  DecodeAnswer<kLogoutHead, kLogoutHead, kLogoutRefused>(cmd_buf, buf_len, data);
   if (data.nErrorID == 0) {
     data.logoutResult = kSuccess;
     m_port->countLogout();

@@ -68,8 +68,8 @@ void storeFrontVersion(CSessionHandle* sh, const BString256& version) {
 
 void decodeAnswer(const char* line, int length, FrontAnswer& answer) {
   responses::LineExtras extras;
-  responses::DecodeLine<FrontAnswer>(kAnswerHead, line, length, answer, extras);
-  if (answer.module == kTradeModule) responses::DecodeLine<FrontAnswer>(kTradeFrontAnswer, line, length, answer, extras);
+  responses::DecodeLine<kAnswerHead>(line, length, answer, extras);
+  if (answer.module == kTradeModule) responses::DecodeLine<kTradeFrontAnswer>(line, length, answer, extras);
 }
 
 Verdict judge(const FrontAnswer& terms, int frontVersion) {

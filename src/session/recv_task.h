@@ -143,7 +143,6 @@ class CRecvTask : public KORVAAPI::CAbstractTask {
   void handOn(data_node* node, apr_size_t got, bool moreWaiting, unsigned& unrung);
   void ringFor(unsigned& unrung);
   data_node* takeNode(data_node* kept);
-  bool readInto(apr_socket_t* sock, data_node* node);
   bool hasConnection();
   bool reportLostConnection(unsigned short connection, data_node* node, apr_status_t rv, apr_size_t got);
   bool takeOutOfPollSet(unsigned short connection);

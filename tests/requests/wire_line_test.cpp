@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "requests/checked_wire_line.h"
 #include "requests/wire_line.h"
 
 namespace {
@@ -29,7 +30,7 @@ constexpr auto kSampleLine = requests::MakeWireLine<Sample>(
 std::string Encode(const Sample& sample) {
   FieldEncoder<1024> out;
   out.EncodeHead(9);
-  kSampleLine.encode(sample, out);
+  korva_test::EncodeFields(kSampleLine, sample, out);
   out.EncodeTail("\r\n");
   return out.c_str();
 }
@@ -89,7 +90,7 @@ constexpr auto kTrailingConstantsLine = requests::MakeWireLine<Sample>(
 TEST(WireLine, ConstantRowsAreWrittenWhateverTheRecordHolds) {
   FieldEncoder<1024> out;
   out.EncodeHead(9);
-  kTrailingConstantsLine.encode(MakeSample(), out);
+  korva_test::EncodeFields(kTrailingConstantsLine, MakeSample(), out);
   EXPECT_STREQ(out.c_str(), "9|AB|0|-1|-9223372036854775808");
   EXPECT_EQ(kTrailingConstantsLine.firstLineBreakingMember(MakeSample()), nullptr);
 }
@@ -151,7 +152,7 @@ constexpr auto kLongNoteLine = requests::MakeWireLine<LongNote>(
 template <class Encoder>
 std::string EncodeLongNote(const LongNote& record, Encoder& out) {
   out.EncodeHead(1099);
-  kLongNoteLine.encode(record, out);
+  korva_test::EncodeFields(kLongNoteLine, record, out);
   out.EncodeTail("\r\n");
   return std::string(out.c_str(), static_cast<std::size_t>(out.size()));
 }

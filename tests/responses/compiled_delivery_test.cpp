@@ -1,8 +1,8 @@
 // A descriptor named as a template argument (the handlers' form, its tables unrolled when
-// compiling) delivers exactly what the same descriptor walked at run time delivers: the
-// same callbacks, record bytes, error records, last-line flags, private-topic numbers and
-// record log, for whole lines, cut lines, error lines and garbled lines of every handling
-// mode.
+// compiling) delivers exactly what the same descriptor walked at run time by the reference
+// delivers: the same callbacks, record bytes, error records, last-line flags, private-topic
+// numbers and record log, for whole lines, cut lines, error lines and garbled lines of every
+// handling mode.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "responses/line_delivery.h"
+#include "responses/reference_line_delivery.h"
 #include "support/fake_port.h"
 #include "support/recording_spi.h"
 
@@ -119,7 +120,7 @@ void ExpectSameDelivery(const std::string& line) {
     if (form == 0) {
       deliverLine<Descriptor>(spi, port, line.data(), static_cast<int>(line.size()));
     } else {
-      deliverLine(Descriptor, spi, port, line.data(), static_cast<int>(line.size()));
+      reference_delivery::deliverLine(Descriptor, spi, port, line.data(), static_cast<int>(line.size()));
     }
     outcomes[form].calls = spi.calls();
     outcomes[form].topics = port.topics;

@@ -44,9 +44,9 @@ class LineDelivery : public ::testing::Test {
   }
   void TearDown() override { std::remove(logPath_.c_str()); }
 
-  template <class Descriptor>
-  void deliver(const Descriptor& descriptor, const std::string& line) {
-    deliverLine(descriptor, spi, session, line.data(), static_cast<int>(line.size()));
+  template <const auto& Descriptor>
+  void deliver(const std::string& line) {
+    deliverLine<Descriptor>(spi, session, line.data(), static_cast<int>(line.size()));
   }
 
   bool lastFlag() const { return spi.calls("OnRspQryOrderInfo").back().endFlag; }
@@ -83,18 +83,18 @@ TEST_F(LineDelivery, LastLineFlag) {
       {"1032|1|2|0|IF2301|9|3|acc|-5|1|2|gone|IF2301|err", true, true, true},
   };
   for (const Case& c : cases) {
-    deliver(kQuery, c.line);
+    deliver<kQuery>(c.line);
     EXPECT_EQ(lastFlag(), c.fromField) << c.line;
-    deliver(kQueryFalseWhenCut, c.line);
+    deliver<kQueryFalseWhenCut>(c.line);
     EXPECT_EQ(lastFlag(), c.falseWhenCut) << c.line;
-    deliver(kQueryAlwaysLast, c.line);
+    deliver<kQueryAlwaysLast>(c.line);
     EXPECT_EQ(lastFlag(), c.alwaysLast) << c.line;
   }
 }
 
 TEST_F(LineDelivery, TwoLinesOfOneAnswerAreTwoFreshRecords) {
-  deliver(kQuery, "1032|1|2|0|IF2301");
-  deliver(kQuery, "1032|3|4|1");
+  deliver<kQuery>("1032|1|2|0|IF2301");
+  deliver<kQuery>("1032|3|4|1");
   const auto first = spi.record<Q>("OnRspQryOrderInfo", 0);
   const auto second = spi.record<Q>("OnRspQryOrderInfo", 1);
   ASSERT_TRUE(first && second);
@@ -106,7 +106,7 @@ TEST_F(LineDelivery, TwoLinesOfOneAnswerAreTwoFreshRecords) {
 }
 
 TEST_F(LineDelivery, ErrorLineOfAQueryIsTheLastLineWithAZeroRecord) {
-  deliver(kQuery, "1032|7|3|000000001001|-5|1|2|no such order|IF2301|err");
+  deliver<kQuery>("1032|7|3|000000001001|-5|1|2|no such order|IF2301|err");
   const auto call = spi.call("OnRspQryOrderInfo");
   ASSERT_TRUE(call);
   EXPECT_TRUE(call->hasError);
@@ -122,9 +122,9 @@ TEST_F(LineDelivery, ErrorLineOfAQueryIsTheLastLineWithAZeroRecord) {
 // with code 0 logs the record instead.
 TEST_F(LineDelivery, LoggedRecordFollowsTheErrorCode) {
   openLog(3);
-  deliver(kQuery, "1032|7|3|000000001001|-5|1|2|gone|IF2301|err");
-  deliver(kQuery, "1032|8|3|000000001001|0|1|2|fine|IF2301|err");
-  deliver(kQuery, "1032|9|2|0|IF2301");
+  deliver<kQuery>("1032|7|3|000000001001|-5|1|2|gone|IF2301|err");
+  deliver<kQuery>("1032|8|3|000000001001|0|1|2|fine|IF2301|err");
+  deliver<kQuery>("1032|9|2|0|IF2301");
   const std::string text = logText();
   EXPECT_NE(text.find("##### KORVAErrorRtnField begin #####\r\nRspQryOrderInforequestID=[7]\r\n"), std::string::npos)
       << text;
@@ -149,7 +149,7 @@ bool onlyOwnLineEnds(const std::string& text) {
 
 TEST_F(LineDelivery, ControlBytesFromTheFrontCannotForgeLogLines) {
   openLog(3);
-  deliver(kQuery, "1032|9|2|1|IF\n12:00:00.000000 forged\r\x1b[2J\x7f");
+  deliver<kQuery>("1032|9|2|1|IF\n12:00:00.000000 forged\r\x1b[2J\x7f");
   const std::string text = logText();
   EXPECT_NE(text.find("\r\ninstrumentID=[IF\\x0a12:00:00.000000 forged\\x0d\\x1b[2J\\x7f]\r\n"), std::string::npos)
       << text;
@@ -160,7 +160,7 @@ TEST_F(LineDelivery, RecordLogOnlyAtLevelThree) {
   for (unsigned level : {0u, 1u, 2u, 4u, 5u}) {
     session.m_log.close();
     openLog(level);
-    deliver(kQuery, "1032|9|2|1|IF2301");
+    deliver<kQuery>("1032|9|2|1|IF2301");
     EXPECT_EQ(logText().find("#####"), std::string::npos) << level;
   }
 }

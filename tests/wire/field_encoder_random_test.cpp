@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 
+#include "requests/checked_wire_line.h"
 #include "requests/wire_line.h"
 #include "wire/field_codec.h"
 #include "wire/reference_field_encoder.h"
@@ -346,7 +347,7 @@ void ExpectLinesAsBefore(const WireLine& table, const Record& record, bool withN
   Encoder fixed;
   Reference fixedReference;
   fixed.EncodeHead(kCommand);
-  table.encode(record, fixed);
+  korva_test::EncodeFields(table, record, fixed);
   fixed.EncodeTail("\r\n");
   EncodeRecordLineAsBefore(fixedReference, record, withNote);
   ASSERT_EQ(Text(fixed), Text(fixedReference)) << round;
