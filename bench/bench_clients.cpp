@@ -13,7 +13,7 @@
 #include <string>
 
 #include "measure.h"
-#include "session/api_ex.h"
+#include "requests/api_ex.h"
 #include "session/session_handle.h"
 
 namespace korva_bench {

@@ -24,9 +24,9 @@
 #include "KORVAApiStruct.h"
 #include "KORVATraderApi.h"
 #include "records/error_line.h"
+#include "requests/api_ex.h"
 #include "requests/wire_line.h"
-#include "session/api_ex.h"
-#include "session/recv_task.h"
+#include "responses/recv_task.h"
 #include "session/session_handle.h"
 #include "wire/field_codec.h"
 

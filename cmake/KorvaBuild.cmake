@@ -15,30 +15,29 @@ elseif(NOT KORVA_SANITIZE STREQUAL "")
 endif()
 
 set(KORVA_COMPONENTS "" CACHE INTERNAL "object libraries that make up the deliverables")
-set(KORVA_LAYERS "" CACHE INTERNAL "one entry per folder of src/: folder=dependencies=host headers")
+set(KORVA_LAYERS "" CACHE INTERNAL "one entry per folder of src/: folder=dependencies")
 
-# Records which folders of src/ the files of `folder` may include: its own, the folders of
-# DEPS (component names korva_<folder>) and, for a layer that defines members of a class
-# of a higher one, the single HOST header named. tests/layers checks every include.
+# Records which folders of src/ the files of `folder` may include: its own and the folders
+# of DEPS (component names korva_<folder>). tests/layers checks every include.
 function(korva_layer folder)
-  cmake_parse_arguments(ARG "" "HOST" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   set(deps "")
   foreach(dep IN LISTS ARG_DEPS)
     string(REGEX REPLACE "^korva_" "" dep "${dep}")
     list(APPEND deps ${dep})
   endforeach()
   list(JOIN deps "," deps)
-  set(KORVA_LAYERS ${KORVA_LAYERS} "${folder}=${deps}=${ARG_HOST}" CACHE INTERNAL "")
+  set(KORVA_LAYERS ${KORVA_LAYERS} "${folder}=${deps}" CACHE INTERNAL "")
 endfunction()
 
-# korva_component(<name> SOURCES ... [DEPS ...] [HOST <header>]): one subsystem of src/<folder>
+# korva_component(<name> SOURCES ... [DEPS ...]): one subsystem of src/<folder>
 # (name korva_<folder>) as an object library. Every component is compiled once and linked
 # into both deliverables and into the tests. A folder without sources (headers only)
 # declares its layer alone.
 function(korva_component name)
-  cmake_parse_arguments(ARG "" "HOST" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   string(REGEX REPLACE "^korva_" "" folder "${name}")
-  korva_layer(${folder} DEPS ${ARG_DEPS} HOST ${ARG_HOST})
+  korva_layer(${folder} DEPS ${ARG_DEPS})
   if(NOT ARG_SOURCES)
     return()
   endif()

@@ -1,10 +1,10 @@
 # cmake -DSOURCE_DIR=<src> -DLAYERS_FILE=<file> -P check_layers.cmake
 # Fails when a file under <src>/<folder>/ includes a header of a folder that <folder> does
-# not declare as a dependency (its one declared host header excepted), when a relative
-# include leaves the folders of <src>, when a folder of <src> declares no layer, when
-# declared dependencies form a cycle, or when a host header includes another header of
-# its own folder. An include counts in every spelling: quotes or angle brackets, blanks or
-# tabs around "include", a plain name or a path relative to the including file.
+# not declare as a dependency, when a relative include leaves the folders of <src>, when a
+# folder of <src> declares no layer, or when declared dependencies form a cycle. There is
+# no exception: dependencies run one way. An include counts in every spelling: quotes or
+# angle brackets, blanks or tabs around "include", a plain name or a path relative to the
+# including file. <file> holds one line per folder: folder=dependency,dependency,...
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -71,8 +71,8 @@ function(folder_of place result)
 endfunction()
 
 # Reads the include <line> of <file> into include_path (the name as written),
-# include_by_place (whether that name is spelled by place), include_place (where it
-# lands) and include_folder (the folder of src/ that place lies in, or "").
+# include_by_place (whether that name is spelled by place) and include_folder (the folder
+# of src/ where it lands, or "").
 function(read_include file line)
   string(REGEX MATCH "${include_line}" matched "${line}")
   set(path "${CMAKE_MATCH_2}")
@@ -81,7 +81,6 @@ function(read_include file line)
   spelled_by_place("${path}" by_place)
   set(include_path "${path}" PARENT_SCOPE)
   set(include_by_place "${by_place}" PARENT_SCOPE)
-  set(include_place "${place}" PARENT_SCOPE)
   set(include_folder "${folder}" PARENT_SCOPE)
 endfunction()
 
@@ -102,25 +101,9 @@ function(check_file folder file)
     set(target "${include_folder}")
     if(include_by_place AND target STREQUAL "")
       list(APPEND failures "src/${file} includes ${include_path}, which leaves the folders of src/")
-    # Let through: a system or library header, the folder's own, a dependency, the host.
-    elseif(NOT (target STREQUAL "" OR target STREQUAL folder OR target IN_LIST deps_${folder}
-                OR include_place STREQUAL host_${folder}))
+    # Let through: a system or library header, the folder's own, a dependency.
+    elseif(NOT (target STREQUAL "" OR target STREQUAL folder OR target IN_LIST deps_${folder}))
       list(APPEND failures "src/${file} includes ${include_path}, but ${folder} does not depend on ${target}")
-    endif()
-  endforeach()
-  set(failures "${failures}" PARENT_SCOPE)
-endfunction()
-
-# Appends to `failures` when the host header of <folder> pulls in more of its own folder
-# than itself: the exception lets through one header, not the folder behind it.
-function(check_host_header folder)
-  set(host "${host_${folder}}")
-  folder_of("${host}" host_folder)
-  file(STRINGS "${SOURCE_DIR}/${host}" lines REGEX "${include_line}")
-  foreach(line IN LISTS lines)
-    read_include("${host}" "${line}")
-    if(include_folder STREQUAL host_folder AND NOT include_place STREQUAL host)
-      list(APPEND failures "host header ${host} of ${folder} includes more of ${host_folder}: ${line}")
     endif()
   endforeach()
   set(failures "${failures}" PARENT_SCOPE)
@@ -133,10 +116,8 @@ foreach(entry IN LISTS entries)
   string(REPLACE "=" ";" parts "${entry}")
   list(GET parts 0 folder)
   list(GET parts 1 deps)
-  list(GET parts 2 host)
   string(REPLACE "," ";" deps "${deps}")
   set(deps_${folder} "${deps}")
-  set(host_${folder} "${host}")
   list(APPEND folders ${folder})
 endforeach()
 
@@ -156,9 +137,6 @@ foreach(folder IN LISTS folders)
   foreach(file IN LISTS files)
     check_file(${folder} "${file}")
   endforeach()
-  if(host_${folder})
-    check_host_header(${folder})
-  endif()
 endforeach()
 
 # A folder must not reach itself through its dependencies.

@@ -12,12 +12,12 @@
 #include "records/line_text.h"
 #include "records/record_log.h"
 #include "records/struct_formater.h"
+#include "requests/api_ex.h"
 #include "requests/local_error_lines.h"
 #include "requests/login_line.h"
 #include "requests/request_checks.h"
 #include "requests/request_record.h"
 #include "requests/session_lines.h"
-#include "session/api_ex.h"
 
 using KORVASTRADOAPI::KORVAUserLoginField;
 using KORVASTRADOAPI::KORVAUserLogoutField;

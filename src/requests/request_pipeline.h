@@ -24,10 +24,10 @@
 #include "port/session_port.h"
 #include "records/line_text.h"
 #include "records/record_log.h"
+#include "requests/api_ex.h"
 #include "requests/local_error_lines.h"
 #include "requests/request_checks.h"
 #include "requests/wire_line.h"
-#include "session/api_ex.h"
 #include "wire/field_codec.h"
 
 namespace requests {

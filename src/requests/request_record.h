@@ -5,7 +5,7 @@
 // the application: a null one is refused before any step reads it, also "not sent", and
 // nothing is counted, sent or queued.
 
-#include "session/api_ex.h"
+#include "requests/api_ex.h"
 
 namespace requests {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "responses/line_delivery.h"
-#include "session/recv_task.h"
+#include "responses/recv_task.h"
 
 using namespace KORVASTRADOAPI;
 using namespace responses;

@@ -5,7 +5,7 @@
 #include "records/error_line.h"
 #include "records/record_log.h"
 #include "records/struct_formater.h"
-#include "session/recv_task.h"
+#include "responses/recv_task.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "records/record_log.h"
 #include "records/struct_formater.h"
 #include "responses/line_delivery.h"
-#include "session/recv_task.h"
+#include "responses/recv_task.h"
 
 using namespace KORVASTRADOAPI;
 using namespace responses;

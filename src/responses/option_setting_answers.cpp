@@ -4,7 +4,7 @@
 // fields after the command id in wire order.
 
 #include "responses/line_delivery.h"
-#include "session/recv_task.h"
+#include "responses/recv_task.h"
 
 using namespace KORVASTRADOAPI;
 using namespace responses;

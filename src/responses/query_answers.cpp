@@ -3,7 +3,7 @@
 // lists the line's fields after the command id in wire order.
 
 #include "responses/line_delivery.h"
-#include "session/recv_task.h"
+#include "responses/recv_task.h"
 #include "wire/byte_array.h"
 
 using namespace KORVASTRADOAPI;

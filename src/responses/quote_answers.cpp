@@ -4,7 +4,7 @@
 // command id in wire order. An error answer fills only the error record.
 
 #include "responses/line_delivery.h"
-#include "session/recv_task.h"
+#include "responses/recv_task.h"
 
 using namespace KORVASTRADOAPI;
 using namespace responses;

@@ -4,7 +4,7 @@
 // private-topic number, stored for the account after the callback.
 
 #include "responses/line_delivery.h"
-#include "session/recv_task.h"
+#include "responses/recv_task.h"
 
 using namespace KORVASTRADOAPI;
 using namespace responses;

@@ -5,7 +5,7 @@
 // command id in wire order. None of them writes a record log.
 
 #include "responses/line_delivery.h"
-#include "session/recv_task.h"
+#include "responses/recv_task.h"
 
 using namespace KORVASTRADOAPI;
 using namespace responses;

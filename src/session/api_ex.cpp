@@ -1,4 +1,4 @@
-#include "session/api_ex.h"
+#include "requests/api_ex.h"
 
 #include <system_error>
 #include <thread>

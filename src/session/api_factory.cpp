@@ -1,7 +1,7 @@
 // The factory and the version of the library.
 
 #include "KORVATraderApi.h"
-#include "session/api_ex.h"
+#include "requests/api_ex.h"
 #include "session/api_log.h"
 #include "session/api_version.h"
 #include "session/session_handle.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "responses/recv_task.h"
 #include "session/line_framer.h"
-#include "session/recv_task.h"
 
 // The callback thread: the one consumer of the data queue and the one thread that
 // calls the application, line by line, in queue order.

@@ -10,7 +10,7 @@
 #include "common/api_lan.h"
 #include "errors/error_table.h"
 #include "responses/line_delivery.h"
-#include "session/recv_task.h"
+#include "responses/recv_task.h"
 #include "session/session_handle.h"
 #include "wire/byte_array.h"
 

@@ -16,10 +16,10 @@
 #include "runtime/net_helpers.h"
 #include "port/command_ids.h"
 #include "requests/session_lines.h"
+#include "responses/recv_task.h"
 #include "runtime/thread.h"
 #include "session/callback_task.h"
 #include "session/monitor_task.h"
-#include "session/recv_task.h"
 #include "wire/byte_array.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "port/command_ids.h"
-#include "session/recv_task.h"
+#include "responses/recv_task.h"
 
 // One row per command id the front sends (and the local disconnect line), ascending:
 // the dispatcher searches it by halves, and the build fails when the order breaks.

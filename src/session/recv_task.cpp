@@ -1,4 +1,4 @@
-#include "session/recv_task.h"
+#include "responses/recv_task.h"
 
 #include <apr_poll.h>
 #include <apr_time.h>

@@ -1,6 +1,6 @@
 #include "fuzz/dispatch_seeds.h"
 
-#include "session/recv_task.h"
+#include "responses/recv_task.h"
 
 namespace korva_fuzz {
 

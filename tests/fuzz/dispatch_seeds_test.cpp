@@ -16,7 +16,7 @@
 
 #include "fuzz/dispatch_harness.h"
 #include "fuzz/dispatch_seeds.h"
-#include "session/recv_task.h"
+#include "responses/recv_task.h"
 
 using korva_fuzz::DispatchSeed;
 using korva_fuzz::TracedCall;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "KORVATraderApi.h"
-#include "session/api_ex.h"
+#include "requests/api_ex.h"
 
 using namespace KORVASTRADOAPI;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "KORVATraderApi.h"
-#include "session/recv_task.h"
+#include "responses/recv_task.h"
 #include "session/session_handle.h"
 #include "support/recording_spi.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "KORVAApiStruct.h"
-#include "session/api_ex.h"
+#include "requests/api_ex.h"
 #include "support/port_api.h"
 
 using namespace KORVASTRADOAPI;

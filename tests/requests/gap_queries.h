@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "KORVAApiStruct.h"
-#include "session/api_ex.h"
+#include "requests/api_ex.h"
 
 namespace requests_test {
 

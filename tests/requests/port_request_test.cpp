@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "KORVAApiStruct.h"
-#include "session/api_ex.h"
+#include "requests/api_ex.h"
 #include "support/orders.h"
 #include "support/port_api.h"
 

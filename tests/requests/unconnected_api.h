@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "KORVATraderApi.h"
-#include "session/api_ex.h"
+#include "requests/api_ex.h"
 #include "session/session_handle.h"
 
 namespace requests_test {

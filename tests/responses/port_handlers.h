@@ -4,7 +4,7 @@
 
 #include "KORVATraderApi.h"
 #include "port/session_port.h"
-#include "session/recv_task.h"
+#include "responses/recv_task.h"
 
 namespace responses_test {
 

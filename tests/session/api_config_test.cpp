@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "KORVATraderApi.h"
-#include "session/api_ex.h"
+#include "requests/api_ex.h"
 #include "session/session_handle.h"
 #include "support/hostile_files.h"
 

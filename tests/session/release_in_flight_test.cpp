@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "KORVATraderApi.h"
-#include "session/api_ex.h"
+#include "requests/api_ex.h"
 #include "sim/sim_front.h"
 #include "support/connected_api.h"
 #include "support/orders.h"

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "KORVATraderApi.h"
-#include "session/api_ex.h"
+#include "requests/api_ex.h"
 #include "sim/sim_front.h"
 #include "support/orders.h"
 #include "support/recording_spi.h"

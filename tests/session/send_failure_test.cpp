@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "KORVATraderApi.h"
-#include "session/api_ex.h"
+#include "requests/api_ex.h"
 #include "session/session_handle.h"
 #include "support/connected_api.h"
 #include "support/temp_dir.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "KORVATraderApi.h"
-#include "session/api_ex.h"
+#include "requests/api_ex.h"
 #include "session/session_handle.h"
 #include "sim/sim_front.h"
 #include "support/recording_spi.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "session/api_ex.h"
+#include "requests/api_ex.h"
 #include "support/fake_port.h"
 
 namespace korva_test {

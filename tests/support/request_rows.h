@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "session/api_ex.h"
+#include "requests/api_ex.h"
 #include "support/port_api.h"
 
 namespace korva_test {

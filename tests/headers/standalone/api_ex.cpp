@@ -1,2 +1,2 @@
 // Compiles when api_ex.h is the only include.
-#include "session/api_ex.h"
+#include "requests/api_ex.h"

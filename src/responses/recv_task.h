@@ -14,7 +14,8 @@ struct data_node;
 
 // The receive loop of one connection, and the dispatcher of received lines to their
 // handlers (the dispatcher runs on the callback thread only). The handlers of answers
-// and reports (in responses/) reach the session only through m_port.
+// and reports are defined in this folder and reach the session only through m_port; the
+// receive loop, the dispatcher and the session's own lines in session/.
 class CRecvTask : public KORVAAPI::CAbstractTask {
  public:
   using Handler = void (CRecvTask::*)(const char* cmd_buf, int buf_len);

@@ -11,7 +11,9 @@
 class CSessionHandle;
 class SessionPort;
 
-// The API object behind KORVATraderApi: one session (m_sh) and the request methods.
+// The API object behind KORVATraderApi: one session (m_sh) and the request methods. The
+// request methods are defined in this folder and reach the session through m_port; the
+// members that run the session itself (Init, Join, Release, ...) in session/api_ex.cpp.
 // Overrides keep the public slots 0 to 58; the seven conditional-order methods after them
 // are reached only through this class and take slots 59 to 65 in declaration order, so
 // their order is fixed as well.
