@@ -12,7 +12,7 @@ set(KORVA_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/KORVATraderApi)
 set(KORVA_DELIVERABLES KORVATraderApi_EN KORVATraderApi)
 
 install(FILES include/KORVATraderApi.h include/KORVAApiStruct.h include/KORVAApiDataType.h
-              include/KORVAApiLog.h include/KORVAApiCipher.h
+              include/KORVATraderApiEx.h include/KORVAApiLog.h include/KORVAApiCipher.h
         DESTINATION ${KORVA_INSTALL_INCLUDEDIR})
 
 foreach(deliverable IN LISTS KORVA_DELIVERABLES)

@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "KORVATraderApi.h"
-#include "sim/trigger_desk.h"
 
 using namespace KORVASTRADOAPI;
 using namespace std::chrono_literals;
@@ -333,6 +332,10 @@ KORVAQuoteInsertField quote(long localOrderId) {
 }
 
 constexpr long kTriggerLocalOrderId = 4;
+// Compare flags are the front's vocabulary, passed through by the library; the simulated
+// front fires a price-trigger order with flag 1 once the price is at or above its trigger
+// price.
+constexpr KORVACompareFlagType kCompareAtOrAbove = 1;
 
 // Buys 1 lot at 3930 once the market reaches 3950: a stop order the front holds.
 KORVAPricesTriggerField priceTrigger() {
@@ -342,7 +345,7 @@ KORVAPricesTriggerField priceTrigger() {
   std::strcpy(trigger.instrumentID, "IF2412");
   trigger.insertPrice = 3930;
   trigger.comparePrice = 3950;
-  trigger.compareFlag = korva_sim::TriggerDesk::kCompareAtOrAbove;
+  trigger.compareFlag = kCompareAtOrAbove;
   trigger.orderAmount = 1;
   trigger.buySellType = 1;
   trigger.openCloseType = 1;

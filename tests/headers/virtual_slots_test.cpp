@@ -4,29 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <cstring>
 #include <new>
 #include <string>
 
 #include "KORVATraderApi.h"
+#include "public_ex_slots.h"
 #include "requests/api_ex.h"
+#include "slot_of.h"
 
 using namespace KORVASTRADOAPI;
 
 namespace {
-
-constexpr std::size_t kNotVirtual = static_cast<std::size_t>(-1);
-
-// Itanium C++ ABI: a pointer to a virtual member function holds 1 plus the byte offset of
-// its vtable entry in its first word.
-template <typename MemberFn>
-std::size_t SlotOf(MemberFn fn) {
-  static_assert(sizeof(MemberFn) == 2 * sizeof(std::ptrdiff_t), "Itanium member pointer");
-  std::ptrdiff_t words[2];
-  std::memcpy(words, &fn, sizeof words);
-  if ((words[0] & 1) == 0) return kNotVirtual;
-  return static_cast<std::size_t>(words[0] - 1) / sizeof(void*);
-}
 
 // Calls vtable entry `slot` of `object` with the signature of `fn` and zero arguments.
 template <typename Class, typename Result, typename... Args>
@@ -182,15 +170,6 @@ struct SlotRow {
   X(56, ReqQryCombInstrument) \
   X(57, ReqCombPosi) \
   X(58, ReqSubmitUserSystemInfo)
-
-#define EX_ONLY_OPERATIONS(X) \
-  X(59, ReqPricesTriggerModify) \
-  X(60, ReqMatchTrigger) \
-  X(61, ReqMatchTriggerModify) \
-  X(62, ReqProfitLoss) \
-  X(63, ReqProfitLossModify) \
-  X(64, ReqArbitrage) \
-  X(65, ReqArbitrageModify)
 // clang-format on
 
 #define SPI_ROW(n, method)                         \
@@ -699,6 +678,19 @@ TEST(ApiExSlots, KeepsThePublicSlotsAndAppendsItsOwn) {
   ExpectConsecutiveSlots(kExSlots, kFirstApiOperationSlot);
   EXPECT_EQ(kExSlots[sizeof kExSlots / sizeof kExSlots[0] - 1].slot, kLastExSlot);
   ExpectEncodedSlots(kExSlots);
+}
+
+// An application reaches the seven through the public KORVATraderApiEx.h: its declaration
+// must put each method in the library's slot.
+TEST(ApiExSlots, PublicHeaderDeclaresTheLibrarysSlots) {
+  const std::size_t firstExOnly = sizeof kExSlots / sizeof kExSlots[0] - kExOnlyOperationCount;
+  const auto declared = PublicExSlots();
+  for (std::size_t i = 0; i < kExOnlyOperationCount; ++i) {
+    const SlotRow<CKORVATraderApiEx>& library = kExSlots[firstExOnly + i];
+    EXPECT_STREQ(declared[i].name, library.name);
+    EXPECT_EQ(declared[i].slot, library.slot) << declared[i].name;
+    EXPECT_EQ(declared[i].slot, library.encodedSlot) << declared[i].name;
+  }
 }
 
 }  // namespace

@@ -2,13 +2,15 @@
 # check_install.sh BUILD_DIR CXX VERSION_TEXT
 # Installs BUILD_DIR into a temporary prefix, then builds and runs a small application
 # against that copy through find_package and through pkg-config, for both deliverables,
-# and starts the installed simulated front.
+# then builds the examples against it and runs them against the installed simulated front.
 set -euo pipefail
 build=$1 cxx=$2 version=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+sim_pid=
+stop_sim() { [ -z "$sim_pid" ] || { kill "$sim_pid" 2>/dev/null; wait "$sim_pid"; } || true; }
+trap 'stop_sim; rm -rf "$work"' EXIT
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
@@ -50,10 +52,22 @@ for _ in $(seq 300); do  # up to 30 s for a loaded machine
   kill -0 "$sim_pid" 2>/dev/null || break
   sleep 0.1
 done
-kill "$sim_pid" 2>/dev/null || true
-wait "$sim_pid" || true
 listening=$(head -n 1 "$work/sim.out")
 case $listening in
   "listening on tcp://127.0.0.1:"[0-9]*) echo "installed korva-sim-front: $listening" ;;
   *) echo "installed korva-sim-front printed '$listening'"; exit 1 ;;
 esac
+
+# The examples are a project of their own that sees the installed package alone; each runs
+# against the installed simulated front (the conditional-order one through the installed
+# KORVATraderApiEx.h) and ends with status 0 once every answer it waits for has come.
+front=${listening#listening on }
+cmake -S "$source_dir/examples" -B "$work/examples" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_PREFIX_PATH="$prefix" \
+  -DCMAKE_CXX_FLAGS=-Werror >/dev/null
+cmake --build "$work/examples" >/dev/null
+for example in login_and_order queries conditional_order; do
+  if ! timeout 300 "$work/examples/$example" "$front" >"$work/$example.out" 2>&1; then
+    echo "example $example failed:"; cat "$work/$example.out"; exit 1
+  fi
+  echo "example $example: $(tail -n 1 "$work/$example.out")"
+done

@@ -1,12 +1,14 @@
 // An application built against an installed copy of the library: it must compile with the
-// installed headers alone, link one deliverable, report the library's version and reach
-// the exported C entries through their installed declarations.
+// installed headers alone, link one deliverable, report the library's version, reach the
+// exported C entries through their installed declarations and see the factory's object as
+// the installed CKORVATraderApiEx.
 #include <cstdio>
 #include <cstring>
 
 #include "KORVAApiCipher.h"
 #include "KORVAApiLog.h"
 #include "KORVATraderApi.h"
+#include "KORVATraderApiEx.h"
 
 namespace {
 
@@ -27,6 +29,17 @@ bool cipherEntryWorks() {
          encodedSize == 8 && std::memcmp(encoded, expected, 8) == 0;
 }
 
+// The type information of CKORVATraderApiEx comes from the library, so a dynamic_cast
+// finds the same object that the documented static_cast gives.
+bool factoryObjectIsApiEx() {
+  using KORVASTRADOAPI::KORVATraderApi;
+  KORVATraderApi* api = KORVATraderApi::CreateKORVATraderApi(nullptr);
+  CKORVATraderApiEx* ex = dynamic_cast<CKORVATraderApiEx*>(api);
+  const bool same = ex != nullptr && ex == static_cast<CKORVATraderApiEx*>(api);
+  api->Release();
+  return same;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,6 +53,10 @@ int main(int argc, char** argv) {
   std::printf("%s (%d.%d)\n", version, major, minor);
   if (!logSwitchesWork() || !cipherEntryWorks()) {
     std::fprintf(stderr, "an exported C entry does not answer as declared\n");
+    return 1;
+  }
+  if (!factoryObjectIsApiEx()) {
+    std::fprintf(stderr, "the factory's object is not a CKORVATraderApiEx\n");
     return 1;
   }
   return std::strcmp(version, argv[1]) == 0 ? 0 : 1;

@@ -1,0 +1,65 @@
+#ifndef KORVA_TRADER_API_EX_H
+#define KORVA_TRADER_API_EX_H
+
+#include "KORVATraderApi.h"
+
+// The seven conditional-order requests that KORVATraderApi does not declare. Every object
+// that CreateKORVATraderApi returns is a CKORVATraderApiEx, so an application reaches
+// them by casting the pointer it got:
+//
+//   KORVASTRADOAPI::KORVATraderApi* api =
+//       KORVASTRADOAPI::KORVATraderApi::CreateKORVATraderApi(flowPath);
+//   CKORVATraderApiEx* ex = static_cast<CKORVATraderApiEx*>(api);
+//
+// Use static_cast: it is always right for a pointer from the factory and needs no run-time
+// type information. (dynamic_cast works as well; the type information comes from the
+// library.) Both pointers name one object: end it once, with Release, never with delete.
+//
+// The library makes the only objects of this class: do not derive from it. Its methods
+// keep the virtual-table slots of KORVATraderApi and add slots 59 to 65 in the order
+// below, which is fixed for good.
+//
+// Each request returns like those of KORVATraderApi: 0 when its line was sent, -1 when the
+// session is disconnected or the send failed, a negative error code when the library
+// refused the record. Each is answered on OnRspExtInsertOrder, which also receives the
+// library's refusals as KORVATraderApi describes, except that of a member too long for its
+// field: the result alone reports that one. None of them checks the login: one sent before
+// login reaches the front, which answers it. A modification names its order by
+// extQdoOrderID, the number that the entry's OnRspExtInsertOrder gave; ReqCancelExtOrder
+// and ReqQryExtOrder of KORVATraderApi cancel and query these orders. The order rate rule
+// counts the request against the front's limit on order requests and refuses one beyond it
+// with FAST_RATE_ORD (-12).
+class KORVA_TRADER_API_EXPORT CKORVATraderApiEx : public KORVASTRADOAPI::KORVATraderApi {
+ protected:
+  // Defined by the library, which thereby provides the class's virtual table and type
+  // information. Protected: Release is the one way to end the object.
+  ~CKORVATraderApiEx() override;
+
+ public:
+  // slot 59: new trigger price and break-down count of a price-trigger order; answered on
+  // OnRspExtInsertOrder; order rate rule. validate is checked but not sent.
+  virtual int ReqPricesTriggerModify(
+      KORVASTRADOAPI::KORVAPricesTriggerModifyField* pPricesTriggerModify) = 0;
+  // slot 60: enters a match-trigger order (an order placed on the front's signal from a
+  // second, trigger instrument); answered on OnRspExtInsertOrder; order rate rule.
+  virtual int ReqMatchTrigger(KORVASTRADOAPI::KORVAMatchTriggerField* pMatchTrigger) = 0;
+  // slot 61: new trigger instrument, price, quantity and sides of a match-trigger order;
+  // answered on OnRspExtInsertOrder; order rate rule.
+  virtual int ReqMatchTriggerModify(
+      KORVASTRADOAPI::KORVAMatchTriggerModifyField* pMatchTriggerModify) = 0;
+  // slot 62: enters a profit-loss order (a trigger and an order price for a fall and for a
+  // rise); answered on OnRspExtInsertOrder; order rate rule.
+  virtual int ReqProfitLoss(KORVASTRADOAPI::KORVAProfitLossField* pProfitLoss) = 0;
+  // slot 63: new fall and rise prices and add-on counts of a profit-loss order; answered
+  // on OnRspExtInsertOrder; order rate rule.
+  virtual int ReqProfitLossModify(
+      KORVASTRADOAPI::KORVAProfitLossModifyField* pProfitLossModify) = 0;
+  // slot 64: enters an arbitrage order (two legs with a price margin); answered on
+  // OnRspExtInsertOrder; no rate rule: never refused locally for its rate.
+  virtual int ReqArbitrage(KORVASTRADOAPI::KORVAArbitrageField* pArbitrage) = 0;
+  // slot 65: new leg prices, price margin, minimum entry, split flag and price deviation of
+  // an arbitrage order; answered on OnRspExtInsertOrder; order rate rule.
+  virtual int ReqArbitrageModify(KORVASTRADOAPI::KORVAArbitrageModifyField* pArbitrageModify) = 0;
+};
+
+#endif  // KORVA_TRADER_API_EX_H

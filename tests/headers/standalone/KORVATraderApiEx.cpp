@@ -1,0 +1,2 @@
+// Compiles when KORVATraderApiEx.h is the only include.
+#include "KORVATraderApiEx.h"
