@@ -111,22 +111,22 @@ void CSessionHandle::stopWorkers() {
   m_workersDone->signal();
 }
 
-CSessionHandle::CheckConnectWait CSessionHandle::waitForCheckConnect(unsigned short connection, long us) {
+CSessionHandle::CheckConnectWait CSessionHandle::waitForCheckConnect(ConnectionBook::Number connection, long us) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(us);
   for (;;) {
-    if (m_answeredConnection.load() == connection) return CheckConnectWait::kAnswered;
-    if (m_lostConnection.load() == connection) return CheckConnectWait::kLost;
+    if (m_connections.answered(connection)) return CheckConnectWait::kAnswered;
+    if (m_connections.lost(connection)) return CheckConnectWait::kLost;
     if (isQuit()) return CheckConnectWait::kQuit;
     const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return CheckConnectWait::kTimedOut;
     m_semCheckConnect->await_unless(left.count(), [this, connection] {
-      return m_answeredConnection.load() == connection || m_lostConnection.load() == connection || isQuit();
+      return m_connections.answered(connection) || m_connections.lost(connection) || isQuit();
     });
   }
 }
 
-void CSessionHandle::signalConnectionLost(unsigned short connection) {
-  m_lostConnection.store(connection);
+void CSessionHandle::signalConnectionLost(ConnectionBook::Number connection) {
+  m_connections.markLost(connection);
   m_semCheckConnect->notify_locked();
 }
 
