@@ -17,6 +17,8 @@ namespace {
 
 constexpr char kTradeModule[] = "FRONT_TRADE";
 constexpr int kApiVersion = 1;
+// Init wakes and the application hears the verdict this long after it is taken: the
+// answer's timing as callers see it. Not a synchronisation: verdict and mark are set first.
 constexpr apr_interval_time_t kVerdictPauseUs = 1000;
 
 // The fields of a check-connect answer; a count or window that the line lacks keeps

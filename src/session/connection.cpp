@@ -30,6 +30,8 @@ constexpr apr_int32_t kReceiveBufferBytes = 4194304;
 constexpr apr_interval_time_t kConnectTimeoutUs = 3000000;
 constexpr apr_interval_time_t kConnectCheckUs = 5000000;
 constexpr apr_interval_time_t kConnectCheckSliceUs = 100000;
+// The pause that ends every close, kept for its timing; the connection book's lock, not
+// this pause, keeps the receive thread off a closed socket.
 constexpr apr_interval_time_t kCloseGraceUs = 500;
 constexpr apr_uint32_t kPollsetSize = 512;
 constexpr apr_status_t kEofStatus = 70014;

@@ -91,6 +91,7 @@ void CSessionHandle::beginTeardown() {
 
 // Ends the session on the wire and joins the receive, callback and monitor threads.
 void CSessionHandle::stopWorkers() {
+  // Time for the front to take the session-end line before the connection is shut down.
   static constexpr apr_interval_time_t kSessionEndGraceUs = 15000;
   if (m_connector != nullptr) {
     char line[64];
