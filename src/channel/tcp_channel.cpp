@@ -14,6 +14,8 @@ namespace {
 
 constexpr int kRefLogLevel = 6;
 constexpr int kWriteLogLevel = 8;
+// A writer that has to queue behind unsent data is held a moment, the lock with it, while
+// the peer reads.
 constexpr apr_interval_time_t kQueuedWritePauseUs = 5;
 // Only the head of data that overflows the queue goes into its log line.
 constexpr int kLoggedDataMax = 256;

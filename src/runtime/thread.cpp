@@ -11,7 +11,8 @@ namespace KORVAAPI {
 
 namespace {
 
-// Gives the new thread a moment to start before the caller goes on.
+// Lets the new thread begin, so that workers usually take their numbers in start order;
+// a yield, not a wait: nothing after start relies on the thread having run.
 constexpr apr_interval_time_t kStartPauseUs = 1;
 
 // Far deeper than the frames of the session's tasks.

@@ -15,7 +15,8 @@ constexpr int kWorkerLogLevel = 7;
 constexpr int kWorkerExitLevel = 8;
 // Null tasks posted at stop beyond one per worker.
 constexpr std::size_t kExtraStopTasks = 2;
-// Lets the workers take their null tasks before the caller goes on.
+// A moment for the workers to take their null tasks before stop returns; join, not this
+// pause, waits for them to end.
 constexpr apr_interval_time_t kStopPauseUs = 1000;
 
 }  // namespace

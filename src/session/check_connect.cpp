@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 #include "KORVATraderApi.h"
 #include "common/api_lan.h"
@@ -18,6 +17,8 @@ namespace {
 
 constexpr char kTradeModule[] = "FRONT_TRADE";
 constexpr int kApiVersion = 1;
+// Init wakes and the application hears the verdict this long after it is taken: the
+// answer's timing as callers see it. Not a synchronisation: verdict and mark are set first.
 constexpr apr_interval_time_t kVerdictPauseUs = 1000;
 
 // The fields of a check-connect answer; a count or window that the line lacks keeps
@@ -121,11 +122,11 @@ void CRecvTask::RtnCheckConnect(const char* cmd_buf, int buf_len) {
   {
     // An answer from a connection Init has given up must not pass for the current one's:
     // it is judged and applied in one step with the look at which connection is current.
-    std::lock_guard<std::mutex> guard(m_sh->m_connLock);
-    current = m_lineConnection != 0 && m_lineConnection == m_sh->m_connection.load();
+    ConnectionBook::Locked book(m_sh->m_connections);
+    current = book.isCurrent(m_lineConnection);
     if (current) {
       verdict = apply(m_sh, answer);
-      m_sh->markCheckConnectAnswered(m_lineConnection);
+      book.markAnswered(m_lineConnection);
     }
   }
   OPENSSL_cleanse(&answer.key, sizeof answer.key);

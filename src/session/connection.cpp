@@ -30,6 +30,8 @@ constexpr apr_int32_t kReceiveBufferBytes = 4194304;
 constexpr apr_interval_time_t kConnectTimeoutUs = 3000000;
 constexpr apr_interval_time_t kConnectCheckUs = 5000000;
 constexpr apr_interval_time_t kConnectCheckSliceUs = 100000;
+// The pause that ends every close, kept for its timing; the connection book's lock, not
+// this pause, keeps the receive thread off a closed socket.
 constexpr apr_interval_time_t kCloseGraceUs = 500;
 constexpr apr_uint32_t kPollsetSize = 512;
 constexpr apr_status_t kEofStatus = 70014;
@@ -108,26 +110,25 @@ int sendCheckConnect(CSessionHandle* sh, apr_socket_t* sock) {
   return 0;
 }
 
-// Closes the current socket under the connection lock; with `unlessAnswered`, only
-// when no check-connect answer of `connection` has been taken meanwhile. True when closed.
-bool closeCurrent(CSessionHandle* sh, unsigned short connection, bool unlessAnswered) {
-  std::lock_guard<std::mutex> current(sh->m_connLock);
-  if (sh->m_connection.load() != connection) return false;
-  if (unlessAnswered && sh->m_answeredConnection.load() == connection) return false;
+// Closes the current socket with the connection book locked; with `unlessAnswered`,
+// only when no check-connect answer of `connection` has been taken meanwhile. True when
+// closed.
+bool closeCurrent(CSessionHandle* sh, ConnectionBook::Number connection, bool unlessAnswered) {
+  ConnectionBook::Locked book(sh->m_connections);
+  if (!book.isCurrent(connection)) return false;
+  if (unlessAnswered && sh->m_connections.answered(connection)) return false;
   apr_socket_t* sock = sh->m_connector.load();
   sh->removeFromPollSet(sock);
   apr_socket_close(sock);
   sh->m_connector.store(nullptr);
-  sh->m_connection.store(0);
-  apr_pool_destroy(sh->m_connPool);
-  sh->m_connPool = nullptr;
+  book.forgetCurrent();
   return true;
 }
 
 // Sends the check-connect line and waits for the callback thread's verdict. A
 // connection that gave no verdict is closed here, so that no late answer of it can pass
 // for the next one's.
-bool CheckConnect(CSessionHandle* sh, unsigned short connection, apr_socket_t* sock) {
+bool CheckConnect(CSessionHandle* sh, ConnectionBook::Number connection, apr_socket_t* sock) {
   bool answered = false;
   if (sendCheckConnect(sh, sock) != 0) {
     ignore_sigpipe_and_log(kSigpipePlaceInit);
@@ -151,22 +152,17 @@ bool CheckConnect(CSessionHandle* sh, unsigned short connection, apr_socket_t* s
 // Makes a checked socket the session's connection under a new number, watched by the
 // receive loop; starts a receive loop when none runs.
 bool install(CSessionHandle* sh, apr_socket_t* sock, apr_pool_t* pool) {
-  if (++sh->m_lastConnection == 0) ++sh->m_lastConnection;  // 0 means "none"
-  const unsigned short connection = sh->m_lastConnection;
+  const ConnectionBook::Number connection = sh->m_connections.nextNumber();
   apr_pollfd_t readable = sh->pollEntry(sock, APR_POLLIN);
   readable.client_data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(connection));
-  std::lock_guard<std::mutex> current(sh->m_connLock);
+  ConnectionBook::Locked book(sh->m_connections);
   if (apr_pollset_add(sh->m_poller, &readable) != APR_SUCCESS) {
     LOG(5, "apr_pollset_add fail: fd=%p", static_cast<void*>(sock));
     return false;
   }
   sh->m_connector.store(sock);
-  sh->m_connection.store(connection);
-  sh->m_connPool = pool;
-  if (!sh->m_receiverRunning) {
-    sh->m_receiverRunning = true;
-    sh->m_taskMng->post_job(new CRecvTask(sh));
-  }
+  book.install(connection, pool);
+  if (book.claimReceiver()) sh->m_taskMng->post_job(new CRecvTask(sh));
   return true;
 }
 
@@ -205,7 +201,7 @@ bool tryEntry(CSessionHandle* sh, const char* entry, const char* list, KORVASTRA
     return false;
   }
   apr_socket_t* sock = sh->m_connector.load();
-  const unsigned short connection = sh->m_connection.load();
+  const ConnectionBook::Number connection = sh->m_connections.current();
   char local[32] = {};
   int localPort = 0;
   KORVAAPI::get_local_ip(sock, local, sizeof local, &localPort);
@@ -276,7 +272,7 @@ apr_status_t NonblockConnect(CSessionHandle* sh, apr_socket_t*& connector, apr_p
 
 int CloseSocket(CSessionHandle* sh, apr_socket_t* sock) {
   if (sh == nullptr) return -1;
-  if (sock == sh->m_connector.load()) closeCurrent(sh, sh->m_connection.load(), false);
+  if (sock == sh->m_connector.load()) closeCurrent(sh, sh->m_connections.current(), false);
   apr_sleep(kCloseGraceUs);
   return 0;
 }

@@ -19,6 +19,8 @@ namespace {
 constexpr apr_interval_time_t kPollTimeoutUs = 500000;
 constexpr apr_interval_time_t kPoolEmptyRetryUs = 5000;
 constexpr int kPoolEmptyRetries = 99;
+// Above this many waiting nodes each chunk read is followed by a pause: a slow
+// application slows the reading.
 constexpr unsigned kBackPressureDepth = 10000;
 constexpr apr_interval_time_t kBackPressurePauseUs = 15000;
 constexpr int kSigpipePlaceRecv = 105;
@@ -62,15 +64,15 @@ void CRecvTask::run(void*) {
     // nothing is the quick look of a spin.
     const bool readAtOnce = moreWaiting || spinner.spin(KORVAAPI::monotonicNanos());
     moreWaiting = false;
-    const unsigned short connection = readAtOnce ? m_sh->m_connection.load() : waitReadable();
+    const unsigned short connection = readAtOnce ? m_sh->m_connections.current() : waitReadable();
     if (connection == 0) continue;
     data_node* node = takeNode(kept);
     kept = nullptr;
     apr_size_t got = data_node::kReadSize;
     apr_status_t rv;
     {
-      std::lock_guard<std::mutex> current(m_sh->m_connLock);
-      if (connection != m_sh->m_connection.load()) {  // closed by Init since the poll
+      ConnectionBook::Locked book(m_sh->m_connections);
+      if (!book.isCurrent(connection)) {  // closed by Init since the poll
         kept = node;
         continue;
       }
@@ -132,11 +134,11 @@ unsigned short CRecvTask::waitReadable() {
 // A loop started after Init closed its connection ends at once; Init posts another one
 // for the next connection it makes.
 bool CRecvTask::hasConnection() {
-  std::lock_guard<std::mutex> guard(m_sh->m_connLock);
+  ConnectionBook::Locked book(m_sh->m_connections);
   if (m_sh->m_poller != nullptr && m_sh->m_connector != nullptr) return true;
   m_sh->TD_LOG(6, "ERROR: socket is null [%p][%p]!\n", static_cast<void*>(m_sh->m_poller),
                static_cast<void*>(m_sh->m_connector));
-  m_sh->m_receiverRunning = false;
+  book.receiverEnded();
   return false;
 }
 
@@ -192,17 +194,14 @@ bool CRecvTask::takeOutOfPollSet(unsigned short connection) {
     if (m_sh->m_locker.try_lock()) {
       bool current;
       {
-        std::lock_guard<std::mutex> guard(m_sh->m_connLock);
-        current = connection == m_sh->m_connection.load();
+        ConnectionBook::Locked book(m_sh->m_connections);
+        current = book.isCurrent(connection);
         if (current) m_sh->removeFromPollSet(m_sh->m_connector.load());
       }
       m_sh->m_locker.unlock();
       return current;
     }
-    {
-      std::lock_guard<std::mutex> guard(m_sh->m_connLock);
-      if (connection != m_sh->m_connection.load()) return false;
-    }
+    if (!ConnectionBook::Locked(m_sh->m_connections).isCurrent(connection)) return false;
     m_sh->signalConnectionLost(connection);
     apr_sleep(kSessionLockRetryUs);
   }
@@ -211,10 +210,10 @@ bool CRecvTask::takeOutOfPollSet(unsigned short connection) {
 // After a loss this loop ends, unless Init has made a new connection meanwhile: it
 // posted no receive loop for it, seeing this one run.
 bool CRecvTask::keepReadingAfterLoss(unsigned short lost) {
-  std::lock_guard<std::mutex> guard(m_sh->m_connLock);
-  const unsigned short current = m_sh->m_connection.load();
-  if (!m_sh->isQuit() && current != 0 && current != lost) return true;
-  m_sh->m_receiverRunning = false;
+  ConnectionBook::Locked book(m_sh->m_connections);
+  const unsigned short current = m_sh->m_connections.current();
+  if (!m_sh->isQuit() && current != ConnectionBook::kNone && current != lost) return true;
+  book.receiverEnded();
   return false;
 }
 

@@ -91,6 +91,7 @@ void CSessionHandle::beginTeardown() {
 
 // Ends the session on the wire and joins the receive, callback and monitor threads.
 void CSessionHandle::stopWorkers() {
+  // Time for the front to take the session-end line before the connection is shut down.
   static constexpr apr_interval_time_t kSessionEndGraceUs = 15000;
   if (m_connector != nullptr) {
     char line[64];
@@ -111,22 +112,22 @@ void CSessionHandle::stopWorkers() {
   m_workersDone->signal();
 }
 
-CSessionHandle::CheckConnectWait CSessionHandle::waitForCheckConnect(unsigned short connection, long us) {
+CSessionHandle::CheckConnectWait CSessionHandle::waitForCheckConnect(ConnectionBook::Number connection, long us) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(us);
   for (;;) {
-    if (m_answeredConnection.load() == connection) return CheckConnectWait::kAnswered;
-    if (m_lostConnection.load() == connection) return CheckConnectWait::kLost;
+    if (m_connections.answered(connection)) return CheckConnectWait::kAnswered;
+    if (m_connections.lost(connection)) return CheckConnectWait::kLost;
     if (isQuit()) return CheckConnectWait::kQuit;
     const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return CheckConnectWait::kTimedOut;
     m_semCheckConnect->await_unless(left.count(), [this, connection] {
-      return m_answeredConnection.load() == connection || m_lostConnection.load() == connection || isQuit();
+      return m_connections.answered(connection) || m_connections.lost(connection) || isQuit();
     });
   }
 }
 
-void CSessionHandle::signalConnectionLost(unsigned short connection) {
-  m_lostConnection.store(connection);
+void CSessionHandle::signalConnectionLost(ConnectionBook::Number connection) {
+  m_connections.markLost(connection);
   m_semCheckConnect->notify_locked();
 }
 

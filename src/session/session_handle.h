@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
-#include <mutex>
 
 #include "cipher/session_key.h"
 #include "port/session_port.h"
@@ -17,6 +16,7 @@
 #include "runtime/spin_window.h"
 #include "runtime/thread_pool.h"
 #include "session/addr_conf.h"
+#include "session/connection_book.h"
 #include "session/data_node.h"
 #include "runtime/done_signal.h"
 #include "session/rate_rule.h"
@@ -87,14 +87,13 @@ class CSessionHandle : public SessionPort {
 
   // How Init's wait for the check-connect answer of one connection ended.
   enum class CheckConnectWait { kAnswered, kLost, kQuit, kTimedOut };
-  // Waits for the answer of `connection`, seen even when it came before the wait; ends
-  // early when that connection is lost or the session quits.
-  CheckConnectWait waitForCheckConnect(unsigned short connection, long us);
-  // Marks the answer of `connection` as arrived; called under m_connLock with its verdict.
-  void markCheckConnectAnswered(unsigned short connection) { m_answeredConnection.store(connection); }
+  // Waits until m_connections holds `connection` answered or lost (see there), or the
+  // session quits.
+  CheckConnectWait waitForCheckConnect(ConnectionBook::Number connection, long us);
+  // Wakes Init's wait after m_connections was marked.
   void signalCheckConnect() { m_semCheckConnect->notify_locked(); }
   // The receive thread found `connection` broken: Init stops waiting for its answer.
-  void signalConnectionLost(unsigned short connection);
+  void signalConnectionLost(ConnectionBook::Number connection);
 
   // The first steps of the teardown, which Release takes before it waits for the calls in
   // progress: no callback from here on, and the waits of the workers, of Init and of a
@@ -168,7 +167,7 @@ class CSessionHandle : public SessionPort {
   apr_pool_t* m_mp = nullptr;
   // Set before the threads start; the pool itself is thread-safe.
   KORVAAPI::ThreadPool* m_taskMng = nullptr;
-  // Atomic, and changed only under m_connLock (see there).
+  // Atomic, and changed only with m_connections locked (see there).
   std::atomic<apr_socket_t*> m_connector{nullptr};
   // Set before the threads start; each condition carries its own mutex.
   KORVAAPI::CCondition* m_semHeartBeat = nullptr;
@@ -176,16 +175,14 @@ class CSessionHandle : public SessionPort {
   CRateRule m_rateRule;
   KORVAAPI::CCondition* m_semCheckConnect = nullptr;
   // The session mutex: one Init at a time (held across its check-connect wait), every
-  // send, and m_addrStr, m_addr_conf and m_lastConnection.
+  // send, m_addrStr, m_addr_conf and the numbering of m_connections.
   KORVAAPI::MutexLock m_locker;
-  // Guards which connection is current: m_connector, m_connection, m_connPool, the poll
-  // set's entries, m_receiverRunning and the closing of a socket (so that a socket is never
-  // read after it was closed: its descriptor may already be reused), and the check-connect
-  // verdict, so that a verdict applies only to the connection it came from. Held briefly;
-  // the receive thread holds it around each read.
-  std::mutex m_connLock;
+  // Which connection is current, and what Init's check-connect wait learns about it; its
+  // lock also guards m_connector, the poll set's entries and the closing of a socket.
+  ConnectionBook m_connections;
   // Created once by the first Init under m_locker before any receive loop is posted; the
-  // set is thread-safe (APR_POLLSET_THREADSAFE), its entries change under m_connLock.
+  // set is thread-safe (APR_POLLSET_THREADSAFE), its entries change with m_connections
+  // locked.
   apr_pollset_t* m_poller = nullptr;
   // Thread-safe: its file and level are atomic, each line one stdio call.
   SessionLog m_log;
@@ -200,21 +197,6 @@ class CSessionHandle : public SessionPort {
   // When the receive and callback threads spin for a reply rather than sleep: sends and
   // receipts mark it. Its members are atomic.
   KORVAAPI::SpinWindow m_replySpin;
-  // Atomic: the connection whose check-connect answer arrived last (set under m_connLock
-  // with its verdict), and the one the receive thread found broken last (0: none).
-  std::atomic<unsigned short> m_answeredConnection{0};
-  std::atomic<unsigned short> m_lostConnection{0};
-  // The number of the current connection, 0 while there is none; each new connection gets
-  // a new number (from m_lastConnection, under m_locker), carried by its poll-set entry and
-  // by every node read from it, so that a line of an abandoned connection is recognised.
-  // Atomic, and changed only under m_connLock.
-  std::atomic<unsigned short> m_connection{0};
-  unsigned short m_lastConnection = 0;
-  // The memory of the current connection (its address and socket), freed when it closes;
-  // under m_connLock.
-  apr_pool_t* m_connPool = nullptr;
-  // A receive loop runs or is queued; Init posts one only when none does. Under m_connLock.
-  bool m_receiverRunning = false;
   // The callback and monitor tasks run once per session, whatever callback object Init got.
   // Under m_locker (Init only).
   bool m_tasksStarted = false;

@@ -46,7 +46,7 @@ void NodeFeeder::received(const char* bytes, std::size_t length) {
   std::memcpy(node->buff, bytes, kept);
   node->buf_len = kept;
   node->isSingleCmd = false;
-  node->connection = session_.m_connection.load();
+  node->connection = session_.m_connections.current();
   task_.deliver(node);
   drainQueue();
 }
@@ -77,7 +77,7 @@ void PrepareSession(CSessionHandle& session) {
   session.m_nLogined.store(kPreparedLogins);
   session.m_sessionID.store(kPreparedSessionId);
   // Received lines come from this connection, so that check-connect answers count.
-  session.m_connection.store(kPreparedConnection);
+  ConnectionBook::Locked(session.m_connections).install(kPreparedConnection, nullptr);
 }
 
 DispatchHarness::DispatchHarness(CheckingSpi::ViolationHandler onViolation) : spi_(std::move(onViolation)) {

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <apr_pools.h>
+
+#include <atomic>
+#include <mutex>
+
+// Which of the session's TCP connections is current, and what Init's wait for a
+// check-connect answer learns about it.
+//
+// Numbers: Init numbers each connection it makes 1, 2, ... (past the largest number it
+// starts again at 1); 0 means "none". Numbers are given under the session mutex
+// (m_locker), which only Init holds while it connects. A connection's number travels
+// with its poll-set entry and with every node read from it, so that whatever comes from a
+// connection that is no longer current is recognised.
+//
+// The book's lock (taken through Locked, held briefly) guards which connection is
+// current: the current number, the memory of the current connection (its address and
+// socket, freed when it closes) and whether a receive loop runs or is queued (Init posts
+// one only when none does); and, beside the book, the session's socket m_connector, the
+// poll set's entries and the closing of a socket, so that a socket is never read after it
+// was closed (its descriptor may already be reused): the receive thread holds the lock
+// around each read. A check-connect verdict is applied and marked "answered" under the
+// lock in one step with the look at the current number, so that a verdict applies only
+// to the connection it came from.
+//
+// Init's wait for connection n ends when n is "answered" (its check-connect answer
+// arrived last) or "lost" (the receive thread found it broken last). Both are kept rather
+// than only signalled, so the wait sees an answer or a loss that came before it began.
+//
+// The current, answered and lost numbers are atomic: they are read without the lock (the
+// receive loop's quick look, Init's wait). The current and answered numbers change only
+// under the lock; the lost number is written by the receive thread without it.
+class ConnectionBook {
+ public:
+  using Number = unsigned short;
+  static constexpr Number kNone = 0;
+
+  class Locked;
+
+  ConnectionBook() = default;
+  ConnectionBook(const ConnectionBook&) = delete;
+  ConnectionBook& operator=(const ConnectionBook&) = delete;
+
+  // The number of the next connection; under the session mutex.
+  Number nextNumber() {
+    if (++m_last == kNone) ++m_last;
+    return m_last;
+  }
+
+  Number current() const { return m_current.load(); }
+  bool answered(Number connection) const { return m_answered.load() == connection; }
+  bool lost(Number connection) const { return m_lost.load() == connection; }
+  // The receive thread found `connection` broken.
+  void markLost(Number connection) { m_lost.store(connection); }
+
+ private:
+  std::mutex m_lock;
+  std::atomic<Number> m_current{kNone};
+  std::atomic<Number> m_answered{kNone};
+  std::atomic<Number> m_lost{kNone};
+  Number m_last = kNone;
+  apr_pool_t* m_pool = nullptr;
+  bool m_receiverRunning = false;
+};
+
+// The book locked for as long as this object lives; what needs the lock is done through it.
+class ConnectionBook::Locked {
+ public:
+  explicit Locked(ConnectionBook& book) : m_book(book), m_guard(book.m_lock) {}
+  Locked(const Locked&) = delete;
+  Locked& operator=(const Locked&) = delete;
+
+  bool isCurrent(Number connection) const { return connection != kNone && connection == m_book.current(); }
+  // `connection`, with its memory, becomes the current one.
+  void install(Number connection, apr_pool_t* pool) {
+    m_book.m_current.store(connection);
+    m_book.m_pool = pool;
+  }
+  // No connection is current any more; its memory is freed.
+  void forgetCurrent() {
+    m_book.m_current.store(kNone);
+    if (m_book.m_pool != nullptr) apr_pool_destroy(m_book.m_pool);
+    m_book.m_pool = nullptr;
+  }
+  // The check-connect answer of the current `connection` arrived, its verdict applied.
+  void markAnswered(Number connection) { m_book.m_answered.store(connection); }
+  // True when no receive loop runs or is queued: the caller posts one, which counts as
+  // running from here on.
+  bool claimReceiver() {
+    if (m_book.m_receiverRunning) return false;
+    m_book.m_receiverRunning = true;
+    return true;
+  }
+  void receiverEnded() { m_book.m_receiverRunning = false; }
+
+ private:
+  ConnectionBook& m_book;
+  std::lock_guard<std::mutex> m_guard;
+};
