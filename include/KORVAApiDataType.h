@@ -4,13 +4,19 @@
 // Field types of every record member. Records cross the library boundary by pointer,
 // so each type below is fixed for good: a text type of char[n] holds at most n-1
 // characters and a terminating NUL; long is 64-bit on the supported LP64 platform.
-// The values of flag, type and status members belong to the front: the library passes
-// them through as numbers. The comments below give only the values the library itself
-// acts on.
+//
+// Texts, prices, amounts, counts, dates and times hold what the application or the front
+// puts there. The codes of every flag, type, status, mode, reason and result type below
+// (buy/sell, open/close, speculation, order type and status, instrument and option type,
+// exchange status, ...) are defined by the front, not by this library: the library passes
+// them through as numbers and checks none, except the values given beside a type, which
+// the library itself tests or sets.
 
 namespace KORVASTRADOAPI {
 
 typedef char KORVAAccountIDType[13];
+// Execution state of a password change or bill confirmation, as the front gives it; a bill
+// confirmation answered with an error carries 1.
 typedef int KORVAExecStateType;
 typedef char KORVAClientIDType[13];
 typedef int KORVAClientStatusType;
@@ -42,9 +48,9 @@ typedef char KORVAMsgInfoType[1024];
 typedef double KORVAEquityType;
 typedef double KORVAProfitLossType;
 typedef int KORVAIsReturnRealizedPNLType;
-typedef int KORVAAccountLoginResultType;
+typedef int KORVAAccountLoginResultType;  // 0 success, 1 error (the answer's error code not 0)
 typedef long KORVASessionIDType;
-typedef int KORVAAccountLogoutResultType;
+typedef int KORVAAccountLogoutResultType;  // 0 success, 1 error (the answer's error code not 0)
 typedef double KORVARiskDegreeType;
 typedef int KORVAMilliSecType;
 typedef double KORVADeltaType;
@@ -54,11 +60,16 @@ typedef double KORVARatioType;
 typedef double KORVAPremiumType;
 typedef double KORVAMarketValueType;
 typedef char KORVATimeType[256];
-typedef char KORVAOrderPropertyType;  // one raw character; ReqInsertOrder turns 0 into '0'
+// One raw character. ReqInsertOrder turns 0 into '0'; order answers and reports hold '0'
+// where the front's line gives none.
+typedef char KORVAOrderPropertyType;
 typedef int KORVAInsertType;  // ReqInsertOrder turns 0 into 1
 typedef int KORVAOptionTypeType;
-typedef int KORVAInstrumentTypeType;  // in a position answer, 1 means an option (the option layout)
+// In a position answer, 1 selects the option layout of the line: dPremium is filled and
+// the two day profit-and-loss members stay 0.
+typedef int KORVAInstrumentTypeType;
 typedef char KORVAContentType[501];
+// An exchange-status report whose line gives 0 or nothing carries 1.
 typedef short KORVAInstStatusEnterReasonType;
 typedef char KORVACurrencyType[4];
 typedef double KORVACurrencyUnitType;
@@ -90,8 +101,9 @@ typedef char KORVALargeMarginDirectType[128];
 typedef char KORVABankIDType[8];
 typedef int KORVASerialType;
 typedef char KORVABankAccountType[41];
-// In transfer answers and reports: 1 bank to futures, 2 futures to bank (the callback is
-// chosen by it); any other value reaches no callback.
+// 1 bank to futures (ReqFromBankToFutureByFuture), 2 futures to bank
+// (ReqFromFutureToBankByFuture). In transfer answers and reports it chooses the callback;
+// any other value reaches none.
 typedef int KORVATransferType;
 typedef int KORVAProcResultType;
 typedef int KORVAApplyNumberType;

@@ -13,9 +13,10 @@ namespace KORVASTRADOAPI {
 // Callbacks of one API object, all run on its callback thread, one at a time, in the
 // order the lines were queued. A record pointer is valid only during the call; the
 // error pointer is null unless the answer reports an error; endFlag marks the last line
-// of a query answer. The order of the virtual methods is the binary interface that
-// compiled applications use: never reorder, insert or remove one. The bodies are empty
-// so an application overrides only what it needs.
+// of a query answer (the front flags it with 1) and is true with an error. The order of
+// the virtual methods is the binary interface that compiled applications use: never
+// reorder, insert or remove one. The bodies are empty so an application overrides only
+// what it needs.
 class KORVA_TRADER_API_EXPORT KORVATraderSpi {
  public:
   // slot 0
@@ -243,6 +244,17 @@ class KORVA_TRADER_API_EXPORT KORVATraderSpi {
 // callbacks, the order of the virtual methods is fixed for good.
 // Every error code, with its name and texts: docs/ERROR_CODES.md in the library's sources.
 //
+// Each request method's comment says what it asks, the callback that answers it (once per
+// line of a query answer), the reports that may follow, and two local limits:
+// - Rate: order rule, query rule or none. Once connected, the front sets how many requests
+//   of the order kind and of the query kind one window of time admits (nothing is limited
+//   before); a request beyond that is refused with -12 (order rule) or -11 (query rule).
+// - Gap: full, half or quarter of the front's minimum query gap (985 ms until the front
+//   sets another). A query that meets the condition named there is refused with -11 when it
+//   comes within that time of the last query of its kind that the gap let through. "Asked
+//   last" is the value of the last query of the kind that passed its checks; methods that
+//   share that time or value are named. A method whose comment names no gap has none.
+//
 // Threads: the request methods (Req...) are thread-safe; they may be called from any
 // thread at once and from inside a callback, since callbacks run with no lock of the
 // library held. A request method does not wait for its answer, which comes later as a
@@ -297,113 +309,178 @@ class KORVA_TRADER_API_EXPORT KORVATraderApi {
   virtual void SubscribePrivateTopic(KORVA_TE_RESUME_TYPE nResumeType) = 0;
   // slot 6: turns on the detailed record log, in the named file when none is open yet.
   virtual int OpenApiLog(const char* pszLogFileName) = 0;
-  // slot 7
+  // slot 7: logs an account in. Answer: OnRspUserLogin. Rate: none.
   virtual int ReqUserLogin(KORVAUserLoginField* pUserLogin) = 0;
-  // slot 8
+  // slot 8: logs the account out. Answer: OnRspUserLogout. Rate: none.
   virtual int ReqUserLogout(KORVAUserLogoutField* pUserLogout) = 0;
-  // slot 9
+  // slot 9: enters an order. Answer: OnRspInsertOrder; reports: OnRtnOrder, OnRtnMatchedInfo.
+  // Rate: order rule.
   virtual int ReqInsertOrder(KORVAInsertOrderField* pInsertOrder) = 0;
-  // slot 10
+  // slot 10: cancels an order named by any of its order numbers. Answer: OnRspCancelOrder;
+  // reports: OnRtnCancelOrder, or OnRtnErrCancelOrder when the cancel fails. Rate: order rule.
   virtual int ReqCancelOrder(KORVACancelOrderField* pCancelOrder) = 0;
-  // slot 11
+  // slot 11: queries the account's positions. Answer: OnRspQryPosition. Rate: query rule.
+  // Gap: quarter, when instrumentID is empty or the one asked last (time and instrument shared
+  // with ReqQryPositionDetail and ReqQryArbitrageCombineDetail).
   virtual int ReqQryPosition(KORVAPositionField* pPosition) = 0;
-  // slot 12
+  // slot 12: queries the account's capital. Answer: OnRspCustomerCapital. Rate: query rule.
+  // Gap: quarter, when the account is the one asked last.
   virtual int ReqQryCustomerCapital(KORVACapitalField* pCapital) = 0;
-  // slot 13
+  // slot 13: queries the instruments of an exchange. Answer: OnRspQryExchangeInstrument.
+  // Rate: query rule. Gap: full, when exchangeID is empty or the one asked last (time and
+  // exchange shared with ReqQryArbitrageInstrument).
   virtual int ReqQryExchangeInstrument(KORVAExchangeInstrumentField* pExchangeInstrument) = 0;
-  // slot 14
+  // slot 14: queries the arbitrage instruments of an exchange. Answer: OnRspArbitrageInstrument.
+  // Rate: query rule. Gap: full, when exchangeID is empty or the one asked last (time and
+  // exchange shared with ReqQryExchangeInstrument).
   virtual int ReqQryArbitrageInstrument(KORVAAbiInstrumentField* pAbiInstrument) = 0;
-  // slot 15
+  // slot 15: queries the account's orders. Answer: OnRspQryOrderInfo. Rate: query rule.
+  // Gap: full, when localOrderID and qdoOrderID are 0 or less and instrumentID and
+  // instrumentType are those asked last.
   virtual int ReqQryOrderInfo(KORVAOrderField* pOrder) = 0;
-  // slot 16
+  // slot 16: queries the account's trades. Answer: OnRspQryMatchInfo. Rate: query rule.
+  // Gap: full, when qdoOrderID is 0 or less and instrumentID and instrumentType are those
+  // asked last.
   virtual int ReqQryMatchInfo(KORVAMatchField* pMatch) = 0;
-  // slot 17
+  // slot 17: queries the trading parameters of one instrument. Answer: OnRspQrySpecifyInstrument.
+  // Rate: none. Gap: full, when InstrumentID is the one asked last.
   virtual int ReqQrySpecifyInstrument(KORVASpecificInstrumentField* pSpecificInstrument) = 0;
-  // slot 18
+  // slot 18: queries the account's position details. Answer: OnRspQryPositionDetail.
+  // Rate: query rule when instrumentID is empty. Gap: half, when the instrument asked last is
+  // empty or instrumentID (shared with ReqQryPosition and ReqQryArbitrageCombineDetail).
   virtual int ReqQryPositionDetail(KORVAPositionDetailField* pPositionDetail) = 0;
-  // slot 19
+  // slot 19: reports the client product and its vendor. Answer: OnRspConfirmProductInfo (a
+  // local refusal reaches OnRtnErrorMsg). Rate: none.
   virtual int ReqConfirmProductInfo(KORVAProductField* pProduct) = 0;
-  // slot 20
+  // slot 20: changes the account password. Answer: OnRspResetPassword. Rate: none.
+  // Gap: full, between any two changes.
   virtual int ReqResetPassword(KORVAResetPwdField* pResetPwd) = 0;
-  // slot 21
+  // slot 21: confirms the bill of a date. Answer: OnRspBillConfirm. Rate: order rule.
+  // Gap: full, when the account is the one asked last (time and account shared with
+  // ReqQryTradeCode, time with ReqQryBill).
   virtual int ReqBillConfirm(KORVABillConfirmField* pBillConfirm) = 0;
-  // slot 22
+  // slot 22: queries the account's exchange client codes. Answer: OnRspQryTradeCode.
+  // Rate: query rule. Gap: full, when the account is the one asked last (time and account
+  // shared with ReqBillConfirm, time with ReqQryBill).
   virtual int ReqQryTradeCode(KORVAQryTradeCodeField* pQryTradeCode) = 0;
-  // slot 23
+  // slot 23: asks the equity computation mode. Answer: OnRspEquityComputMode (a local refusal
+  // reaches OnRtnErrorMsg). Rate: none. Gap: full, always.
   virtual int ReqEquityComputMode() = 0;
-  // slot 24
+  // slot 24: fetches the bill of a date. Answer: OnRspQryBill. Rate: query rule. Gap: full,
+  // always (time shared with ReqQryTradeCode and ReqBillConfirm).
   virtual int ReqQryBill(KORVAQryBillField* pQryBill) = 0;
-  // slot 25
+  // slot 25: asks the current trading day. Answer: OnRtnTradingDay. Rate: none.
   virtual int ReqTradingDay(KORVATradingDayField* pTradingDay) = 0;
-  // slot 26
+  // slot 26: queries the quote notices announced on an instrument. Answer: OnRspQryQuoteNotice.
+  // Rate: query rule. Gap: full, always (shared with ReqQryForQuote and ReqQryQuoteOrderInfo).
   virtual int ReqQryQuoteNotice(KORVAQryQuoteNoticeField* pQryQuoteNotice) = 0;
-  // slot 27
+  // slot 27: enters a two-sided quote. Answer: OnRspQuoteInsertOrder; reports:
+  // OnRtnQuoteInsertOrder, OnRtnQuoteMatchedInfo. Rate: order rule.
   virtual int ReqQuoteInsert(KORVAQuoteInsertField* pQuoteInsert) = 0;
-  // slot 28
+  // slot 28: cancels a quote. Answer: OnRspQuoteCancelOrder; reports: OnRtnQuoteCancelOrder, or
+  // OnRtnErrQuoteCancel when the cancel fails. Rate: order rule.
   virtual int ReqQuoteCancel(KORVACancelOrderField* pCancelOrder) = 0;
-  // slot 29
+  // slot 29: cancels every order of an account on one exchange. Answer: OnRspCancelAllOrder;
+  // reports: OnRtnCancelOrder for each order cancelled. Rate: order rule.
   virtual int ReqCancelAllOrder(KORVACancelAllOrderField* pCancelAllOrder) = 0;
-  // slot 30
+  // slot 30: asks for quotes on an instrument. Answer: OnRspForQuote; reports: OnRtnForQuote.
+  // Rate: order rule.
   virtual int ReqForQuote(KORVAForQuoteField* pForQuote) = 0;
-  // slot 31
+  // slot 31: queries the requests for quote received. Answer: OnRspQryForQuote.
+  // Rate: query rule. Gap: full, always (shared with ReqQryQuoteNotice and ReqQryQuoteOrderInfo).
   virtual int ReqQryForQuote(KORVAQryForQuoteField* pQryForQuote) = 0;
-  // slot 32
+  // slot 32: queries the account's quote orders. Answer: OnRspQryQuoteOrderInfo.
+  // Rate: query rule. Gap: full, when localOrderID and qdoOrderID are 0 or less (shared with
+  // ReqQryQuoteNotice and ReqQryForQuote).
   virtual int ReqQryQuoteOrderInfo(KORVAQuoteOrderField* pQuoteOrder) = 0;
-  // slot 33
+  // slot 33: lists the banks registered for the account. Answer: OnRspQryTransferBank.
+  // Rate: query rule. Gap: full, always (shared with ReqQryTransferSerial).
   virtual int ReqQryTransferBank(KORVAQryTransferBankField* pQryTransferBank) = 0;
-  // slot 34
+  // slot 34: lists the account's bank-futures transfer records. Answer: OnRspQryTransferSerial.
+  // Rate: query rule. Gap: full, always (shared with ReqQryTransferBank).
   virtual int ReqQryTransferSerial(KORVAQryTransferSerialField* pQryTransferSerial) = 0;
-  // slot 35
+  // slot 35: moves money from the bank to the futures account (transfer type 1).
+  // Answer: OnRspFromBankToFutureByFuture; reports: OnRtnFromBankToFutureByFuture.
+  // Rate: order rule.
   virtual int ReqFromBankToFutureByFuture(KORVAReqTransferField* pReqTransfer) = 0;
-  // slot 36
+  // slot 36: moves money from the futures account to the bank (transfer type 2).
+  // Answer: OnRspFromFutureToBankByFuture; reports: OnRtnFromFutureToBankByFuture, and
+  // OnRtnRepealFromFutureToBankByBank when the bank reverses it. Rate: order rule.
   virtual int ReqFromFutureToBankByFuture(KORVAReqTransferField* pReqTransfer) = 0;
-  // slot 37
+  // slot 37: queries the trading status of an exchange. Answer: OnRspQryExchangeStatus (a local
+  // refusal reaches OnRtnErrorMsg). Rate: query rule.
   virtual int ReqQryExchangeStatus(KORVAQryExchangeStatusField* pQryExchangeStatus) = 0;
-  // slot 38
+  // slot 38: queries the depth market data of an instrument or an exchange.
+  // Answer: OnRspQryMktData. Rate: query rule.
   virtual int ReqQryDepthMarketData(KORVAQryDepthMarketDataField* pQryDepthMarketData) = 0;
-  // slot 39
+  // slot 39: queries the exchange rate between two currencies. Answer: OnRspQryExchangeRate.
+  // Rate: query rule. Gap: half, when both currencies are those asked last.
   virtual int ReqQryExchangeRate(KORVAQryExchangeRateField* pQryExchangeRate) = 0;
-  // slot 40
+  // slot 40: enters a price-trigger conditional order. Answer: OnRspExtInsertOrder;
+  // reports: OnRtnPricesTrigger. Rate: order rule.
   virtual int ReqPricesTrigger(KORVAPricesTriggerField* pPricesTrigger) = 0;
-  // slot 41
+  // slot 41: queries the account's conditional orders of one kind (extOrderType).
+  // Answer: OnRspQryPricesTrigger. Rate: query rule. Gap: full, when extQdoOrderID is 0 or less.
   // Only kinds other than 2, 3 and 4 (match-trigger, profit-loss, arbitrage) are answered
-  // through a callback (OnRspQryPricesTrigger); for those three kinds neither the front's
-  // answer nor a local refusal reaches the application: the result is the only report.
+  // through a callback; for those three kinds neither the front's answer nor a local refusal
+  // reaches the application: the result is the only report.
   virtual int ReqQryExtOrder(KORVAQryExtOrderField* pQryExtOrder) = 0;
-  // slot 42
+  // slot 42: cancels a conditional order of any kind. Answer: OnRspExtCancelOrder.
+  // Rate: order rule.
   virtual int ReqCancelExtOrder(KORVACancelExtOrderField* pCancelExtOrder) = 0;
-  // slot 43
+  // slot 43: queries whether the account's bill was confirmed. Answer: OnRspQryBillConfirm.
+  // Rate: order rule.
   virtual int ReqQryBillConfirm(KORVAQryBillConfirmField* pQryBillConfirm) = 0;
-  // slot 44
+  // slot 44: queries the trading notices of an account. Answer: OnRspQryTradingNotice.
+  // Rate: order rule.
   virtual int ReqQryTradingNotice(KORVAQryTradingNoticeField* pQryTradingNotice) = 0;
-  // slot 45
+  // slot 45: queries the account's arbitrage combination details.
+  // Answer: OnRspQryArbitrageCombineDetail. Rate: query rule when instrumentID is empty.
+  // Gap: half, when the instrument asked last is empty or instrumentID (shared with
+  // ReqQryPosition and ReqQryPositionDetail).
   virtual int ReqQryArbitrageCombineDetail(
       KORVAArbitrageCombineDetailField* pArbitrageCombineDetail) = 0;
-  // slot 46
+  // slot 46: sets the perform offset of an exchange. Answer: OnRspPerformOffset;
+  // reports: OnRtnPerformOffset. Rate: order rule.
   virtual int ReqPerformOffset(KORVAPerformOffsetField* pPerformOffset) = 0;
-  // slot 47
+  // slot 47: cancels the perform offset of an exchange. Answer: OnRspCancelPerformOffset;
+  // reports: OnRtnCancelPerformOffset. Rate: order rule.
   virtual int ReqCancelPerformOffset(KORVAPerformOffsetField* pPerformOffset) = 0;
-  // slot 48
+  // slot 48: queries the account's perform offset settings. Answer: OnRspQryPerformOffset.
+  // Rate: none. Gap: half, when nothing was asked yet or the account is the one asked last.
   virtual int ReqQryPerformOffset(KORVAQryPerformOffsetField* pQryPerformOffset) = 0;
-  // slot 49
+  // slot 49: sets the option offset of an instrument. Answer: OnRspOptOffset;
+  // reports: OnRtnOptOffset. Rate: order rule.
   virtual int ReqOptOffset(KORVAOptOffsetField* pOptOffset) = 0;
-  // slot 50
+  // slot 50: cancels the option offset of an instrument. Answer: OnRspCancelOptOffset;
+  // reports: OnRtnCancelOptOffset. Rate: order rule.
   virtual int ReqCancelOptOffset(KORVAOptOffsetField* pOptOffset) = 0;
-  // slot 51
+  // slot 51: queries the account's option offset settings. Answer: OnRspQryOptOffset.
+  // Rate: query rule when instrumentID is empty. Gap: half, when the instrument asked last is
+  // empty or instrumentID.
   virtual int ReqQryOptOffset(KORVAQryOptOffsetField* pQryOptOffset) = 0;
-  // slot 52
+  // slot 52: abandons the automatic exercise of an instrument. Answer: OnRspAutoExecAband;
+  // reports: OnRtnAutoExecAband. Rate: order rule.
   virtual int ReqAutoExecAband(KORVAAutoExecAbandField* pAutoExecAband) = 0;
-  // slot 53
+  // slot 53: withdraws that abandonment. Answer: OnRspCancelAutoExecAband;
+  // reports: OnRtnCancelAutoExecAband. Rate: order rule.
   virtual int ReqCancelAutoExecAband(KORVAAutoExecAbandField* pAutoExecAband) = 0;
-  // slot 54
+  // slot 54: queries the account's automatic exercise abandonments.
+  // Answer: OnRspQryAutoExecAband. Rate: none. Gap: half, when the instrument asked last is
+  // empty or instrumentID.
   virtual int ReqQryAutoExecAband(KORVAQryAutoExecAbandField* pQryAutoExecAband) = 0;
-  // slot 55
+  // slot 55: queries the account's combination positions. Answer: OnRspQryCombPosition.
+  // Rate: none. Gap: half, when the combination instrument asked last is empty or
+  // comInstrumentID.
   virtual int ReqQryCombPosition(KORVAQryCombPositionField* pQryCombPosition) = 0;
-  // slot 56
+  // slot 56: queries the combination instruments of an exchange. Answer: OnRspQryCombInstrument.
+  // Rate: none. Gap: half, when the exchange asked last is empty or exchangeID.
   virtual int ReqQryCombInstrument(KORVAQryCombInstrumentField* pQryCombInstrument) = 0;
-  // slot 57
+  // slot 57: combines (or splits) a quantity of a combination instrument. Answer: OnRspCombPosi;
+  // reports: OnRtnCombPosi. Rate: order rule.
   virtual int ReqCombPosi(KORVACombPosiField* pCombPosi) = 0;
-  // slot 58
+  // slot 58: forwards a remote user's sealed terminal information (for relay applications).
+  // Answer: OnRspSubmitUserSystemInfo. Rate: none.
   virtual int ReqSubmitUserSystemInfo(KORVASubmitUserSystemInfoField* pSubmitUserSystemInfo) = 0;
 };
 
