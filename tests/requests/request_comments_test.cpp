@@ -23,7 +23,7 @@
 #include "port/command_ids.h"
 #include "quote_records.h"
 #include "responses/port_handlers.h"
-#include "session/recv_task.h"
+#include "responses/recv_task.h"
 #include "support/orders.h"
 #include "support/recording_spi.h"
 #include "support/request_rows.h"
