@@ -25,6 +25,10 @@ class CRecvTask : public KORVAAPI::CAbstractTask {
   };
 
   static constexpr int kDisconnectReason = 4097;
+  // While more nodes than this wait for the callback thread, the receive loop pauses
+  // after each read, so that a slow application slows the reading.
+  static constexpr unsigned kBackPressureDepth = 10000;
+  static constexpr apr_interval_time_t kBackPressurePauseUs = 15000;
 
   explicit CRecvTask(CSessionHandle* sh);
   // The answer handlers need only `port`; `sh` may be null where no line reaches the

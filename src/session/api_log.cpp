@@ -21,7 +21,6 @@ namespace {
 constexpr char kConfigFile[] = "korva_api.conf";
 constexpr char kLogLevelKey[] = "loglevel=";
 constexpr int kConfigLineSize = 256;
-constexpr int kDailyLogNumber = 1;
 constexpr int kBannerLevel = 9;
 constexpr char kBannerRule[] = "\n====================================";
 constexpr int kYearBase = 1900;
@@ -85,7 +84,7 @@ void ReadConfig(CSessionHandle& session) {
 void OpenDailyLog(CSessionHandle& session) {
   const tm now = localNow();
   char name[64];
-  std::snprintf(name, sizeof name, "trade_api_v%d_%04d%02d%02d.log", kDailyLogNumber, now.tm_year + kYearBase,
+  std::snprintf(name, sizeof name, kDailyLogNameFormat, kDailyLogNumber, now.tm_year + kYearBase,
                 now.tm_mon + 1, now.tm_mday);
   if (session.m_log.open(name)) writeBanner(session, "");
 }

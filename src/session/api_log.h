@@ -12,6 +12,10 @@ namespace api_log {
 constexpr unsigned kHighestPlainLevel = 2;
 constexpr unsigned kRecordLogLevel = 3;
 
+// The daily log's name: the number, then the local year, month and day of its creation.
+constexpr char kDailyLogNameFormat[] = "trade_api_v%d_%04d%02d%02d.log";
+constexpr int kDailyLogNumber = 1;
+
 // Sets the log level from "loglevel=" in korva_api.conf of the working directory, if that
 // is a plain file (or a link to one).
 void ReadConfig(CSessionHandle& session);

@@ -27,7 +27,6 @@ namespace {
 constexpr std::size_t kMaxEntryLength = 256;
 constexpr std::size_t kProtocolSlashes = 2;  // the "//" of protocol://
 constexpr apr_int32_t kReceiveBufferBytes = 4194304;
-constexpr apr_interval_time_t kConnectTimeoutUs = 3000000;
 constexpr apr_interval_time_t kConnectCheckUs = 5000000;
 constexpr apr_interval_time_t kConnectCheckSliceUs = 100000;
 // The pause that ends every close, kept for its timing; the connection book's lock, not

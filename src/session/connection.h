@@ -6,6 +6,9 @@
 
 #include "session/session_handle.h"
 
+// How long the TCP connect to one entry of the front list may take.
+constexpr apr_interval_time_t kConnectTimeoutUs = 3000000;
+
 // One entry of the front list, "protocol://host:port".
 void getAddress(std::string str, std::string& protocol, std::string& addr, unsigned short& port);
 

@@ -19,10 +19,6 @@ namespace {
 constexpr apr_interval_time_t kPollTimeoutUs = 500000;
 constexpr apr_interval_time_t kPoolEmptyRetryUs = 5000;
 constexpr int kPoolEmptyRetries = 99;
-// Above this many waiting nodes each chunk read is followed by a pause: a slow
-// application slows the reading.
-constexpr unsigned kBackPressureDepth = 10000;
-constexpr apr_interval_time_t kBackPressurePauseUs = 15000;
 constexpr int kSigpipePlaceRecv = 105;
 constexpr int kNoReason = -1;
 constexpr apr_interval_time_t kSessionLockRetryUs = 1000;
