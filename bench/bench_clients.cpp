@@ -30,6 +30,8 @@ constexpr char kAccount[] = "000000012345";
 constexpr char kInstrument[] = "IF2412";
 constexpr double kPrice = 3925.4;
 constexpr int kLinesPerOrder = 2;  // the answer and the order report
+// A spinning application looks this long before it lets other threads run between looks.
+constexpr std::chrono::microseconds kAppSpin{200};
 
 void setIntOption(int fd, int level, int option, int value) { setsockopt(fd, level, option, &value, sizeof value); }
 
@@ -123,27 +125,50 @@ OrderFront::OrderFront(CheckConnect checkConnect) : desk_(restingOrders()) {
 }
 
 void OrderAnswers::OnRspInsertOrder(KORVASTRADOAPI::KORVAOrderRspDataRtnField*, KORVASTRADOAPI::KORVAErrorRtnField*) {
+  arrived(answers_);
+}
+
+void OrderAnswers::OnRtnOrder(KORVASTRADOAPI::KORVAOrderRtnField*) { arrived(reports_); }
+
+// A spinning application needs no notification; a sleeping one is woken.
+void OrderAnswers::arrived(std::atomic<long>& count) {
+  if (wait_ == AppWait::kSpinThenYield) {
+    count.fetch_add(1, std::memory_order_release);
+    return;
+  }
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    ++answers_;
+    count.fetch_add(1, std::memory_order_relaxed);
   }
   arrived_.notify_one();
 }
 
-void OrderAnswers::OnRtnOrder(KORVASTRADOAPI::KORVAOrderRtnField*) {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    ++reports_;
-  }
-  arrived_.notify_one();
+bool OrderAnswers::bothCame(long orders) const {
+  return answers_.load(std::memory_order_acquire) >= orders && reports_.load(std::memory_order_acquire) >= orders;
 }
 
 bool OrderAnswers::waitForBoth(long orders) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  return arrived_.wait_for(lock, kGiveUpAfter, [&] { return answers_ >= orders && reports_ >= orders; });
+  return wait_ == AppWait::kSpinThenYield ? spinThenYieldUntilBoth(orders) : sleepUntilBoth(orders);
 }
 
-LibraryOrderClient::LibraryOrderClient() : api_(front_.sim(), answers_) { api_.skipLogin(); }
+bool OrderAnswers::sleepUntilBoth(long orders) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return arrived_.wait_for(lock, kGiveUpAfter, [&] { return bothCame(orders); });
+}
+
+bool OrderAnswers::spinThenYieldUntilBoth(long orders) {
+  const Clock::time_point start = Clock::now();
+  while (!bothCame(orders)) {
+    const Clock::duration waited = Clock::now() - start;
+    if (waited >= kGiveUpAfter) return false;
+    if (waited >= kAppSpin) std::this_thread::yield();
+  }
+  return true;
+}
+
+LibraryOrderClient::LibraryOrderClient(AppWait wait) : answers_(wait), api_(front_.sim(), answers_) {
+  api_.skipLogin();
+}
 
 bool LibraryOrderClient::roundTrip() {
   KORVAInsertOrderField order = orderRecord(++sent_);

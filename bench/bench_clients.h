@@ -61,26 +61,40 @@ class OrderFront {
   korva_sim::OrderDesk desk_;
 };
 
-// The application side of a round trip: it sleeps on a condition variable until both
-// callbacks of its order came, as a real application waits for its answers.
+// How the application's thread waits for the callbacks of its order.
+enum class AppWait {
+  kSleep,          // asleep on a condition variable until they came
+  kSpinThenYield,  // looks for them for 200 microseconds, then yields between looks
+};
+
+// The application side of a round trip: it counts the callbacks of its orders, and its
+// thread waits for them as a real application does, in one of the two ways above.
 class OrderAnswers : public KORVASTRADOAPI::KORVATraderSpi {
  public:
+  explicit OrderAnswers(AppWait wait) : wait_(wait) {}
   void OnRspInsertOrder(KORVASTRADOAPI::KORVAOrderRspDataRtnField*, KORVASTRADOAPI::KORVAErrorRtnField*) override;
   void OnRtnOrder(KORVASTRADOAPI::KORVAOrderRtnField*) override;
   // False when the answers of `orders` orders did not all come within kGiveUpAfter.
   bool waitForBoth(long orders);
 
  private:
+  void arrived(std::atomic<long>& count);
+  bool bothCame(long orders) const;
+  bool sleepUntilBoth(long orders);
+  bool spinThenYieldUntilBoth(long orders);
+
+  const AppWait wait_;
   std::mutex mutex_;
   std::condition_variable arrived_;
-  long answers_ = 0;
-  long reports_ = 0;
+  std::atomic<long> answers_{0};
+  std::atomic<long> reports_{0};
 };
 
-// The library: ReqInsertOrder, then asleep until OnRspInsertOrder and OnRtnOrder came.
+// The library: ReqInsertOrder, then waits as `wait` says until OnRspInsertOrder and
+// OnRtnOrder came.
 class LibraryOrderClient {
  public:
-  LibraryOrderClient();
+  explicit LibraryOrderClient(AppWait wait = AppWait::kSleep);
   bool ready() const { return api_.connected(); }
   // One order there and back; false when it could not be sent or was not answered.
   bool roundTrip();

@@ -11,6 +11,7 @@ namespace {
 
 constexpr double kMedian = 0.5;
 constexpr double kP99 = 0.99;
+constexpr double kP999 = 0.999;
 
 double toUs(Clock::duration duration) { return std::chrono::duration<double, std::micro>(duration).count(); }
 
@@ -38,6 +39,7 @@ void LatencySamples::report(benchmark::State& state) {
   state.counters["mean_us"] = meanUs();
   state.counters["p50_us"] = percentileUs(kMedian);
   state.counters["p99_us"] = percentileUs(kP99);
+  state.counters["p999_us"] = percentileUs(kP999);
 }
 
 // Nearest rank: the smallest sample that at least `fraction` of all samples do not exceed.

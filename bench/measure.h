@@ -22,7 +22,8 @@ using Clock = std::chrono::steady_clock;
 // than hang.
 constexpr std::chrono::seconds kGiveUpAfter{10};
 
-// Latencies of single operations; reported as counters "mean_us", "p50_us", "p99_us".
+// Latencies of single operations; reported as counters "mean_us", "p50_us", "p99_us",
+// "p999_us" (the 99.9th percentile).
 class LatencySamples {
  public:
   void add(Clock::duration took) { samples_.push_back(took); }

@@ -38,11 +38,14 @@ int runnableThreads() {
 
 // A near front answers within some tens of microseconds; the bound keeps the cost of a
 // request that gets no quick answer to a fraction of a millisecond. A descheduling on a
-// quiet machine (an interrupt) lasts microseconds.
+// quiet machine (an interrupt) lasts microseconds. A yield that finds no other thread
+// waiting costs well under a microsecond, so a thread queued behind a spinner waits a small
+// part of a near reply's time.
 const SpinWindow::Limits SpinWindow::kDefaultLimits = {
     /*replyWait=*/500 * kMicro,
     /*afterReceive=*/50 * kMicro,
     /*preemptedGap=*/100 * kMicro,
+    /*yieldEvery=*/20 * kMicro,
 };
 
 SpinSuspension& SpinSuspension::process() {
@@ -99,8 +102,17 @@ bool SpinWindow::keepSpinning(SpinNanos previous, SpinNanos now) {
   return open(now);
 }
 
+// A yield that let another thread run long shows at the next look as a descheduling.
 bool Spinner::spin(SpinNanos now) {
-  spinning_ = spinning_ ? window_.keepSpinning(previous_, now) : window_.open(now);
+  if (!spinning_) {
+    spinning_ = window_.open(now);
+    yielded_ = now;
+  } else if (!window_.keepSpinning(previous_, now)) {
+    spinning_ = false;
+  } else if (window_.yieldDue(yielded_, now)) {
+    yield_();
+    yielded_ = now;
+  }
   previous_ = now;
   return spinning_;
 }
@@ -109,6 +121,8 @@ void Spinner::found() {
   if (spinning_) window_.spinSucceeded();
   spinning_ = false;
 }
+
+void yieldProcessor() { std::this_thread::yield(); }
 
 int runnableInLoadavg(const char* text) {
   int running = -1;

@@ -58,6 +58,12 @@ class SpinSuspension {
 // looking for it instead of sleeping, for a bounded time; and briefly after data came in,
 // since the rest of a reply, or of a stream, follows closely.
 //
+// A spinner keeps its processor while the thread that is to make what it waits for (the
+// peer's thread, the other spinner, the application) may be queued for that very
+// processor, and the scheduler need not preempt a thread that runs its slice: so a spinner
+// lets any thread that waits for its processor run every so often, else the item it waits
+// for would come only when its window closed.
+//
 // Every member is a relaxed atomic: a stale look costs at most a spin more or less, never
 // an item, since a spinner that stops sleeps on a condition that is rung for every item.
 class SpinWindow {
@@ -66,6 +72,7 @@ class SpinWindow {
     SpinNanos replyWait;     // spin this long after a send while nothing has come in since
     SpinNanos afterReceive;  // and this long after the last receipt
     SpinNanos preemptedGap;  // a pause this long between two looks means the spinner was descheduled
+    SpinNanos yieldEvery;    // a spinner lets the threads that wait for its processor run this often
   };
 
   static const Limits kDefaultLimits;
@@ -85,6 +92,8 @@ class SpinWindow {
   // Whether a spin whose last fruitless look was at `previous` goes on at `now`: false
   // when the window has closed, or when the spinner was descheduled in between.
   bool keepSpinning(SpinNanos previous, SpinNanos now);
+  // Whether a spinner that last let others run at `yielded` should do so again at `now`.
+  bool yieldDue(SpinNanos yielded, SpinNanos now) const { return now - yielded >= limits_.yieldEvery; }
   // A spin found what it waited for.
   void spinSucceeded() { suspension_.spinSucceeded(); }
 
@@ -97,11 +106,17 @@ class SpinWindow {
   std::atomic<SpinNanos> lastReceived_{kNever};
 };
 
+// Lets the threads that wait for the caller's processor run before the caller goes on.
+void yieldProcessor();
+
 // One waiting thread's spin: tells before each look whether the look should be a quick
-// one (spinning) or may sleep.
+// one (spinning) or may sleep, and yields the processor (`yield`) now and then while it
+// spins.
 class Spinner {
  public:
-  explicit Spinner(SpinWindow& window) : window_(window) {}
+  using Yield = void (*)();
+
+  explicit Spinner(SpinWindow& window, Yield yield = yieldProcessor) : window_(window), yield_(yield) {}
 
   // Whether the look about to be made at `now` should not sleep.
   bool spin(SpinNanos now);
@@ -110,15 +125,17 @@ class Spinner {
 
  private:
   SpinWindow& window_;
+  const Yield yield_;
   bool spinning_ = false;
   SpinNanos previous_ = 0;  // the last fruitless quick look, while spinning_
+  SpinNanos yielded_ = 0;   // when this spin started or last yielded, while spinning_
 };
 
 // Looks at `ready()` until it holds or `window` says stop spinning; `now()` reads the
 // clock. True when ready; false when the caller should sleep instead.
 template <typename Clock, typename Ready>
-bool spinFor(SpinWindow& window, Clock now, Ready ready) {
-  Spinner spinner(window);
+bool spinFor(SpinWindow& window, Clock now, Ready ready, Spinner::Yield yield = yieldProcessor) {
+  Spinner spinner(window, yield);
   while (spinner.spin(now())) {
     if (ready()) {
       spinner.found();

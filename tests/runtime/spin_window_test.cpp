@@ -14,6 +14,7 @@ using KORVAAPI::Spinner;
 constexpr SpinNanos kReplyWait = 500;
 constexpr SpinNanos kAfterReceive = 50;
 constexpr SpinNanos kPreemptedGap = 100;
+constexpr SpinNanos kYieldEvery = 20;
 constexpr SpinNanos kFirstBackOff = 10000;
 constexpr SpinNanos kMaxBackOff = 40000;
 constexpr SpinNanos kSamplePeriod = 100;  // shorter than the reply wait
@@ -26,6 +27,14 @@ int g_samples = 0;
 int countRunnable() {
   ++g_samples;
   return g_runnable;
+}
+
+// The processor as the tests set it: what runs when a spinner yields it.
+int g_yields = 0;
+void (*g_othersRun)() = [] {};
+void countYield() {
+  ++g_yields;
+  g_othersRun();
 }
 
 // A clock that the test moves; each read may advance it by a fixed step.
@@ -46,10 +55,12 @@ class Spin : public ::testing::Test {
   void SetUp() override {
     g_runnable = 1;
     g_samples = 0;
+    g_yields = 0;
+    g_othersRun = [] {};
   }
 
   SpinSuspension suspension{{kFirstBackOff, kMaxBackOff, kSamplePeriod, kProcessors}, countRunnable};
-  SpinWindow window{{kReplyWait, kAfterReceive, kPreemptedGap}, suspension};
+  SpinWindow window{{kReplyWait, kAfterReceive, kPreemptedGap, kYieldEvery}, suspension};
 };
 
 TEST_F(Spin, NothingSentOrReceivedMeansSleep) { EXPECT_FALSE(window.open(kStart)); }
@@ -121,7 +132,7 @@ TEST_F(Spin, ASuccessfulSpinBringsTheBackOffBackToTheShortest) {
 }
 
 TEST_F(Spin, SuspensionIsSharedByEveryWindowOfIt) {
-  SpinWindow other{{kReplyWait, kAfterReceive, kPreemptedGap}, suspension};
+  SpinWindow other{{kReplyWait, kAfterReceive, kPreemptedGap, kYieldEvery}, suspension};
   other.noteSent(kStart);
   window.noteSent(kStart);
   EXPECT_FALSE(window.keepSpinning(kStart, kStart + kPreemptedGap));
@@ -225,6 +236,46 @@ TEST_F(Spin, SpinForStopsAtTheFirstDeschedulingAndSuspends) {
     return false;
   }));
   EXPECT_EQ(looks, 1);
+  EXPECT_TRUE(suspension.suspended(clock.now));
+}
+
+// The spinner and the thread that makes what it waits for share one processor, and the
+// scheduler lets the spinner run on: the item is made only when the spinner yields.
+bool g_made = false;
+
+TEST_F(Spin, ASpinnerLetsTheThreadQueuedForItsProcessorMakeTheItemLongBeforeTheWindowCloses) {
+  g_made = false;
+  g_othersRun = [] { g_made = true; };
+  window.noteSent(kStart);
+  FakeClock clock;
+  clock.step = 1;
+  EXPECT_TRUE(KORVAAPI::spinFor(window, std::ref(clock), [] { return g_made; }, countYield));
+  EXPECT_EQ(g_yields, 1);
+  EXPECT_LE(clock.now, kStart + kYieldEvery + 2 * clock.step);  // not at kStart + kReplyWait
+}
+
+TEST_F(Spin, ASpinnerYieldsOncePerYieldPeriodAndNotWhenItSleeps) {
+  window.noteSent(kStart);
+  FakeClock clock;
+  clock.step = 1;
+  EXPECT_FALSE(KORVAAPI::spinFor(window, std::ref(clock), [] { return false; }, countYield));
+  EXPECT_EQ(g_yields, kReplyWait / kYieldEvery - 1);  // the spin starts at kStart and ends before kStart + kReplyWait
+  g_yields = 0;
+  EXPECT_FALSE(KORVAAPI::spinFor(window, std::ref(clock), [] { return false; }, countYield));
+  EXPECT_EQ(g_yields, 0);
+}
+
+// Another thread that took the processor for long shows that the machine has none to spare.
+FakeClock* g_clock = nullptr;
+
+TEST_F(Spin, AYieldThatLetsAnotherThreadRunLongCountsAsDescheduling) {
+  window.noteSent(kStart);
+  FakeClock clock;
+  clock.step = 1;
+  g_clock = &clock;
+  g_othersRun = [] { g_clock->now += kPreemptedGap; };
+  EXPECT_FALSE(KORVAAPI::spinFor(window, std::ref(clock), [] { return false; }, countYield));
+  EXPECT_EQ(g_yields, 1);
   EXPECT_TRUE(suspension.suspended(clock.now));
 }
 
