@@ -16,11 +16,11 @@
 
 #include "KORVATraderApi.h"
 #include "collect/probe_system.h"
+#include "responses/recv_task.h"
 #include "session/api_log.h"
 #include "session/connection.h"
 #include "session/data_node.h"
 #include "session/monitor_policy.h"
-#include "session/recv_task.h"
 #include "session/session_handle.h"
 #include "session/topic_master.h"
 #include "support/temp_dir.h"
