@@ -29,6 +29,7 @@
 #include "support/orders.h"
 #include "support/recording_spi.h"
 #include "support/request_rows.h"
+#include "transfer_records.h"
 
 using namespace KORVASTRADOAPI;
 using korva_test::kSent;
@@ -159,19 +160,6 @@ std::string TransferError(int transferType) {
   return "1063|5|77|000000001001|" + std::to_string(transferType) + "|-31|refused|err";
 }
 
-KORVAReqTransferField ValidTransfer() {
-  KORVAReqTransferField transfer{};
-  transfer.lRequestID = 5;
-  std::strcpy(transfer.accountID, "1001");
-  std::strcpy(transfer.bankID, "B01");
-  std::strcpy(transfer.bankAccount, "6222000011112222");
-  std::strcpy(transfer.password, "fund-secret");
-  std::strcpy(transfer.bankPassword, "bank-secret");
-  std::strcpy(transfer.currency, "CNY");
-  transfer.tradeAmount = 100.5;
-  return transfer;
-}
-
 // The seven methods that only CKORVATraderApiEx declares, all answered on one id.
 std::vector<MethodRow> ExMethodRows() {
   using Api = CKORVATraderApiEx;
@@ -191,7 +179,7 @@ std::vector<MethodRow> ExMethodRows() {
 std::vector<MethodRow> ApiMethodRows() {
   using Api = CKORVATraderApiEx;
   namespace c = command;
-  const KORVAReqTransferField transfer = ValidTransfer();
+  const KORVAReqTransferField transfer = requests_test::ExampleTransfer();
   return {
       {"ReqUserLogin", c::kLogin, Ask(&Api::ReqUserLogin, [](auto& r) { std::strcpy(r.appID, "app_1"); })},
       {"ReqUserLogout", c::kLogout, Ask(&Api::ReqUserLogout)},
