@@ -26,9 +26,10 @@
 // field: the result alone reports that one. None of them checks the login: one sent before
 // login reaches the front, which answers it. A modification names its order by
 // extQdoOrderID, the number that the entry's OnRspExtInsertOrder gave; ReqCancelExtOrder
-// and ReqQryExtOrder of KORVATraderApi cancel and query these orders. The order rate rule
-// counts the request against the front's limit on order requests and refuses one beyond it
-// with FAST_RATE_ORD (-12).
+// and ReqQryExtOrder of KORVATraderApi cancel and query these orders. Each method's comment
+// says what it asks, its answer, the reports that may follow and its rate rule in the form
+// that KORVATraderApi's comment explains (the order rule refuses with FAST_RATE_ORD, -12);
+// none keeps a query gap.
 class KORVA_TRADER_API_EXPORT CKORVATraderApiEx : public KORVASTRADOAPI::KORVATraderApi {
  protected:
   // Defined by the library, which thereby provides the class's virtual table and type
@@ -36,29 +37,30 @@ class KORVA_TRADER_API_EXPORT CKORVATraderApiEx : public KORVASTRADOAPI::KORVATr
   ~CKORVATraderApiEx() override;
 
  public:
-  // slot 59: new trigger price and break-down count of a price-trigger order; answered on
-  // OnRspExtInsertOrder; order rate rule. validate is checked but not sent.
+  // slot 59: new trigger price and break-down count of a price-trigger order (validate is
+  // checked but not sent). Answer: OnRspExtInsertOrder; reports: OnRtnPricesTrigger.
+  // Rate: order rule.
   virtual int ReqPricesTriggerModify(
       KORVASTRADOAPI::KORVAPricesTriggerModifyField* pPricesTriggerModify) = 0;
   // slot 60: enters a match-trigger order (an order placed on the front's signal from a
-  // second, trigger instrument); answered on OnRspExtInsertOrder; order rate rule.
+  // second, trigger instrument). Answer: OnRspExtInsertOrder. Rate: order rule.
   virtual int ReqMatchTrigger(KORVASTRADOAPI::KORVAMatchTriggerField* pMatchTrigger) = 0;
-  // slot 61: new trigger instrument, price, quantity and sides of a match-trigger order;
-  // answered on OnRspExtInsertOrder; order rate rule.
+  // slot 61: new trigger instrument, price, quantity and sides of a match-trigger order.
+  // Answer: OnRspExtInsertOrder. Rate: order rule.
   virtual int ReqMatchTriggerModify(
       KORVASTRADOAPI::KORVAMatchTriggerModifyField* pMatchTriggerModify) = 0;
   // slot 62: enters a profit-loss order (a trigger and an order price for a fall and for a
-  // rise); answered on OnRspExtInsertOrder; order rate rule.
+  // rise). Answer: OnRspExtInsertOrder. Rate: order rule.
   virtual int ReqProfitLoss(KORVASTRADOAPI::KORVAProfitLossField* pProfitLoss) = 0;
-  // slot 63: new fall and rise prices and add-on counts of a profit-loss order; answered
-  // on OnRspExtInsertOrder; order rate rule.
+  // slot 63: new fall and rise prices and add-on counts of a profit-loss order.
+  // Answer: OnRspExtInsertOrder. Rate: order rule.
   virtual int ReqProfitLossModify(
       KORVASTRADOAPI::KORVAProfitLossModifyField* pProfitLossModify) = 0;
-  // slot 64: enters an arbitrage order (two legs with a price margin); answered on
-  // OnRspExtInsertOrder; no rate rule: never refused locally for its rate.
+  // slot 64: enters an arbitrage order (two legs with a price margin).
+  // Answer: OnRspExtInsertOrder. Rate: none.
   virtual int ReqArbitrage(KORVASTRADOAPI::KORVAArbitrageField* pArbitrage) = 0;
   // slot 65: new leg prices, price margin, minimum entry, split flag and price deviation of
-  // an arbitrage order; answered on OnRspExtInsertOrder; order rate rule.
+  // an arbitrage order. Answer: OnRspExtInsertOrder. Rate: order rule.
   virtual int ReqArbitrageModify(KORVASTRADOAPI::KORVAArbitrageModifyField* pArbitrageModify) = 0;
 };
 

@@ -1,6 +1,7 @@
-// The comments of the request methods in the public header state, per method, the callback
-// that answers it, its rate rule and its query gap. This test reads those statements from
-// the header and holds them to the library: each method is called on a fresh API object
+// The comments of the request methods in the public headers (KORVATraderApi.h and, for the
+// seven conditional-order methods of CKORVATraderApiEx, KORVATraderApiEx.h) state, per
+// method, the callback that answers it, its rate rule and its query gap. This test reads
+// those statements from the headers as text and holds them to the library: each method is called on a fresh API object
 // over the fake port, and what it asked of the rate rules, the gap it keeps on a clock the
 // test moves, and the callback that the dispatch table and the handler give its answer
 // must be what its comment says.
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "KORVAApiStruct.h"
@@ -27,6 +29,7 @@
 #include "support/orders.h"
 #include "support/recording_spi.h"
 #include "support/request_rows.h"
+#include "transfer_records.h"
 
 using namespace KORVASTRADOAPI;
 using korva_test::kSent;
@@ -42,8 +45,8 @@ struct Statement {
   std::string gap;                 // "full", "half", "quarter" or "none"
 };
 
-std::string ReadHeader() {
-  std::ifstream in(KORVA_TRADER_API_HEADER);
+std::string ReadHeader(const char* path) {
+  std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
@@ -157,23 +160,26 @@ std::string TransferError(int transferType) {
   return "1063|5|77|000000001001|" + std::to_string(transferType) + "|-31|refused|err";
 }
 
-KORVAReqTransferField ValidTransfer() {
-  KORVAReqTransferField transfer{};
-  transfer.lRequestID = 5;
-  std::strcpy(transfer.accountID, "1001");
-  std::strcpy(transfer.bankID, "B01");
-  std::strcpy(transfer.bankAccount, "6222000011112222");
-  std::strcpy(transfer.password, "fund-secret");
-  std::strcpy(transfer.bankPassword, "bank-secret");
-  std::strcpy(transfer.currency, "CNY");
-  transfer.tradeAmount = 100.5;
-  return transfer;
-}
-
-std::vector<MethodRow> MethodRows() {
+// The seven methods that only CKORVATraderApiEx declares, all answered on one id.
+std::vector<MethodRow> ExMethodRows() {
   using Api = CKORVATraderApiEx;
   namespace c = command;
-  const KORVAReqTransferField transfer = ValidTransfer();
+  const int answer = c::kConditionalOrderAnswer;
+  return {
+      {"ReqPricesTriggerModify", c::kPricesTriggerModify, Ask(&Api::ReqPricesTriggerModify), answer},
+      {"ReqMatchTrigger", c::kMatchTrigger, Ask(&Api::ReqMatchTrigger, kInstrument), answer},
+      {"ReqMatchTriggerModify", c::kMatchTriggerModify, Ask(&Api::ReqMatchTriggerModify), answer},
+      {"ReqProfitLoss", c::kProfitLoss, Ask(&Api::ReqProfitLoss, kInstrument), answer},
+      {"ReqProfitLossModify", c::kProfitLossModify, Ask(&Api::ReqProfitLossModify), answer},
+      {"ReqArbitrage", c::kArbitrage, Ask(&Api::ReqArbitrage, kInstrument), answer},
+      {"ReqArbitrageModify", c::kArbitrageModify, Ask(&Api::ReqArbitrageModify), answer},
+  };
+}
+
+std::vector<MethodRow> ApiMethodRows() {
+  using Api = CKORVATraderApiEx;
+  namespace c = command;
+  const KORVAReqTransferField transfer = requests_test::ExampleTransfer();
   return {
       {"ReqUserLogin", c::kLogin, Ask(&Api::ReqUserLogin, [](auto& r) { std::strcpy(r.appID, "app_1"); })},
       {"ReqUserLogout", c::kLogout, Ask(&Api::ReqUserLogout)},
@@ -243,6 +249,12 @@ std::vector<MethodRow> MethodRows() {
   };
 }
 
+std::vector<MethodRow> MethodRows() {
+  std::vector<MethodRow> rows = ApiMethodRows();
+  for (MethodRow& row : ExMethodRows()) rows.push_back(std::move(row));
+  return rows;
+}
+
 // The rate rule that one call asks, on a fresh object whose rules admit one of each;
 // `line` gets the line it sent.
 std::string RateAsked(const Call& call, std::string& line) {
@@ -299,14 +311,24 @@ std::vector<std::string> CallbacksOf(int answerId, const std::string& line) {
 
 int CommandOf(const std::string& line) { return std::atoi(line.c_str()); }
 
+std::map<std::string, Statement> Merged(std::map<std::string, Statement> both,
+                                        const std::map<std::string, Statement>& more) {
+  both.insert(more.begin(), more.end());
+  return both;
+}
+
 class RequestComments : public ::testing::Test {
  protected:
-  const std::string header = ReadHeader();
-  const std::map<std::string, Statement> statements = RequestStatements(header);
+  const std::string header = ReadHeader(KORVA_TRADER_API_HEADER);
+  const std::string exHeader = ReadHeader(KORVA_TRADER_API_EX_HEADER);
+  const std::map<std::string, Statement> apiStatements = RequestStatements(header);
+  const std::map<std::string, Statement> exStatements = RequestStatements(exHeader);
+  const std::map<std::string, Statement> statements = Merged(apiStatements, exStatements);
 };
 
 TEST_F(RequestComments, EveryRequestMethodHasItsStatementsAndARowHere) {
   ASSERT_FALSE(header.empty()) << KORVA_TRADER_API_HEADER;
+  ASSERT_FALSE(exHeader.empty()) << KORVA_TRADER_API_EX_HEADER;
   const std::set<std::string> callbacks = SpiCallbacks(header);
   std::set<std::string> rowMethods;
   for (const MethodRow& row : MethodRows()) rowMethods.insert(row.method);
@@ -318,7 +340,8 @@ TEST_F(RequestComments, EveryRequestMethodHasItsStatementsAndARowHere) {
     for (const std::string& report : statement.reports) EXPECT_EQ(callbacks.count(report), 1u) << report;
     EXPECT_FALSE(statement.rate.empty()) << "no Rate: statement";
   }
-  EXPECT_EQ(commented.size(), 52u);
+  EXPECT_EQ(apiStatements.size(), 52u);
+  EXPECT_EQ(exStatements.size(), 7u);
   EXPECT_EQ(commented, rowMethods);
 }
 

@@ -14,6 +14,7 @@
 #include "gap_cases.h"
 #include "refusal_texts.h"
 #include "support/request_rows.h"
+#include "transfer_records.h"
 
 using namespace KORVASTRADOAPI;
 using namespace korva_test;
@@ -24,19 +25,6 @@ using requests_test::kTooFastQueries;
 namespace {
 
 constexpr long kWideRequestId = 9000000000005;
-
-KORVAReqTransferField ValidTransfer() {
-  KORVAReqTransferField t{};
-  t.lRequestID = 9;
-  std::strcpy(t.bankID, "B01");
-  std::strcpy(t.bankAccount, "6222000011112222");
-  std::strcpy(t.bankPassword, "bank-secret");
-  std::strcpy(t.accountID, "1001");
-  std::strcpy(t.password, "fund-secret");
-  std::strcpy(t.currency, "CNY");
-  t.tradeAmount = 100.5;
-  return t;
-}
 
 KORVAQryTransferBankField ValidBankQuery() {
   KORVAQryTransferBankField q{};
@@ -85,8 +73,8 @@ using Status = KORVAQryExchangeStatusField;
 using Rate = KORVAQryExchangeRateField;
 using Depth = KORVAQryDepthMarketDataField;
 
-const RequestOf kIn(ValidTransfer(), &CKORVATraderApiEx::ReqFromBankToFutureByFuture);
-const RequestOf kOut(ValidTransfer(), &CKORVATraderApiEx::ReqFromFutureToBankByFuture);
+const RequestOf kIn(requests_test::ExampleTransfer(), &CKORVATraderApiEx::ReqFromBankToFutureByFuture);
+const RequestOf kOut(requests_test::ExampleTransfer(), &CKORVATraderApiEx::ReqFromFutureToBankByFuture);
 const RequestOf kBank(ValidBankQuery(), &CKORVATraderApiEx::ReqQryTransferBank);
 const RequestOf kSerial(ValidSerialQuery(), &CKORVATraderApiEx::ReqQryTransferSerial);
 const RequestOf kStatus(ValidStatusQuery(), &CKORVATraderApiEx::ReqQryExchangeStatus);
@@ -226,7 +214,7 @@ TEST(TransferMarketChecks, RateRuleLines) {
 
 TEST(TransferMarketChecks, TransferKeepsTheCallersPasswordsAndPadsItsAccount) {
   PortApi on;
-  KORVAReqTransferField transfer = ValidTransfer();
+  KORVAReqTransferField transfer = requests_test::ExampleTransfer();
   EXPECT_EQ(on.api.ReqFromBankToFutureByFuture(&transfer), kSent);
   EXPECT_STREQ(transfer.password, "fund-secret");
   EXPECT_STREQ(transfer.bankPassword, "bank-secret");
