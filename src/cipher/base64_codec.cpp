@@ -37,13 +37,13 @@ int decodedCapacity(int data_len, int pads) {
 void Base64Alphabet::assign(const char* base) {
   Table table{};
   if (base != nullptr) std::memcpy(table.data(), base, strnlen(base, kUsedSize));
-  std::lock_guard<std::mutex> guard(m_lock);
-  m_table = table;
+  std::lock_guard<std::mutex> guard(lock_);
+  table_ = table;
 }
 
 Base64Alphabet::Table Base64Alphabet::snapshot() const {
-  std::lock_guard<std::mutex> guard(m_lock);
-  return m_table;
+  std::lock_guard<std::mutex> guard(lock_);
+  return table_;
 }
 
 char base64FindPos(const Base64Alphabet::Table& base, char ch) {

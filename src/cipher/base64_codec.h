@@ -20,8 +20,8 @@ class Base64Alphabet {
   Table snapshot() const;
 
  private:
-  mutable std::mutex m_lock;
-  Table m_table{};
+  mutable std::mutex lock_;
+  Table table_{};
 };
 
 // Base64 text of data_len bytes; a NUL-terminated buffer from malloc (the caller frees

@@ -83,12 +83,12 @@ int blockStep(ENCRYPT_TYPE type, const unsigned char* key, int input_size, int* 
 class WipedText {
  public:
   WipedText(const unsigned char* input, int input_size)
-      : m_text(reinterpret_cast<const char*>(input), textLength(input, input_size)) {}
-  ~WipedText() { OPENSSL_cleanse(&m_text[0], m_text.size()); }
-  const char* c_str() const { return m_text.c_str(); }
+      : text_(reinterpret_cast<const char*>(input), textLength(input, input_size)) {}
+  ~WipedText() { OPENSSL_cleanse(&text_[0], text_.size()); }
+  const char* c_str() const { return text_.c_str(); }
 
  private:
-  std::string m_text;
+  std::string text_;
 };
 
 int quonAesEncrypt(const unsigned char* key, const unsigned char* input, int input_size, unsigned char* output,

@@ -13,20 +13,20 @@ class DesSchedule {
   DesSchedule() = default;
   DesSchedule(const DesSchedule&) = delete;
   DesSchedule& operator=(const DesSchedule&) = delete;
-  ~DesSchedule() { OPENSSL_cleanse(&m_schedule, sizeof(m_schedule)); }
+  ~DesSchedule() { OPENSSL_cleanse(&schedule_, sizeof(schedule_)); }
 
   // Refuses weak keys and keys of wrong parity.
   bool setUp(const unsigned char (&key)[DES_KEY_SIZE]) {
     DES_cblock block;
     std::memcpy(block, key, sizeof(block));
-    const bool ok = DES_set_key_checked(&block, &m_schedule) == 0;
+    const bool ok = DES_set_key_checked(&block, &schedule_) == 0;
     OPENSSL_cleanse(block, sizeof(block));
     return ok;
   }
-  DES_key_schedule* get() { return &m_schedule; }
+  DES_key_schedule* get() { return &schedule_; }
 
  private:
-  DES_key_schedule m_schedule{};
+  DES_key_schedule schedule_{};
 };
 
 bool isDesType(ENCRYPT_TYPE type) {

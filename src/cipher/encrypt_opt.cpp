@@ -25,13 +25,13 @@ AES aesFor(const char* key) { return AES(reinterpret_cast<const unsigned char*>(
 
 class WipedBuffer {
  public:
-  explicit WipedBuffer(std::size_t size) : m_bytes(size, 0) {}
-  ~WipedBuffer() { OPENSSL_cleanse(m_bytes.data(), m_bytes.size()); }
-  unsigned char* data() { return m_bytes.data(); }
-  std::size_t size() const { return m_bytes.size(); }
+  explicit WipedBuffer(std::size_t size) : bytes_(size, 0) {}
+  ~WipedBuffer() { OPENSSL_cleanse(bytes_.data(), bytes_.size()); }
+  unsigned char* data() { return bytes_.data(); }
+  std::size_t size() const { return bytes_.size(); }
 
  private:
-  std::vector<unsigned char> m_bytes;
+  std::vector<unsigned char> bytes_;
 };
 
 template <typename Codec>

@@ -13,18 +13,18 @@ void CSessionKey::set(const char* keyField) {
   OPENSSL_cleanse(&padded[0], padded.size());
   CEncryptOpt::init();
   {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<std::mutex> guard(lock_);
     std::memcpy(m_key, key, sizeof(m_key));
   }
   OPENSSL_cleanse(key, sizeof(key));
 }
 
 void CSessionKey::copyTo(Buffer& key) const {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<std::mutex> guard(lock_);
   std::memcpy(key, m_key, sizeof(m_key));
 }
 
 void CSessionKey::clear() {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<std::mutex> guard(lock_);
   OPENSSL_cleanse(m_key, sizeof(m_key));
 }

@@ -23,6 +23,6 @@ class CSessionKey {
   void clear();
 
  private:
-  mutable std::mutex m_lock;
+  mutable std::mutex lock_;
   Buffer m_key = {};
 };

@@ -21,15 +21,15 @@ int probe_failure(int reason);
 template <typename Release>
 class CReleaseOnExit {
  public:
-  explicit CReleaseOnExit(Release release) : m_release(release) {}
+  explicit CReleaseOnExit(Release release) : release_(release) {}
   ~CReleaseOnExit() {
     const int error = errno;
-    m_release();
+    release_();
     errno = error;
   }
   CReleaseOnExit(const CReleaseOnExit&) = delete;
   CReleaseOnExit& operator=(const CReleaseOnExit&) = delete;
 
  private:
-  Release m_release;
+  Release release_;
 };

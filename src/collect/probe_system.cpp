@@ -103,7 +103,7 @@ void reap(pid_t shell) {
 }  // namespace
 
 std::chrono::steady_clock::time_point CProbeSystem::commandDeadline() const {
-  return std::chrono::steady_clock::now() + m_commandTimeLimit;
+  return std::chrono::steady_clock::now() + commandTimeLimit_;
 }
 
 CProbeCommand CProbeSystem::openCommand(const char* command) {

@@ -30,7 +30,7 @@ class CProbeSystem {
   static constexpr std::chrono::milliseconds kCommandTimeLimit{5000};
 
   explicit CProbeSystem(std::chrono::milliseconds commandTimeLimit = kCommandTimeLimit)
-      : m_commandTimeLimit(commandTimeLimit) {}
+      : commandTimeLimit_(commandTimeLimit) {}
   virtual ~CProbeSystem() = default;
 
   // The process-wide real system.
@@ -65,5 +65,5 @@ class CProbeSystem {
   std::chrono::steady_clock::time_point commandDeadline() const;
 
  private:
-  std::chrono::milliseconds m_commandTimeLimit;
+  std::chrono::milliseconds commandTimeLimit_;
 };

@@ -109,7 +109,7 @@ int CKORVATraderApiEx::ReqQryBill(KORVAQryBillField* pQryBill) {
         .noSeparator("date", query.date)
         .cleanWireText(kQryBillLine, query)
         .loggedIn()
-        .queryGap(m_qryGap.m_dOtherLastQryTime, GapShare::kFull);
+        .queryGap(qryGap_.m_dOtherLastQryTime, GapShare::kFull);
     return req.send(kQryBillLine, query);
   });
 }
@@ -119,7 +119,7 @@ int CKORVATraderApiEx::ReqEquityComputMode() {
   return admitted([this] {
     KORVAAccountIDType noAccount = {};
     RequestPipeline req(*this, IdsOf(command::kEquityComputMode), kNoRequestId, noAccount);
-    req.loggedIn().queryGap(m_qryGap.m_dEquityComputModeQryTime, GapShare::kFull);
+    req.loggedIn().queryGap(qryGap_.m_dEquityComputModeQryTime, GapShare::kFull);
     return req.send(kEquityComputModeLine, NoFields{});
   });
 }
@@ -128,7 +128,7 @@ int CKORVATraderApiEx::ReqEquityComputMode() {
 // the last bill confirmation or trade-code query named.
 int CKORVATraderApiEx::ReqBillConfirm(KORVABillConfirmField* pBillConfirm) {
   return requests::WithRecord(*this, pBillConfirm, [this](BillConfirm& request) {
-    port::QryGapState& gap = m_qryGap;
+    port::QryGapState& gap = qryGap_;
     RequestPipeline req(*this, IdsOf(command::kBillConfirm), request.lRequestID, request.accountID);
     req.orderRate()
         .fillAccount()

@@ -12,7 +12,7 @@ class CSessionHandle;
 class SessionPort;
 
 // The API object behind KORVATraderApi: one session (m_sh) and the request methods. The
-// request methods are defined in this folder and reach the session through m_port; the
+// request methods are defined in this folder and reach the session through port_; the
 // members that run the session itself (Init, Join, Release, ...) in session/api_ex.cpp.
 // Overrides keep the public slots 0 to 58; the seven conditional-order methods after them
 // are reached only through this class and take slots 59 to 65 in declaration order, so
@@ -105,19 +105,19 @@ class KORVA_EXPORT CKORVATraderApiEx : public KORVASTRADOAPI::KORVATraderApi {
   // OpenApiLog start here.
   template <class Call>
   int admitted(Call call) {
-    const KORVAAPI::CallGate::Pass pass(m_calls);
+    const KORVAAPI::CallGate::Pass pass(calls_);
     return pass.admitted() ? call() : kReleasingResult;
   }
 
   // Created by the factory, owned and deleted by this object.
   CSessionHandle* m_sh = nullptr;
   // The same session as the request methods see it.
-  SessionPort* m_port = nullptr;
+  SessionPort* port_ = nullptr;
   // Signalled when this object has been freed (a Release from a callback frees it later).
-  std::shared_ptr<DoneSignal> m_released = std::make_shared<DoneSignal>();
+  std::shared_ptr<DoneSignal> released_ = std::make_shared<DoneSignal>();
   // The minimum-gap state of the queries, guarded by its own lock.
-  port::QryGapState m_qryGap;
+  port::QryGapState qryGap_;
   // The application's calls in progress; Release closes it and waits until they have
   // returned.
-  KORVAAPI::CallGate m_calls;
+  KORVAAPI::CallGate calls_;
 };

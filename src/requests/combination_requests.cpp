@@ -68,7 +68,7 @@ int CKORVATraderApiEx::ReqCombPosi(KORVACombPosiField* pCombPosi) {
 
 int CKORVATraderApiEx::ReqQryCombPosition(KORVAQryCombPositionField* pQryCombPosition) {
   return requests::WithRecord(*this, pQryCombPosition, [this](PositionQuery& query) {
-    port::QryGapState& gap = m_qryGap;
+    port::QryGapState& gap = qryGap_;
     RequestPipeline req(*this, IdsOf(command::kQryCombPosition), query.lRequestID, query.accountID);
     req.fillAccount()
         .textFits(query.exchangeID, INVAL_EXCHG)
@@ -90,7 +90,7 @@ int CKORVATraderApiEx::ReqQryCombPosition(KORVAQryCombPositionField* pQryCombPos
 
 int CKORVATraderApiEx::ReqQryCombInstrument(KORVAQryCombInstrumentField* pQryCombInstrument) {
   return requests::WithRecord(*this, pQryCombInstrument, [this](InstrumentQuery& query) {
-    port::QryGapState& gap = m_qryGap;
+    port::QryGapState& gap = qryGap_;
     RequestPipeline req(*this, IdsOf(command::kQryCombInstrument), query.lRequestID, query.accountID);
     req.fillAccount()
         .textFits(query.exchangeID, INVAL_EXCHG)

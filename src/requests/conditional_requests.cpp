@@ -306,7 +306,7 @@ int CKORVATraderApiEx::ReqQryExtOrder(QryExt* pQryExtOrder) {
         .noSeparator("accountID", query.accountID)
         .cleanWireText(kQryExtOrderLine, query)
         .loggedIn()
-        .queryGap(m_qryGap.m_dExtLastQryTime, requests::GapShare::kFull,
+        .queryGap(qryGap_.m_dExtLastQryTime, requests::GapShare::kFull,
                   [&query] { return query.extQdoOrderID <= 0; });
     return req.send(kQryExtOrderLine, query);
   });

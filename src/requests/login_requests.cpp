@@ -143,9 +143,9 @@ int userLogout(SessionPort& session, KORVAUserLogoutField& p) {
 }  // namespace
 
 int CKORVATraderApiEx::ReqUserLogin(KORVAUserLoginField* p) {
-  return requests::WithRecord(*this, p, [this](KORVAUserLoginField& login) { return userLogin(*m_port, login); });
+  return requests::WithRecord(*this, p, [this](KORVAUserLoginField& login) { return userLogin(*port_, login); });
 }
 
 int CKORVATraderApiEx::ReqUserLogout(KORVAUserLogoutField* p) {
-  return requests::WithRecord(*this, p, [this](KORVAUserLogoutField& logout) { return userLogout(*m_port, logout); });
+  return requests::WithRecord(*this, p, [this](KORVAUserLogoutField& logout) { return userLogout(*port_, logout); });
 }

@@ -68,7 +68,7 @@ int CKORVATraderApiEx::ReqQryExchangeStatus(KORVAQryExchangeStatusField* pQryExc
 // Only a query that repeats the remembered currency pair keeps the gap.
 int CKORVATraderApiEx::ReqQryExchangeRate(KORVAQryExchangeRateField* pQryExchangeRate) {
   return requests::WithRecord(*this, pQryExchangeRate, [this](Rate& query) {
-    port::QryGapState& gap = m_qryGap;
+    port::QryGapState& gap = qryGap_;
     KORVAAccountIDType noAccount = {};
     RequestPipeline req(*this, IdsOf(command::kQryExchangeRate), query.lRequestID, noAccount);
     req.queryRate()
@@ -93,7 +93,7 @@ int CKORVATraderApiEx::ReqQryDepthMarketData(KORVAQryDepthMarketDataField* pQryD
     req.queryRate()
         .require(NamesInstrumentOrExchange(query), INVAL_CONTRACT,
                  [&] {
-                   requests::PushErrorLine(m_port, ids.answerId, query.lRequestID, m_port->sessionId(), {},
+                   requests::PushErrorLine(port_, ids.answerId, query.lRequestID, port_->sessionId(), {},
                                            INVAL_CONTRACT, kNoOrderNumber, kNoOrderNumber, {});
                  })
         .textFits(query.exchangeID, INVAL_EXCHG)

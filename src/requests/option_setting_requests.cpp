@@ -142,8 +142,8 @@ int CKORVATraderApiEx::ReqQryOptOffset(KORVAQryOptOffsetField* pQryOptOffset) {
                         {kNoOrderNumber, kNoOrderNumber, query.instrumentID});
     // Only a query of every instrument counts for the rate rule.
     if (query.instrumentID[0] == '\0') req.queryRate();
-    return InstrumentQuery(req, kQryOptOffsetLine, query, m_qryGap.m_dOpeOffsetLastQryTime,
-                           m_qryGap.m_optOffsetLastInstrument);
+    return InstrumentQuery(req, kQryOptOffsetLine, query, qryGap_.m_dOpeOffsetLastQryTime,
+                           qryGap_.m_optOffsetLastInstrument);
   });
 }
 
@@ -161,7 +161,7 @@ int CKORVATraderApiEx::ReqCancelPerformOffset(KORVAPerformOffsetField* pPerformO
 
 int CKORVATraderApiEx::ReqQryPerformOffset(KORVAQryPerformOffsetField* pQryPerformOffset) {
   return requests::WithRecord(*this, pQryPerformOffset, [this](PerformOffsetQuery& query) {
-    port::QryGapState& gap = m_qryGap;
+    port::QryGapState& gap = qryGap_;
     RequestPipeline req(*this, IdsOf(command::kQryPerformOffset), query.lRequestID, query.accountID);
     req.fillAccount()
         .textFits(query.exchangeID, INVAL_EXCHG)
@@ -193,7 +193,7 @@ int CKORVATraderApiEx::ReqQryAutoExecAband(KORVAQryAutoExecAbandField* pQryAutoE
   return requests::WithRecord(*this, pQryAutoExecAband, [this](AbandonQuery& query) {
     RequestPipeline req(*this, IdsOf(command::kQryAutoExecAband), query.lRequestID, query.accountID,
                         {kNoOrderNumber, kNoOrderNumber, query.instrumentID});
-    return InstrumentQuery(req, kQryAutoExecAbandLine, query, m_qryGap.m_dAutoExecAbandQryTime,
-                           m_qryGap.m_autoExecAbandInstrument);
+    return InstrumentQuery(req, kQryAutoExecAbandLine, query, qryGap_.m_dAutoExecAbandQryTime,
+                           qryGap_.m_autoExecAbandInstrument);
   });
 }

@@ -80,7 +80,7 @@ bool NamesNoOrder(long orderNumber) { return orderNumber <= 0; }
 // The two exchange-instrument queries share their key and time and need no login.
 template <class Record, class Line>
 int ExchangeQuery(CKORVATraderApiEx& api, int command, const Line& line, Record& query) {
-  port::QryGapState& gap = api.m_qryGap;
+  port::QryGapState& gap = api.qryGap_;
   RequestPipeline req(api, IdsOf(command), query.lRequestID, query.accountID);
   req.queryRate()
       .fillAccount()
@@ -99,7 +99,7 @@ int ExchangeQuery(CKORVATraderApiEx& api, int command, const Line& line, Record&
 
 int CKORVATraderApiEx::ReqQryOrderInfo(KORVAOrderField* pQryOrder) {
   return requests::WithRecord(*this, pQryOrder, [this](Order& query) {
-    port::QryGapState& gap = m_qryGap;
+    port::QryGapState& gap = qryGap_;
     RequestPipeline req(*this, IdsOf(command::kQryOrderInfo), query.lRequestID, query.accountID,
                         {query.localOrderID, query.qdoOrderID, query.instrumentID});
     req.queryRate()
@@ -128,7 +128,7 @@ int CKORVATraderApiEx::ReqQryOrderInfo(KORVAOrderField* pQryOrder) {
 
 int CKORVATraderApiEx::ReqQryMatchInfo(KORVAMatchField* pQryMatch) {
   return requests::WithRecord(*this, pQryMatch, [this](Match& query) {
-    port::QryGapState& gap = m_qryGap;
+    port::QryGapState& gap = qryGap_;
     RequestPipeline req(*this, IdsOf(command::kQryMatchInfo), query.lRequestID, query.accountID,
                         {kNoOrderNumber, query.qdoOrderID, query.instrumentID});
     // The instrument has no length check: the line carries at most its member's text.
@@ -157,7 +157,7 @@ int CKORVATraderApiEx::ReqQryMatchInfo(KORVAMatchField* pQryMatch) {
 // Neither rate rule nor login: the instrument's parameters are asked for before trading.
 int CKORVATraderApiEx::ReqQrySpecifyInstrument(KORVASpecificInstrumentField* pQryInstrument) {
   return requests::WithRecord(*this, pQryInstrument, [this](Specific& query) {
-    port::QryGapState& gap = m_qryGap;
+    port::QryGapState& gap = qryGap_;
     RequestPipeline req(*this, IdsOf(command::kQrySpecifyInstrument), query.lRequestID, query.accountID,
                         {kNoOrderNumber, kNoOrderNumber, query.InstrumentID});
     req.fillAccount()
@@ -190,7 +190,7 @@ int CKORVATraderApiEx::ReqQryExchangeInstrument(KORVAExchangeInstrumentField* pQ
 // Shares its time and account key with the bill requests.
 int CKORVATraderApiEx::ReqQryTradeCode(KORVAQryTradeCodeField* pQryTradeCode) {
   return requests::WithRecord(*this, pQryTradeCode, [this](TradeCode& query) {
-    port::QryGapState& gap = m_qryGap;
+    port::QryGapState& gap = qryGap_;
     RequestPipeline req(*this, IdsOf(command::kQryTradeCode), query.lRequestID, query.accountID);
     req.queryRate()
         .fillAccount()

@@ -96,7 +96,7 @@ int CKORVATraderApiEx::ReqInsertOrder(KORVAInsertOrderField* pInsertOrder) {
         .price("insertPrice", order.insertPrice)
         .price("profitLossPrice", order.profitLossPrice)
         .loggedIn();
-    return req.send(kInsertOrderLine, order, [&](int sent) { records::LogSentRecord(*m_port, order, sent); });
+    return req.send(kInsertOrderLine, order, [&](int sent) { records::LogSentRecord(*port_, order, sent); });
   });
 }
 
@@ -112,10 +112,10 @@ int CKORVATraderApiEx::ReqCancelOrder(KORVACancelOrderField* pCancelOrder) {
         .cleanWireText(kCancelOrderLine, cancel)
         .loggedIn()
         .require(NamesAnOrder(cancel), NO_ORDID_TO_CONT, [&] {
-          requests::PushMissingOrderIdLine(m_port, IdsOf(command::kCancelOrder).answerId, cancel.lRequestID, cancel.accountID,
+          requests::PushMissingOrderIdLine(port_, IdsOf(command::kCancelOrder).answerId, cancel.lRequestID, cancel.accountID,
                                            cancel.localOrderID, cancel.qdoOrderID, cancel.instrumentID);
         });
-    return req.send(kCancelOrderLine, cancel, [&](int sent) { records::LogSentRecord(*m_port, cancel, sent); });
+    return req.send(kCancelOrderLine, cancel, [&](int sent) { records::LogSentRecord(*port_, cancel, sent); });
   });
 }
 
@@ -129,6 +129,6 @@ int CKORVATraderApiEx::ReqCancelAllOrder(KORVACancelAllOrderField* pCancelAllOrd
         .noSeparator("exchangeID", cancelAll.exchangeID)
         .cleanWireText(kCancelAllOrderLine, cancelAll)
         .loggedIn();
-    return req.send(kCancelAllOrderLine, cancelAll, [&](int sent) { LogCancelAll(*m_port, cancelAll, sent); });
+    return req.send(kCancelAllOrderLine, cancelAll, [&](int sent) { LogCancelAll(*port_, cancelAll, sent); });
   });
 }

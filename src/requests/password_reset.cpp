@@ -77,7 +77,7 @@ bool SealPassword(SessionPort& session, const char (&password)[N], char (&sealed
 // accounts.
 int CKORVATraderApiEx::ReqResetPassword(KORVAResetPwdField* pResetPwd) {
   return requests::WithRecord(*this, pResetPwd, [this](Reset& request) {
-    SessionPort& session = *m_port;
+    SessionPort& session = *port_;
     ResetPasswordLine line;
     RequestPipeline req(*this, IdsOf(command::kResetPassword), request.lRequestID, request.accountID);
     req.fillAccount()
@@ -91,7 +91,7 @@ int CKORVATraderApiEx::ReqResetPassword(KORVAResetPwdField* pResetPwd) {
         // Before the gap, which a refused change must leave as it was; the sealed texts
         // and the version that follow are Base64 and a constant.
         .cleanWireText(kResetPasswordLine, line)
-        .queryGap(m_qryGap.m_dRestPwdQryTime, GapShare::kFull)
+        .queryGap(qryGap_.m_dRestPwdQryTime, GapShare::kFull)
         .require([&] { return SealPassword(session, request.oldpasswd, line.sealedOld); }, ENCRYPT_OLD_PWD_ERROR,
                  [&] { session.log(kFailureLogLevel, "ReqResetPassword: Encrypt old password faild"); })
         .require([&] { return SealPassword(session, request.newpasswd, line.sealedNew); }, ENCRYPT_NEW_PWD_ERROR,

@@ -54,7 +54,7 @@ constexpr auto kCapitalLine = requests::MakeWireLine<Capital>(
 // and held back when nothing is remembered yet or the remembered instrument is theirs.
 template <class Record, class Line>
 int DetailQuery(CKORVATraderApiEx& api, int command, const Line& line, Record& query) {
-  port::QryGapState& gap = api.m_qryGap;
+  port::QryGapState& gap = api.qryGap_;
   RequestPipeline req(api, IdsOf(command), query.lRequestID, query.accountID,
                       {kNoOrderNumber, kNoOrderNumber, query.instrumentID});
   if (query.instrumentID[0] == '\0') req.queryRate();
@@ -75,7 +75,7 @@ int DetailQuery(CKORVATraderApiEx& api, int command, const Line& line, Record& q
 
 int CKORVATraderApiEx::ReqQryPosition(KORVAPositionField* pQryPosition) {
   return requests::WithRecord(*this, pQryPosition, [this](Position& query) {
-    port::QryGapState& gap = m_qryGap;
+    port::QryGapState& gap = qryGap_;
     RequestPipeline req(*this, IdsOf(command::kQryPosition), query.lRequestID, query.accountID,
                         {kNoOrderNumber, kNoOrderNumber, query.instrumentID});
     req.queryRate()
@@ -107,7 +107,7 @@ int CKORVATraderApiEx::ReqQryArbitrageCombineDetail(KORVAArbitrageCombineDetailF
 
 int CKORVATraderApiEx::ReqQryCustomerCapital(KORVACapitalField* pQryCapital) {
   return requests::WithRecord(*this, pQryCapital, [this](Capital& query) {
-    port::QryGapState& gap = m_qryGap;
+    port::QryGapState& gap = qryGap_;
     RequestPipeline req(*this, IdsOf(command::kQryCustomerCapital), query.lRequestID, query.accountID);
     req.queryRate()
         .fillAccount()

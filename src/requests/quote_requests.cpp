@@ -116,7 +116,7 @@ int CKORVATraderApiEx::ReqQuoteInsert(KORVAQuoteInsertField* pQuoteInsert) {
         .encodablePrice("bInsertPrice", quote.bInsertPrice)
         .encodablePrice("sInsertPrice", quote.sInsertPrice)
         .loggedIn();
-    return req.send(kQuoteInsertLine, quote, [&](int sent) { records::LogSentRecord(*m_port, quote, sent); });
+    return req.send(kQuoteInsertLine, quote, [&](int sent) { records::LogSentRecord(*port_, quote, sent); });
   });
 }
 
@@ -134,10 +134,10 @@ int CKORVATraderApiEx::ReqQuoteCancel(KORVACancelOrderField* pCancelOrder) {
         .cleanWireText(kQuoteCancelLine, cancel)
         .loggedIn()
         .require(NamesAQuote(cancel), NO_ORDID_TO_CONT, [&] {
-          requests::PushMissingOrderIdLine(m_port, ids.answerId, cancel.lRequestID, cancel.accountID,
+          requests::PushMissingOrderIdLine(port_, ids.answerId, cancel.lRequestID, cancel.accountID,
                                            cancel.localOrderID, cancel.qdoOrderID, cancel.instrumentID);
         });
-    return req.send(kQuoteCancelLine, cancel, [&](int sent) { records::LogSentRecord(*m_port, cancel, sent); });
+    return req.send(kQuoteCancelLine, cancel, [&](int sent) { records::LogSentRecord(*port_, cancel, sent); });
   });
 }
 
@@ -153,7 +153,7 @@ int CKORVATraderApiEx::ReqForQuote(KORVAForQuoteField* pForQuote) {
         .cleanWireText(kForQuoteLine, ask)
         .loggedIn()
         .require(ask.instrumentID[0] != '\0', INVAL_CONTRACT, [&] {
-          requests::PushErrorLine(m_port, ids.answerId, ask.lRequestID, m_port->sessionId(), ask.accountID,
+          requests::PushErrorLine(port_, ids.answerId, ask.lRequestID, port_->sessionId(), ask.accountID,
                                   INVAL_CONTRACT, kNoOrderNumber, kNoOrderNumber, ask.instrumentID);
         });
     return req.send(kForQuoteLine, ask);
@@ -172,7 +172,7 @@ int CKORVATraderApiEx::ReqQryQuoteOrderInfo(KORVAQuoteOrderField* pQuoteOrder) {
         .noSeparator("accountID", query.accountID)
         .cleanWireText(kQryQuoteOrderInfoLine, query)
         .loggedIn()
-        .queryGap(m_qryGap.m_dQuoteLastQryTime, GapShare::kFull, [&] { return NamesNoQuote(query); });
+        .queryGap(qryGap_.m_dQuoteLastQryTime, GapShare::kFull, [&] { return NamesNoQuote(query); });
     return req.send(kQryQuoteOrderInfoLine, query);
   });
 }
@@ -192,7 +192,7 @@ int CKORVATraderApiEx::ReqQryQuoteNotice(KORVAQryQuoteNoticeField* pQryQuoteNoti
         .noSeparator("exchangeID", query.exchangeID, withoutAccount)
         .noSeparator("instrumentID", query.instrumentID, withoutAccount)
         .cleanWireText(kQryQuoteNoticeLine, query)
-        .queryGap(m_qryGap.m_dQuoteLastQryTime, GapShare::kFull);
+        .queryGap(qryGap_.m_dQuoteLastQryTime, GapShare::kFull);
     return req.send(kQryQuoteNoticeLine, query);
   });
 }
@@ -209,7 +209,7 @@ int CKORVATraderApiEx::ReqQryForQuote(KORVAQryForQuoteField* pQryForQuote) {
         .noSeparator("exchangeID", query.exchangeID)
         .noSeparator("instrumentID", query.instrumentID)
         .cleanWireText(kQryForQuoteLine, query)
-        .queryGap(m_qryGap.m_dQuoteLastQryTime, GapShare::kFull);
+        .queryGap(qryGap_.m_dQuoteLastQryTime, GapShare::kFull);
     return req.send(kQryForQuoteLine, query);
   });
 }

@@ -117,7 +117,7 @@ bool IsWellFormedReport(const SystemInfoLine& line) {
 }
 
 int SubmitSystemInfo(CKORVATraderApiEx& api, Submit& record) {
-  SessionPort& session = *api.m_port;
+  SessionPort& session = *api.port_;
   SystemInfoLine line;
   const SeparatorLine appIdLine{kAppIdLineLocalOrder, record.accountID, {}};
   RequestPipeline req(api, IdsOf(command::kSubmitUserSystemInfo), record.lRequestID, record.accountID);

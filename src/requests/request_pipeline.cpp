@@ -6,7 +6,7 @@ namespace requests {
 
 RequestPipeline::RequestPipeline(CKORVATraderApiEx& api, RequestIds ids, long requestId,
                                  KORVASTRADOAPI::KORVAAccountIDType& account, LineFields fields)
-    : api_(api), sh_(api.m_port), ids_(ids), requestId_(requestId), account_(account), fields_(fields) {}
+    : api_(api), sh_(api.port_), ids_(ids), requestId_(requestId), account_(account), fields_(fields) {}
 
 RequestPipeline& RequestPipeline::orderRate() {
   if (going() && !sh_->admitOrder()) refuseWith(FAST_RATE_ORD, kNoSessionID);

@@ -177,8 +177,8 @@ class RequestPipeline {
     if (!going()) return *this;
     bool refused = false;
     {
-      std::lock_guard<std::mutex> guard(api_.m_qryGap.lock);
-      if (applies()) refused = IsQryLimit(lastQryTime, static_cast<double>(api_.m_qryGap.clock()), gapMs(share)) != 0;
+      std::lock_guard<std::mutex> guard(api_.qryGap_.lock);
+      if (applies()) refused = IsQryLimit(lastQryTime, static_cast<double>(api_.qryGap_.clock()), gapMs(share)) != 0;
       if (!refused) rememberKey();
     }
     if (refused) refuseWith(FAST_RATE_QRY, sh_->sessionId());

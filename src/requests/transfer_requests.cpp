@@ -107,7 +107,7 @@ int TransferMoney(CKORVATraderApiEx& api, Transfer& transfer, int type, double h
       .cleanWireText(kTransferLine, line)
       .priceAtMost("tradeAmount", transfer.tradeAmount, highestAmount)
       .loggedIn()
-      .then([&] { SealPasswords(*api.m_port, line); });
+      .then([&] { SealPasswords(*api.port_, line); });
   return req.send(kTransferLine, line);
 }
 
@@ -135,7 +135,7 @@ int CKORVATraderApiEx::ReqQryTransferBank(KORVAQryTransferBankField* pQryTransfe
         .noSeparator("accountID", query.accountID)
         .noSeparator("bankID", query.bankID)
         .cleanWireText(kQryTransferBankLine, query)
-        .queryGap(m_qryGap.m_dBankLastQryTime, GapShare::kFull);
+        .queryGap(qryGap_.m_dBankLastQryTime, GapShare::kFull);
     return req.send(kQryTransferBankLine, query);
   });
 }
@@ -152,7 +152,7 @@ int CKORVATraderApiEx::ReqQryTransferSerial(KORVAQryTransferSerialField* pQryTra
         .noSeparator("bankID", query.bankID)
         .noSeparator("bankAccount", query.bankAccount)
         .cleanWireText(kQryTransferSerialLine, query)
-        .queryGap(m_qryGap.m_dBankLastQryTime, GapShare::kFull);
+        .queryGap(qryGap_.m_dBankLastQryTime, GapShare::kFull);
     return req.send(kQryTransferSerialLine, query);
   });
 }

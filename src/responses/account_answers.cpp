@@ -128,41 +128,41 @@ constexpr auto kRspSubmitUserSystemInfo =
 }  // namespace
 
 void CRecvTask::RtnTradingDay(const char* cmd_buf, int buf_len) {
-  deliverLine<kRtnTradingDay>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRtnTradingDay>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspConfirmProductInfo(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspConfirmProductInfo>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspConfirmProductInfo>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspFloatProfitLoss(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspEquityComputMode>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspEquityComputMode>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RtnTradingNotice(const char* cmd_buf, int buf_len) {
-  deliverLine<kRtnTradingNotice>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRtnTradingNotice>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspQryTradingNotice(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspQryTradingNotice>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspQryTradingNotice>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspResetPassword(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspResetPassword>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspResetPassword>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspQryBill(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspQryBill>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspQryBill>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspBillConfirm(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspBillConfirm>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspBillConfirm>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspQryBillConfirm(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspQryBillConfirm>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspQryBillConfirm>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspSubmitUserSystemInfo(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspSubmitUserSystemInfo>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspSubmitUserSystemInfo>(*mspi_, *port_, cmd_buf, buf_len);
 }

@@ -87,17 +87,17 @@ constexpr auto kRspQryCombInstrument =
 }  // namespace
 
 void CRecvTask::RspCombPosi(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspCombPosi>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspCombPosi>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RtnCombPosi(const char* cmd_buf, int buf_len) {
-  deliverLine<kRtnCombPosi>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRtnCombPosi>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspQryCombPosition(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspQryCombPosition>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspQryCombPosition>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspQryCombInstrument(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspQryCombInstrument>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspQryCombInstrument>(*mspi_, *port_, cmd_buf, buf_len);
 }

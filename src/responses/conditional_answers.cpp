@@ -77,17 +77,17 @@ constexpr auto kRspQryPricesTrigger = describeLine(&KORVATraderSpi::OnRspQryPric
 }  // namespace
 
 void CRecvTask::RspExtInsertOrder(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspExtInsertOrder>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspExtInsertOrder>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspExtCancelOrder(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspExtCancelOrder>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspExtCancelOrder>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RtnPricesTrigger(const char* cmd_buf, int buf_len) {
-  deliverLine<kRtnPricesTrigger>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRtnPricesTrigger>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspQryPricesTrigger(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspQryPricesTrigger>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspQryPricesTrigger>(*mspi_, *port_, cmd_buf, buf_len);
 }

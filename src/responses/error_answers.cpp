@@ -15,10 +15,10 @@ constexpr char kErrorReportTag[] = "RtnErrorMsg";
 
 void CRecvTask::RtnErrorMsg(const char* cmd_buf, int buf_len) {
   KORVASTRADOAPI::KORVAErrorRtnField error{};
-  CErrMsgRsp::SpiFromFront(error, cmd_buf, buf_len, m_port->frontVersion());
+  CErrMsgRsp::SpiFromFront(error, cmd_buf, buf_len, port_->frontVersion());
   mspi_->OnRtnErrorMsg(&error);
-  if (!records::RecordLogWanted(*m_port)) return;
+  if (!records::RecordLogWanted(*port_)) return;
   StructFormater block;
   block.Format(&error, kErrorReportTag);
-  records::WriteRecordBlock(*m_port, block);
+  records::WriteRecordBlock(*port_, block);
 }

@@ -80,22 +80,22 @@ void CRecvTask::RspUserLogin(const char* cmd_buf, int buf_len) {
   const bool failed = data.nErrorID != 0;
   if (!failed) {
     data.loginResult = kSuccess;
-    m_port->countLogin(data.sessionID);
+    port_->countLogin(data.sessionID);
     mspi_->OnRspUserLogin(&data, nullptr);
   } else {
     data.loginResult = kFailed;
     fillError(error, data);
-    if (data.nErrorID == DUP_LOGIN.code()) m_port->countDuplicateLogin();
+    if (data.nErrorID == DUP_LOGIN.code()) port_->countDuplicateLogin();
     mspi_->OnRspUserLogin(&data, &error);
   }
-  if (!records::RecordLogWanted(*m_port)) return;
+  if (!records::RecordLogWanted(*port_)) return;
   StructFormater block;
   if (failed) {
     block.Format(&error, kLoginLogTag);
   } else {
     block.Format(&data);
   }
-  records::WriteRecordBlock(*m_port, block);
+  records::WriteRecordBlock(*port_, block);
 }
 
 void CRecvTask::RspUserLogout(const char* cmd_buf, int buf_len) {
@@ -104,7 +104,7 @@ void CRecvTask::RspUserLogout(const char* cmd_buf, int buf_len) {
   DecodeAnswer<kLogoutHead, kLogoutHead, kLogoutRefused>(cmd_buf, buf_len, data);
   if (data.nErrorID == 0) {
     data.logoutResult = kSuccess;
-    m_port->countLogout();
+    port_->countLogout();
     mspi_->OnRspUserLogout(&data, nullptr);
     return;
   }

@@ -107,17 +107,17 @@ constexpr auto kRspQryMktData =
 }  // namespace
 
 void CRecvTask::RspQryExchangeStatus(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspQryExchangeStatus>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspQryExchangeStatus>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RtnExchangeStatus(const char* cmd_buf, int buf_len) {
-  deliverLine<kRtnExchangeStatus>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRtnExchangeStatus>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspQryExchangeRate(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspQryExchangeRate>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspQryExchangeRate>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspQryMktData(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspQryMktData>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspQryMktData>(*mspi_, *port_, cmd_buf, buf_len);
 }

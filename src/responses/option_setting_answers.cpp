@@ -127,61 +127,61 @@ constexpr auto kRtnCancelAutoExecAband =
 }  // namespace
 
 void CRecvTask::RspQryOptOffset(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspQryOptOffset>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspQryOptOffset>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspOptOffset(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspOptOffset>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspOptOffset>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspCancelOptOffset(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspCancelOptOffset>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspCancelOptOffset>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RtnOptOffset(const char* cmd_buf, int buf_len) {
-  deliverLine<kRtnOptOffset>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRtnOptOffset>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RtnCancelOptOffset(const char* cmd_buf, int buf_len) {
-  deliverLine<kRtnCancelOptOffset>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRtnCancelOptOffset>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspQryPerformOffset(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspQryPerformOffset>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspQryPerformOffset>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspPerformOffset(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspPerformOffset>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspPerformOffset>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspCancelPerformOffset(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspCancelPerformOffset>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspCancelPerformOffset>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RtnPerformOffset(const char* cmd_buf, int buf_len) {
-  deliverLine<kRtnPerformOffset>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRtnPerformOffset>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RtnCancelPerformOffset(const char* cmd_buf, int buf_len) {
-  deliverLine<kRtnCancelPerformOffset>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRtnCancelPerformOffset>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspQryAutoExecAband(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspQryAutoExecAband>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspQryAutoExecAband>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspAutoExecAband(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspAutoExecAband>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspAutoExecAband>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspCancelAutoExecAband(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspCancelAutoExecAband>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspCancelAutoExecAband>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RtnAutoExecAband(const char* cmd_buf, int buf_len) {
-  deliverLine<kRtnAutoExecAband>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRtnAutoExecAband>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RtnCancelAutoExecAband(const char* cmd_buf, int buf_len) {
-  deliverLine<kRtnCancelAutoExecAband>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRtnCancelAutoExecAband>(*mspi_, *port_, cmd_buf, buf_len);
 }

@@ -82,17 +82,17 @@ constexpr auto kRtnErrCancelOrder = describeLine(&KORVATraderSpi::OnRtnErrCancel
 }  // namespace
 
 void CRecvTask::RspInsertOrder(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspInsertOrder>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspInsertOrder>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspCancelOrder(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspCancelOrder>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspCancelOrder>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspStripCancelOrder(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspStripCancelOrder>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspStripCancelOrder>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RtnErrCancelOrder(const char* cmd_buf, int buf_len) {
-  deliverLine<kRtnErrCancelOrder>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRtnErrCancelOrder>(*mspi_, *port_, cmd_buf, buf_len);
 }

@@ -75,12 +75,12 @@ constexpr auto kRtnCancelOrder = describeLine(&KORVATraderSpi::OnRtnCancelOrder,
 
 }  // namespace
 
-void CRecvTask::RtnOrder(const char* cmd_buf, int buf_len) { deliverLine<kRtnOrder>(*mspi_, *m_port, cmd_buf, buf_len); }
+void CRecvTask::RtnOrder(const char* cmd_buf, int buf_len) { deliverLine<kRtnOrder>(*mspi_, *port_, cmd_buf, buf_len); }
 
 void CRecvTask::RtnMatchedInfo(const char* cmd_buf, int buf_len) {
-  deliverLine<kRtnMatchedInfo>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRtnMatchedInfo>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RtnCancelOrder(const char* cmd_buf, int buf_len) {
-  deliverLine<kRtnCancelOrder>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRtnCancelOrder>(*mspi_, *port_, cmd_buf, buf_len);
 }

@@ -396,41 +396,41 @@ constexpr auto kRspQryTradeCode = describeLine(&KORVATraderSpi::OnRspQryTradeCod
 }  // namespace
 
 void CRecvTask::RspQryPosition(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspQryPosition>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspQryPosition>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::ReqQryPositionDetail(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspQryPositionDetail>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspQryPositionDetail>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::ReqQryArbitrageCombineDetail(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspQryCombineDetail>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspQryCombineDetail>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspCustomerCapital(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspCustomerCapital>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspCustomerCapital>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspQryOrderInfo(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspQryOrderInfo>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspQryOrderInfo>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspQryMatchInfo(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspQryMatchInfo>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspQryMatchInfo>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspQrySpecifyInstrument(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspQrySpecifyInstrument>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspQrySpecifyInstrument>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspArbitrageInstrument(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspArbitrageInstrument>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspArbitrageInstrument>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspQryExchangeInstrument(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspQryExchangeInstrument>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspQryExchangeInstrument>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspQryTradeCode(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspQryTradeCode>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspQryTradeCode>(*mspi_, *port_, cmd_buf, buf_len);
 }

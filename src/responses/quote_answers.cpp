@@ -110,33 +110,33 @@ constexpr auto kRspQryForQuote =
 }  // namespace
 
 void CRecvTask::RspQuoteInsertOrder(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspQuoteInsertOrder>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspQuoteInsertOrder>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspQuoteCancelOrder(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspQuoteCancelOrder>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspQuoteCancelOrder>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspAskingOrder(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspAskingOrder>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspAskingOrder>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RtnErrQuoteCancel(const char* cmd_buf, int buf_len) {
-  deliverLine<kRtnErrQuoteCancel>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRtnErrQuoteCancel>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RtnForQuote(const char* cmd_buf, int buf_len) {
-  deliverLine<kRtnForQuote>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRtnForQuote>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspQryQuoteOrderInfo(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspQryQuoteOrderInfo>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspQryQuoteOrderInfo>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspQryQuoteNotice(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspQryQuoteNotice>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspQryQuoteNotice>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspQryForQuote(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspQryForQuote>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspQryForQuote>(*mspi_, *port_, cmd_buf, buf_len);
 }

@@ -68,13 +68,13 @@ constexpr auto kRtnQuoteMatchedInfo =
 }  // namespace
 
 void CRecvTask::RtnQuoteInsertOrder(const char* cmd_buf, int buf_len) {
-  deliverLine<kRtnQuoteInsertOrder>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRtnQuoteInsertOrder>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RtnQuoteCancelOrder(const char* cmd_buf, int buf_len) {
-  deliverLine<kRtnQuoteCancelOrder>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRtnQuoteCancelOrder>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RtnQuoteMatchedInfo(const char* cmd_buf, int buf_len) {
-  deliverLine<kRtnQuoteMatchedInfo>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRtnQuoteMatchedInfo>(*mspi_, *port_, cmd_buf, buf_len);
 }

@@ -14,7 +14,7 @@ struct data_node;
 
 // The receive loop of one connection, and the dispatcher of received lines to their
 // handlers (the dispatcher runs on the callback thread only). The handlers of answers
-// and reports are defined in this folder and reach the session only through m_port; the
+// and reports are defined in this folder and reach the session only through port_; the
 // receive loop, the dispatcher and the session's own lines in session/.
 class CRecvTask : public KORVAAPI::CAbstractTask {
  public:
@@ -33,7 +33,7 @@ class CRecvTask : public KORVAAPI::CAbstractTask {
   explicit CRecvTask(CSessionHandle* sh);
   // The answer handlers need only `port`; `sh` may be null where no line reaches the
   // session's own handlers (tests of the handlers alone).
-  CRecvTask(CSessionHandle* sh, SessionPort* port) : m_sh(sh), m_port(port) {}
+  CRecvTask(CSessionHandle* sh, SessionPort* port) : m_sh(sh), port_(port) {}
 
   void run(void* arg) override;
   // Hands one complete line (without its "\r\n") to the handler of its command id.
@@ -137,10 +137,10 @@ class CRecvTask : public KORVAAPI::CAbstractTask {
 
  protected:
   CSessionHandle* m_sh;
-  SessionPort* m_port;
+  SessionPort* port_;
   KORVASTRADOAPI::KORVATraderSpi* mspi_ = nullptr;
-  unsigned short m_lineConnection = 0;  // the connection the current line was read from
-  bool m_lineIsLocal = false;           // the current line was made by the library itself
+  unsigned short lineConnection_ = 0;  // the connection the current line was read from
+  bool lineIsLocal_ = false;           // the current line was made by the library itself
 
  private:
   static Handler findHandler(int id);

@@ -91,21 +91,21 @@ constexpr auto kRtnRepealFromFutureToBankByBank =
 }  // namespace
 
 void CRecvTask::RspTransferMoneyByFuture(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspTransferMoneyByFuture>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspTransferMoneyByFuture>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RtnTransferMoneyByFuture(const char* cmd_buf, int buf_len) {
-  deliverLine<kRtnTransferMoneyByFuture>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRtnTransferMoneyByFuture>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspQryTransferBank(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspQryTransferBank>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspQryTransferBank>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RspQryTransferSerial(const char* cmd_buf, int buf_len) {
-  deliverLine<kRspQryTransferSerial>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRspQryTransferSerial>(*mspi_, *port_, cmd_buf, buf_len);
 }
 
 void CRecvTask::RtnRepealFromFutureToBankByBank(const char* cmd_buf, int buf_len) {
-  deliverLine<kRtnRepealFromFutureToBankByBank>(*mspi_, *m_port, cmd_buf, buf_len);
+  deliverLine<kRtnRepealFromFutureToBankByBank>(*mspi_, *port_, cmd_buf, buf_len);
 }

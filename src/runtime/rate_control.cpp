@@ -32,18 +32,18 @@ std::int64_t CRateControl::monotonicMicros() {
 
 CRateControl::Limits CRateControl::limits() const {
   Limits current;
-  current.queryNum = m_query.configNum.load(std::memory_order_relaxed);
-  current.orderNum = m_order.configNum.load(std::memory_order_relaxed);
-  current.queryTimeUs = static_cast<long>(m_query.configTime.load(std::memory_order_relaxed));
-  current.orderTimeUs = static_cast<long>(m_order.configTime.load(std::memory_order_relaxed));
+  current.queryNum = query_.configNum.load(std::memory_order_relaxed);
+  current.orderNum = order_.configNum.load(std::memory_order_relaxed);
+  current.queryTimeUs = static_cast<long>(query_.configTime.load(std::memory_order_relaxed));
+  current.orderTimeUs = static_cast<long>(order_.configTime.load(std::memory_order_relaxed));
   return current;
 }
 
 void CRateControl::setLimits(const Limits& limits) {
-  m_query.configNum.store(limits.queryNum, std::memory_order_relaxed);
-  m_order.configNum.store(limits.orderNum, std::memory_order_relaxed);
-  m_query.configTime.store(limits.queryTimeUs, std::memory_order_relaxed);
-  m_order.configTime.store(limits.orderTimeUs, std::memory_order_relaxed);
+  query_.configNum.store(limits.queryNum, std::memory_order_relaxed);
+  order_.configNum.store(limits.orderNum, std::memory_order_relaxed);
+  query_.configTime.store(limits.queryTimeUs, std::memory_order_relaxed);
+  order_.configTime.store(limits.orderTimeUs, std::memory_order_relaxed);
 }
 
 void CRateControl::InitConfig(const std::vector<BString1024>& config) {
@@ -64,7 +64,7 @@ bool CRateControl::admit(Window& window, const char* refusalFormat) {
   const std::int64_t length = window.configTime.load(std::memory_order_relaxed);
   if (length == 0) return true;
   const std::uint32_t count = window.count.fetch_add(1) + 1;
-  const std::int64_t now = m_clock();
+  const std::int64_t now = clock_();
   const std::int64_t end = window.end.load(std::memory_order_relaxed);
   if (end > now) {
     const auto allowed = static_cast<std::uint32_t>(window.configNum.load(std::memory_order_relaxed));

@@ -20,14 +20,14 @@ class CRateControl {
  public:
   using Clock = std::int64_t (*)();  // microseconds, monotonic
 
-  explicit CRateControl(Clock clock = &monotonicMicros) : m_clock(clock) {}
+  explicit CRateControl(Clock clock = &monotonicMicros) : clock_(clock) {}
   virtual ~CRateControl() = default;
 
   bool RateCtrlOrd() {
-    return admit(m_order, "【实际报单时间=%ld】【限定报单时间=%ld】【实际报单次数=%ld】【限定报单次数=%ld】");
+    return admit(order_, "【实际报单时间=%ld】【限定报单时间=%ld】【实际报单次数=%ld】【限定报单次数=%ld】");
   }
   bool RateCtrlQry() {
-    return admit(m_query, "【实际查询时间=%ld】【限定查询时间=%ld】【实际查询次数=%ld】【规定查询次数=%ld】");
+    return admit(query_, "【实际查询时间=%ld】【限定查询时间=%ld】【实际查询次数=%ld】【规定查询次数=%ld】");
   }
 
   // The limits that the front's check-connect answer sets.
@@ -59,9 +59,9 @@ class CRateControl {
 
   bool admit(Window& window, const char* refusalFormat);
 
-  Clock m_clock;
-  Window m_order;
-  Window m_query;
+  Clock clock_;
+  Window order_;
+  Window query_;
 };
 
 // Deletes `control` (nothing for null).

@@ -13,7 +13,7 @@ constexpr int kReleaseLogLevel = 9;
 
 int OpenLog(CSessionHandle& session, const char* pszLogFileName) {
   const bool named = pszLogFileName != nullptr && pszLogFileName[0] != '\0';
-  SessionLog& log = session.m_log;
+  SessionLog& log = session.log_;
   if (log.level() > api_log::kHighestPlainLevel) {
     if (named) return 0;
     log.setLevel(api_log::kHighestPlainLevel);
@@ -34,7 +34,7 @@ int OpenLog(CSessionHandle& session, const char* pszLogFileName) {
 CKORVATraderApiEx::~CKORVATraderApiEx() {
   delete m_sh;
   m_sh = nullptr;
-  m_released->signal();
+  released_->signal();
 }
 
 // Calls that start from now on are refused, and the waits of the session end (an Init
@@ -44,16 +44,16 @@ CKORVATraderApiEx::~CKORVATraderApiEx() {
 // of its own, once the callback thread has returned and ended. A second Release while the
 // first still runs returns at once.
 void CKORVATraderApiEx::Release() {
-  if (!m_calls.close()) return;
+  if (!calls_.close()) return;
   if (m_sh != nullptr) m_sh->beginTeardown();
   if (m_sh == nullptr || !m_sh->onCallbackThread()) {
-    m_calls.awaitIdle();
+    calls_.awaitIdle();
     delete this;
     return;
   }
   try {
     std::thread([this] {
-      m_calls.awaitIdle();
+      calls_.awaitIdle();
       delete this;
     }).detach();
   } catch (const std::system_error&) {
@@ -70,7 +70,7 @@ int CKORVATraderApiEx::Init(char* pszFrontAddr, KORVASTRADOAPI::KORVATraderSpi* 
 int CKORVATraderApiEx::Join() {
   std::shared_ptr<DoneSignal> done;
   {
-    const KORVAAPI::CallGate::Pass pass(m_calls);
+    const KORVAAPI::CallGate::Pass pass(calls_);
     if (m_sh == nullptr) return 0;
     done = m_sh->workersDone();
   }
@@ -79,7 +79,7 @@ int CKORVATraderApiEx::Join() {
 }
 
 void CKORVATraderApiEx::SubscribePrivateTopic(KORVASTRADOAPI::KORVA_TE_RESUME_TYPE nResumeType) {
-  const KORVAAPI::CallGate::Pass pass(m_calls);
+  const KORVAAPI::CallGate::Pass pass(calls_);
   if (!pass.admitted()) return;
   const auto mode = static_cast<unsigned>(nResumeType);
   m_sh->m_nResumeType.store(mode <= KORVASTRADOAPI::KORVA_TERT_QUICK ? static_cast<int>(mode)

@@ -11,9 +11,9 @@ KORVASTRADOAPI::KORVATraderApi* KORVASTRADOAPI::KORVATraderApi::CreateKORVATrade
   auto* api = new CKORVATraderApiEx();
   api->m_sh = new CSessionHandle();
   api->m_sh->m_pApi = api;
-  api->m_port = api->m_sh;
+  api->port_ = api->m_sh;
   api_log::ReadConfig(*api->m_sh);
-  if (api->m_sh->m_log.level() != 0 && !api->m_sh->m_log.isOpen()) api_log::OpenDailyLog(*api->m_sh);
+  if (api->m_sh->log_.level() != 0 && !api->m_sh->log_.isOpen()) api_log::OpenDailyLog(*api->m_sh);
   if (pszFlowPath != nullptr) api->m_sh->m_topicMaster = new KORVATopicMaster(pszFlowPath);
   return api;
 }

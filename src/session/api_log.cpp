@@ -76,7 +76,7 @@ void ReadConfig(CSessionHandle& session) {
     std::memset(line, 0, sizeof line);
     if (std::fgets(line, kConfigLineSize - 1, file) == nullptr) break;
     unsigned level = 0;
-    if (line[0] != '#' && parseLogLevel(line, level)) session.m_log.setLevel(level);
+    if (line[0] != '#' && parseLogLevel(line, level)) session.log_.setLevel(level);
   }
   std::fclose(file);
 }
@@ -86,7 +86,7 @@ void OpenDailyLog(CSessionHandle& session) {
   char name[64];
   std::snprintf(name, sizeof name, kDailyLogNameFormat, kDailyLogNumber, now.tm_year + kYearBase,
                 now.tm_mon + 1, now.tm_mday);
-  if (session.m_log.open(name)) writeBanner(session, "");
+  if (session.log_.open(name)) writeBanner(session, "");
 }
 
 void WriteNamedLogBanner(CSessionHandle& session) {

@@ -22,17 +22,17 @@ void CCallBackTask::run(void*) {
 // has announced its sleep, so a node queued meanwhile is never left for the time-out.
 void CCallBackTask::waitForData() {
   const auto queued = [this] { return m_sh->m_queue.size() > 0; };
-  if (KORVAAPI::spinFor(m_sh->m_replySpin, KORVAAPI::monotonicNanos, queued)) return;
+  if (KORVAAPI::spinFor(m_sh->replySpin_, KORVAAPI::monotonicNanos, queued)) return;
   m_sh->m_dataSem->sleepUnless(kDataWaitUs, queued);
 }
 
 void CCallBackTask::deliver(data_node* node) {
-  m_lineConnection = node->connection;
-  m_lineIsLocal = node->isSingleCmd;
+  lineConnection_ = node->connection;
+  lineIsLocal_ = node->isSingleCmd;
   if (node->isSingleCmd) {
     deliverSingleLine(node);
   } else {
-    m_framer.feed(
+    framer_.feed(
         node->connection, node->buff, node->buf_len, [this](const char* line, int len) { runIn(line, len); },
         [this](std::size_t len) { m_sh->TD_LOG(6, "dropped a received line of %zu characters", len); });
   }

@@ -19,5 +19,5 @@ class CCallBackTask : public CRecvTask {
   void deliverSingleLine(data_node* node);
   void waitForData();
 
-  LineFramer m_framer;
+  LineFramer framer_;
 };

@@ -122,11 +122,11 @@ void CRecvTask::RtnCheckConnect(const char* cmd_buf, int buf_len) {
   {
     // An answer from a connection Init has given up must not pass for the current one's:
     // it is judged and applied in one step with the look at which connection is current.
-    ConnectionBook::Locked book(m_sh->m_connections);
-    current = book.isCurrent(m_lineConnection);
+    ConnectionBook::Locked book(m_sh->connections_);
+    current = book.isCurrent(lineConnection_);
     if (current) {
       verdict = apply(m_sh, answer);
-      book.markAnswered(m_lineConnection);
+      book.markAnswered(lineConnection_);
     }
   }
   OPENSSL_cleanse(&answer.key, sizeof answer.key);

@@ -113,9 +113,9 @@ int sendCheckConnect(CSessionHandle* sh, apr_socket_t* sock) {
 // only when no check-connect answer of `connection` has been taken meanwhile. True when
 // closed.
 bool closeCurrent(CSessionHandle* sh, ConnectionBook::Number connection, bool unlessAnswered) {
-  ConnectionBook::Locked book(sh->m_connections);
+  ConnectionBook::Locked book(sh->connections_);
   if (!book.isCurrent(connection)) return false;
-  if (unlessAnswered && sh->m_connections.answered(connection)) return false;
+  if (unlessAnswered && sh->connections_.answered(connection)) return false;
   apr_socket_t* sock = sh->m_connector.load();
   sh->removeFromPollSet(sock);
   apr_socket_close(sock);
@@ -132,7 +132,7 @@ bool CheckConnect(CSessionHandle* sh, ConnectionBook::Number connection, apr_soc
   if (sendCheckConnect(sh, sock) != 0) {
     ignore_sigpipe_and_log(kSigpipePlaceInit);
   } else {
-    const auto outcome = sh->waitForCheckConnect(connection, sh->m_timing.checkConnectWaitUs);
+    const auto outcome = sh->waitForCheckConnect(connection, sh->timing_.checkConnectWaitUs);
     if (outcome == CSessionHandle::CheckConnectWait::kTimedOut) {
       sh->TD_LOG(5, "CheckConnect[%u]: timeout", KORVAAPI::LogThreadId());
       ignore_sigpipe_and_log(kSigpipePlaceInit);
@@ -151,10 +151,10 @@ bool CheckConnect(CSessionHandle* sh, ConnectionBook::Number connection, apr_soc
 // Makes a checked socket the session's connection under a new number, watched by the
 // receive loop; starts a receive loop when none runs.
 bool install(CSessionHandle* sh, apr_socket_t* sock, apr_pool_t* pool) {
-  const ConnectionBook::Number connection = sh->m_connections.nextNumber();
+  const ConnectionBook::Number connection = sh->connections_.nextNumber();
   apr_pollfd_t readable = sh->pollEntry(sock, APR_POLLIN);
   readable.client_data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(connection));
-  ConnectionBook::Locked book(sh->m_connections);
+  ConnectionBook::Locked book(sh->connections_);
   if (apr_pollset_add(sh->m_poller, &readable) != APR_SUCCESS) {
     LOG(5, "apr_pollset_add fail: fd=%p", static_cast<void*>(sock));
     return false;
@@ -167,8 +167,8 @@ bool install(CSessionHandle* sh, apr_socket_t* sock, apr_pool_t* pool) {
 
 void startSessionTasks(CSessionHandle* sh, KORVASTRADOAPI::KORVATraderSpi* pSpi) {
   sh->m_pSpi.store(pSpi);
-  if (!sh->m_tasksStarted) {
-    sh->m_tasksStarted = true;
+  if (!sh->tasksStarted_) {
+    sh->tasksStarted_ = true;
     sh->m_taskMng->post_job(new CCallBackTask(sh));
     sh->m_taskMng->post_job(new CMonitorTask(sh));
   }
@@ -200,7 +200,7 @@ bool tryEntry(CSessionHandle* sh, const char* entry, const char* list, KORVASTRA
     return false;
   }
   apr_socket_t* sock = sh->m_connector.load();
-  const ConnectionBook::Number connection = sh->m_connections.current();
+  const ConnectionBook::Number connection = sh->connections_.current();
   char local[32] = {};
   int localPort = 0;
   KORVAAPI::get_local_ip(sock, local, sizeof local, &localPort);
@@ -271,7 +271,7 @@ apr_status_t NonblockConnect(CSessionHandle* sh, apr_socket_t*& connector, apr_p
 
 int CloseSocket(CSessionHandle* sh, apr_socket_t* sock) {
   if (sh == nullptr) return -1;
-  if (sock == sh->m_connector.load()) closeCurrent(sh, sh->m_connections.current(), false);
+  if (sock == sh->m_connector.load()) closeCurrent(sh, sh->connections_.current(), false);
   apr_sleep(kCloseGraceUs);
   return 0;
 }

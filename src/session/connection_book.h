@@ -44,57 +44,57 @@ class ConnectionBook {
 
   // The number of the next connection; under the session mutex.
   Number nextNumber() {
-    if (++m_last == kNone) ++m_last;
-    return m_last;
+    if (++last_ == kNone) ++last_;
+    return last_;
   }
 
-  Number current() const { return m_current.load(); }
-  bool answered(Number connection) const { return m_answered.load() == connection; }
-  bool lost(Number connection) const { return m_lost.load() == connection; }
+  Number current() const { return current_.load(); }
+  bool answered(Number connection) const { return answered_.load() == connection; }
+  bool lost(Number connection) const { return lost_.load() == connection; }
   // The receive thread found `connection` broken.
-  void markLost(Number connection) { m_lost.store(connection); }
+  void markLost(Number connection) { lost_.store(connection); }
 
  private:
-  std::mutex m_lock;
-  std::atomic<Number> m_current{kNone};
-  std::atomic<Number> m_answered{kNone};
-  std::atomic<Number> m_lost{kNone};
-  Number m_last = kNone;
-  apr_pool_t* m_pool = nullptr;
-  bool m_receiverRunning = false;
+  std::mutex lock_;
+  std::atomic<Number> current_{kNone};
+  std::atomic<Number> answered_{kNone};
+  std::atomic<Number> lost_{kNone};
+  Number last_ = kNone;
+  apr_pool_t* pool_ = nullptr;
+  bool receiverRunning_ = false;
 };
 
 // The book locked for as long as this object lives; what needs the lock is done through it.
 class ConnectionBook::Locked {
  public:
-  explicit Locked(ConnectionBook& book) : m_book(book), m_guard(book.m_lock) {}
+  explicit Locked(ConnectionBook& book) : book_(book), guard_(book.lock_) {}
   Locked(const Locked&) = delete;
   Locked& operator=(const Locked&) = delete;
 
-  bool isCurrent(Number connection) const { return connection != kNone && connection == m_book.current(); }
+  bool isCurrent(Number connection) const { return connection != kNone && connection == book_.current(); }
   // `connection`, with its memory, becomes the current one.
   void install(Number connection, apr_pool_t* pool) {
-    m_book.m_current.store(connection);
-    m_book.m_pool = pool;
+    book_.current_.store(connection);
+    book_.pool_ = pool;
   }
   // No connection is current any more; its memory is freed.
   void forgetCurrent() {
-    m_book.m_current.store(kNone);
-    if (m_book.m_pool != nullptr) apr_pool_destroy(m_book.m_pool);
-    m_book.m_pool = nullptr;
+    book_.current_.store(kNone);
+    if (book_.pool_ != nullptr) apr_pool_destroy(book_.pool_);
+    book_.pool_ = nullptr;
   }
   // The check-connect answer of the current `connection` arrived, its verdict applied.
-  void markAnswered(Number connection) { m_book.m_answered.store(connection); }
+  void markAnswered(Number connection) { book_.answered_.store(connection); }
   // True when no receive loop runs or is queued: the caller posts one, which counts as
   // running from here on.
   bool claimReceiver() {
-    if (m_book.m_receiverRunning) return false;
-    m_book.m_receiverRunning = true;
+    if (book_.receiverRunning_) return false;
+    book_.receiverRunning_ = true;
     return true;
   }
-  void receiverEnded() { m_book.m_receiverRunning = false; }
+  void receiverEnded() { book_.receiverRunning_ = false; }
 
  private:
-  ConnectionBook& m_book;
-  std::lock_guard<std::mutex> m_guard;
+  ConnectionBook& book_;
+  std::lock_guard<std::mutex> guard_;
 };

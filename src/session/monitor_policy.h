@@ -17,7 +17,7 @@ class MonitorPolicy {
   MonitorPolicy(std::int64_t connectedWaitUs, std::int64_t reconnectWaitUs, std::int64_t nowUs);
 
   // When the current wait runs out.
-  std::int64_t deadline() const { return m_deadline; }
+  std::int64_t deadline() const { return deadline_; }
   // The wait ended early: a heartbeat from the front, a disconnect notice, or teardown.
   void onWoken(std::int64_t nowUs, bool disconnected);
   // The wait ran out: true when a heartbeat is to be sent now.
@@ -31,12 +31,12 @@ class MonitorPolicy {
   void onReconnected(std::int64_t nowUs, bool succeeded, bool disconnected);
 
  private:
-  void waitFrom(std::int64_t nowUs) { m_deadline = nowUs + m_waitUs; }
+  void waitFrom(std::int64_t nowUs) { deadline_ = nowUs + waitUs_; }
 
-  const std::int64_t m_connectedWaitUs;
-  const std::int64_t m_reconnectWaitUs;
-  std::int64_t m_waitUs;
-  std::int64_t m_deadline;
-  int m_countdown = kQuietWaitsPerHeartbeat;
-  bool m_lossLogged = false;
+  const std::int64_t connectedWaitUs_;
+  const std::int64_t reconnectWaitUs_;
+  std::int64_t waitUs_;
+  std::int64_t deadline_;
+  int countdown_ = kQuietWaitsPerHeartbeat;
+  bool lossLogged_ = false;
 };

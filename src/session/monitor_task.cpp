@@ -25,7 +25,7 @@ std::int64_t nowUs() {
 void CMonitorTask::run(void*) {
   m_sh->TD_LOG(5, "CMonitorTask: [%u] running %p.", KORVAAPI::LogThreadId(),
                static_cast<void*>(m_sh->m_connector));
-  MonitorPolicy policy(m_sh->m_timing.connectedWaitUs, m_sh->m_timing.reconnectWaitUs, nowUs());
+  MonitorPolicy policy(m_sh->timing_.connectedWaitUs, m_sh->timing_.reconnectWaitUs, nowUs());
   while (!m_sh->isQuit()) {
     // The quit flag is looked at under the condition's mutex, which teardown signals
     // under: a Release never waits out a whole wait.

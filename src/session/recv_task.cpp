@@ -31,7 +31,7 @@ int commandId(const char* buf, int len) {
 
 }  // namespace
 
-CRecvTask::CRecvTask(CSessionHandle* sh) : m_sh(sh), m_port(sh) {}
+CRecvTask::CRecvTask(CSessionHandle* sh) : m_sh(sh), port_(sh) {}
 
 CRecvTask::Handler CRecvTask::findHandler(int id) {
   const CommandHandler* end = kCommandHandlers + kCommandHandlerCount;
@@ -51,7 +51,7 @@ void CRecvTask::run(void*) {
   if (!hasConnection()) return;
   m_sh->TD_LOG(5, "CRecvTask: running [%u]", KORVAAPI::LogThreadId());
   data_node* kept = nullptr;
-  KORVAAPI::Spinner spinner(m_sh->m_replySpin);
+  KORVAAPI::Spinner spinner(m_sh->replySpin_);
   bool moreWaiting = false;  // the last read filled its node: the socket likely holds more
   unsigned unrung = 0;       // nodes pushed since the doorbell last rang
   while (!m_sh->isQuit()) {
@@ -60,14 +60,14 @@ void CRecvTask::run(void*) {
     // nothing is the quick look of a spin.
     const bool readAtOnce = moreWaiting || spinner.spin(KORVAAPI::monotonicNanos());
     moreWaiting = false;
-    const unsigned short connection = readAtOnce ? m_sh->m_connections.current() : waitReadable();
+    const unsigned short connection = readAtOnce ? m_sh->connections_.current() : waitReadable();
     if (connection == 0) continue;
     data_node* node = takeNode(kept);
     kept = nullptr;
     apr_size_t got = data_node::kReadSize;
     apr_status_t rv;
     {
-      ConnectionBook::Locked book(m_sh->m_connections);
+      ConnectionBook::Locked book(m_sh->connections_);
       if (!book.isCurrent(connection)) {  // closed by Init since the poll
         kept = node;
         continue;
@@ -95,7 +95,7 @@ void CRecvTask::run(void*) {
 // rather than once per chunk; the read after the batch rings for what is left.
 void CRecvTask::handOn(data_node* node, apr_size_t got, bool moreWaiting, unsigned& unrung) {
   static constexpr unsigned kNodesPerRing = 4;
-  m_sh->m_replySpin.noteReceived(KORVAAPI::monotonicNanos());
+  m_sh->replySpin_.noteReceived(KORVAAPI::monotonicNanos());
   node->buf_len = got;
   node->isSingleCmd = false;
   if (moreWaiting && unrung + 1 < kNodesPerRing) {
@@ -130,7 +130,7 @@ unsigned short CRecvTask::waitReadable() {
 // A loop started after Init closed its connection ends at once; Init posts another one
 // for the next connection it makes.
 bool CRecvTask::hasConnection() {
-  ConnectionBook::Locked book(m_sh->m_connections);
+  ConnectionBook::Locked book(m_sh->connections_);
   if (m_sh->m_poller != nullptr && m_sh->m_connector != nullptr) return true;
   m_sh->TD_LOG(6, "ERROR: socket is null [%p][%p]!\n", static_cast<void*>(m_sh->m_poller),
                static_cast<void*>(m_sh->m_connector));
@@ -190,14 +190,14 @@ bool CRecvTask::takeOutOfPollSet(unsigned short connection) {
     if (m_sh->m_locker.try_lock()) {
       bool current;
       {
-        ConnectionBook::Locked book(m_sh->m_connections);
+        ConnectionBook::Locked book(m_sh->connections_);
         current = book.isCurrent(connection);
         if (current) m_sh->removeFromPollSet(m_sh->m_connector.load());
       }
       m_sh->m_locker.unlock();
       return current;
     }
-    if (!ConnectionBook::Locked(m_sh->m_connections).isCurrent(connection)) return false;
+    if (!ConnectionBook::Locked(m_sh->connections_).isCurrent(connection)) return false;
     m_sh->signalConnectionLost(connection);
     apr_sleep(kSessionLockRetryUs);
   }
@@ -206,8 +206,8 @@ bool CRecvTask::takeOutOfPollSet(unsigned short connection) {
 // After a loss this loop ends, unless Init has made a new connection meanwhile: it
 // posted no receive loop for it, seeing this one run.
 bool CRecvTask::keepReadingAfterLoss(unsigned short lost) {
-  ConnectionBook::Locked book(m_sh->m_connections);
-  const unsigned short current = m_sh->m_connections.current();
+  ConnectionBook::Locked book(m_sh->connections_);
+  const unsigned short current = m_sh->connections_.current();
   if (!m_sh->isQuit() && current != ConnectionBook::kNone && current != lost) return true;
   book.receiverEnded();
   return false;
@@ -215,17 +215,17 @@ bool CRecvTask::keepReadingAfterLoss(unsigned short lost) {
 
 void CRecvTask::RtnHeartBeat(const char*, int) { m_sh->m_semHeartBeat->notify(); }
 
-void CRecvTask::RtnFrontDisconnInfo(const char*, int) { m_port->forgetSessionId(); }
+void CRecvTask::RtnFrontDisconnInfo(const char*, int) { port_->forgetSessionId(); }
 
 void CRecvTask::RtnDisFrontConnected(const char* cmd_buf, int buf_len) {
-  if (!m_lineIsLocal) return;  // only the receive loop declares a connection lost, never the front
+  if (!lineIsLocal_) return;  // only the receive loop declares a connection lost, never the front
   FieldDecoder decoder(cmd_buf, buf_len);
   int reason = kNoReason;
   decoder.DecodeEmptyField(1);
   decoder.DecodeField(reason);
   mspi_->OnFrontDisconnected(reason);
   if (m_sh->m_connectStatus.load() == EN_DISCONNECT) m_sh->m_semHeartBeat->notify();
-  if (m_sh->m_log.level() > 2) {
+  if (m_sh->log_.level() > 2) {
     char block[128];
     std::snprintf(block, sizeof block, "\r\n##### OnFrontDisconnected \r\nnReason=[%d]\r\n #####\r\n", reason);
     m_sh->TD_LOG2(4, block);

@@ -75,15 +75,15 @@ CSessionHandle::~CSessionHandle() {
   delete[] m_pTdDataAdrr;
   if (m_mp != nullptr) apr_pool_destroy(m_mp);
   m_mp = nullptr;
-  if (m_log.isOpen()) {
+  if (log_.isOpen()) {
     TD_LOG(6, "================TraderApi Log End===================\n");
-    m_log.close();
+    log_.close();
   }
   korva_apr_release();
 }
 
 void CSessionHandle::beginTeardown() {
-  if (!m_teardownBegun.exchange(true)) TD_LOG(6, "Release TraderApi");
+  if (!teardownBegun_.exchange(true)) TD_LOG(6, "Release TraderApi");
   m_pSpi.store(nullptr);
   m_taskMng->set_quit();
   m_semCheckConnect->notify_locked();  // an Init waiting for an answer gives up at once
@@ -109,25 +109,25 @@ void CSessionHandle::stopWorkers() {
   m_taskMng->join();
   delete m_taskMng;
   m_taskMng = nullptr;
-  m_workersDone->signal();
+  workersDone_->signal();
 }
 
 CSessionHandle::CheckConnectWait CSessionHandle::waitForCheckConnect(ConnectionBook::Number connection, long us) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(us);
   for (;;) {
-    if (m_connections.answered(connection)) return CheckConnectWait::kAnswered;
-    if (m_connections.lost(connection)) return CheckConnectWait::kLost;
+    if (connections_.answered(connection)) return CheckConnectWait::kAnswered;
+    if (connections_.lost(connection)) return CheckConnectWait::kLost;
     if (isQuit()) return CheckConnectWait::kQuit;
     const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return CheckConnectWait::kTimedOut;
     m_semCheckConnect->await_unless(left.count(), [this, connection] {
-      return m_connections.answered(connection) || m_connections.lost(connection) || isQuit();
+      return connections_.answered(connection) || connections_.lost(connection) || isQuit();
     });
   }
 }
 
 void CSessionHandle::signalConnectionLost(ConnectionBook::Number connection) {
-  m_connections.markLost(connection);
+  connections_.markLost(connection);
   m_semCheckConnect->notify_locked();
 }
 
@@ -259,14 +259,14 @@ SessionPort::LocalAddresses CSessionHandle::localAddresses() const {
 void CSessionHandle::TD_LOG(int level, const char* fmt, ...) {
   va_list args;
   va_start(args, fmt);
-  m_log.vwrite(level, fmt, args);
+  log_.vwrite(level, fmt, args);
   va_end(args);
 }
 
 int CSessionHandle::sendLine(const char* buff, std::size_t len, LineSecrecy secrecy) {
   KORVAAPI::MutexLockGuard guard(m_locker);
   if (m_connectStatus.load() == EN_DISCONNECT || m_connector.load() == nullptr) return -1;
-  m_replySpin.noteSent(KORVAAPI::monotonicNanos());
+  replySpin_.noteSent(KORVAAPI::monotonicNanos());
   std::size_t sent = 0;
   while (sent < len) {
     apr_size_t chunk = len - sent;

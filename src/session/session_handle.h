@@ -83,14 +83,14 @@ class CSessionHandle : public SessionPort {
   apr_pollfd_t pollEntry(apr_socket_t* sock, apr_int16_t events) const;
   void removeFromPollSet(apr_socket_t* sock);
 
-  std::shared_ptr<DoneSignal> workersDone() const { return m_workersDone; }
+  std::shared_ptr<DoneSignal> workersDone() const { return workersDone_; }
 
   // How Init's wait for the check-connect answer of one connection ended.
   enum class CheckConnectWait { kAnswered, kLost, kQuit, kTimedOut };
-  // Waits until m_connections holds `connection` answered or lost (see there), or the
+  // Waits until connections_ holds `connection` answered or lost (see there), or the
   // session quits.
   CheckConnectWait waitForCheckConnect(ConnectionBook::Number connection, long us);
-  // Wakes Init's wait after m_connections was marked.
+  // Wakes Init's wait after connections_ was marked.
   void signalCheckConnect() { m_semCheckConnect->notify_locked(); }
   // The receive thread found `connection` broken: Init stops waiting for its answer.
   void signalConnectionLost(ConnectionBook::Number connection);
@@ -104,7 +104,7 @@ class CSessionHandle : public SessionPort {
   bool onCallbackThread() const;
 
   void TD_LOG(int level, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
-  void TD_LOG2(int level, const char* text) { m_log.writeText(level, text); }
+  void TD_LOG2(int level, const char* text) { log_.writeText(level, text); }
 
   // The session as requests and answer handlers see it.
   int sendLine(const char* line, std::size_t length, LineSecrecy secrecy) override;
@@ -125,9 +125,9 @@ class CSessionHandle : public SessionPort {
   int resumeType() const override { return m_nResumeType.load(); }
   void storeTopic(const char* account, long topicId) override { WtTopicID(account, topicId); }
   void readTopic(const char* account, int& topicId) override;
-  unsigned logLevel() const override { return m_log.level(); }
-  void logText(int level, std::string_view text) override { m_log.writeText(level, text); }
-  void logFormatted(int level, const char* fmt, va_list args) override { m_log.vwrite(level, fmt, args); }
+  unsigned logLevel() const override { return log_.level(); }
+  void logText(int level, std::string_view text) override { log_.writeText(level, text); }
+  void logFormatted(int level, const char* fmt, va_list args) override { log_.vwrite(level, fmt, args); }
 
   // Stores a report's private-topic number for the account; numbers of 0 or less, and
   // every number while the session keeps no flow files, are ignored.
@@ -167,7 +167,7 @@ class CSessionHandle : public SessionPort {
   apr_pool_t* m_mp = nullptr;
   // Set before the threads start; the pool itself is thread-safe.
   KORVAAPI::ThreadPool* m_taskMng = nullptr;
-  // Atomic, and changed only with m_connections locked (see there).
+  // Atomic, and changed only with connections_ locked (see there).
   std::atomic<apr_socket_t*> m_connector{nullptr};
   // Set before the threads start; each condition carries its own mutex.
   KORVAAPI::CCondition* m_semHeartBeat = nullptr;
@@ -175,17 +175,17 @@ class CSessionHandle : public SessionPort {
   CRateRule m_rateRule;
   KORVAAPI::CCondition* m_semCheckConnect = nullptr;
   // The session mutex: one Init at a time (held across its check-connect wait), every
-  // send, m_addrStr, m_addr_conf and the numbering of m_connections.
+  // send, m_addrStr, m_addr_conf and the numbering of connections_.
   KORVAAPI::MutexLock m_locker;
   // Which connection is current, and what Init's check-connect wait learns about it; its
   // lock also guards m_connector, the poll set's entries and the closing of a socket.
-  ConnectionBook m_connections;
+  ConnectionBook connections_;
   // Created once by the first Init under m_locker before any receive loop is posted; the
-  // set is thread-safe (APR_POLLSET_THREADSAFE), its entries change with m_connections
+  // set is thread-safe (APR_POLLSET_THREADSAFE), its entries change with connections_
   // locked.
   apr_pollset_t* m_poller = nullptr;
   // Thread-safe: its file and level are atomic, each line one stdio call.
-  SessionLog m_log;
+  SessionLog log_;
   // Atomic: set by the application, read by login.
   std::atomic<int> m_nResumeType{kStartResumeType};
   // Lock-free rings: many producers (receive thread, requests), one consumer (callback
@@ -196,12 +196,12 @@ class CSessionHandle : public SessionPort {
   KORVAAPI::CDoorbell* m_dataSem = nullptr;
   // When the receive and callback threads spin for a reply rather than sleep: sends and
   // receipts mark it. Its members are atomic.
-  KORVAAPI::SpinWindow m_replySpin;
+  KORVAAPI::SpinWindow replySpin_;
   // The callback and monitor tasks run once per session, whatever callback object Init got.
   // Under m_locker (Init only).
-  bool m_tasksStarted = false;
+  bool tasksStarted_ = false;
   // Atomic members; tests shorten the waits.
-  SessionTiming m_timing;
+  SessionTiming timing_;
   // Flow files of the private topic; null unless the factory got a flow directory. Set
   // before the threads start; the store has its own lock.
   KORVATopicMaster* m_topicMaster = nullptr;
@@ -214,7 +214,7 @@ class CSessionHandle : public SessionPort {
   // The block that the pool's nodes live in; owned here, touched only by the constructor
   // and the destructor.
   data_node* m_pTdDataAdrr = nullptr;
-  std::shared_ptr<DoneSignal> m_workersDone = std::make_shared<DoneSignal>();
+  std::shared_ptr<DoneSignal> workersDone_ = std::make_shared<DoneSignal>();
   // Atomic: the teardown has begun (its first log line is written once).
-  std::atomic<bool> m_teardownBegun{false};
+  std::atomic<bool> teardownBegun_{false};
 };

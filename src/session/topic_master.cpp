@@ -62,9 +62,9 @@ class DirHandle {
 
 }  // namespace
 
-KORVATopicMaster::KORVATopicMaster(const char* flowDir, Access access) : m_access(access) {
+KORVATopicMaster::KORVATopicMaster(const char* flowDir, Access access) : access_(access) {
   m_tpInfos.reserve(kReservedAccounts);
-  m_openEntries.reserve(kMaxOpenFiles);
+  openEntries_.reserve(kMaxOpenFiles);
   // Without a directory the files go to the working directory, never to the root.
   m_flowDir = flowDir == nullptr || flowDir[0] == '\0' ? kCurrentDir : flowDir;
 }
@@ -85,7 +85,7 @@ bool KORVATopicMaster::IsFileSafeAccount(const char* accountID) {
 
 std::size_t KORVATopicMaster::OpenFileCount() const {
   KORVAAPI::MutexLockGuard guard(m_tpLock);
-  return m_openEntries.size();
+  return openEntries_.size();
 }
 
 void KORVATopicMaster::SetPriTopicID(int nTopicID, const char* accountID) {
@@ -115,20 +115,20 @@ stTopicInfo KORVATopicMaster::NewEntry(const char* accountID) {
 }
 
 stTopicInfo* KORVATopicMaster::FindEntry(const char* accountID) {
-  const auto found = m_index.find(accountID);
-  return found == m_index.end() ? nullptr : &m_tpInfos[found->second];
+  const auto found = index_.find(accountID);
+  return found == index_.end() ? nullptr : &m_tpInfos[found->second];
 }
 
 // Appended in first-seen order; the reference holds until the next entry is added.
 stTopicInfo& KORVATopicMaster::AddEntry(const char* accountID) {
   m_tpInfos.push_back(NewEntry(accountID));
-  m_index.emplace(m_tpInfos.back().accountID, m_tpInfos.size() - 1);
+  index_.emplace(m_tpInfos.back().accountID, m_tpInfos.size() - 1);
   return m_tpInfos.back();
 }
 
 void KORVATopicMaster::DropLastEntry() {
   ReleaseEntry(m_tpInfos.back());
-  m_index.erase(m_tpInfos.back().accountID);
+  index_.erase(m_tpInfos.back().accountID);
   m_tpInfos.pop_back();
 }
 
@@ -171,9 +171,9 @@ int KORVATopicMaster::CheckFlowFile(int dirFd, const char* name) {
 // Closes the least recently used open file when the bound is reached: a look at the open
 // entries only, however many accounts there are.
 void KORVATopicMaster::MakeRoomForAFile() {
-  if (m_openEntries.size() < kMaxOpenFiles) return;
+  if (openEntries_.size() < kMaxOpenFiles) return;
   stTopicInfo* oldest = nullptr;
-  for (const std::size_t position : m_openEntries) {
+  for (const std::size_t position : openEntries_) {
     stTopicInfo& info = m_tpInfos[position];
     if (oldest == nullptr || info.lastUse < oldest->lastUse) oldest = &info;
   }
@@ -182,7 +182,7 @@ void KORVATopicMaster::MakeRoomForAFile() {
 
 void KORVATopicMaster::OpenFlowFile(stTopicInfo& info) {
   if (MakeDirIf(m_flowDir.c_str()) != 0) {
-    PrintOnce(m_dirReported, kDirFailed, "@korva create flow file dir failed: %s\n", m_flowDir.c_str());
+    PrintOnce(dirReported_, kDirFailed, "@korva create flow file dir failed: %s\n", m_flowDir.c_str());
     return;
   }
   std::snprintf(info.flowPath, sizeof info.flowPath, "%s/KTRADE_%s.dat", m_flowDir.c_str(), info.accountID);
@@ -210,8 +210,8 @@ void KORVATopicMaster::OpenFlowFile(stTopicInfo& info) {
               AprErrorText(opened).text);
     return;
   }
-  m_openEntries.push_back(PositionOf(info));
-  if (m_access == Access::kMapped) MapFile(info);
+  openEntries_.push_back(PositionOf(info));
+  if (access_ == Access::kMapped) MapFile(info);
 }
 
 // A file too short to hold the 6 bytes (cut by someone else since the check) is not
@@ -231,7 +231,7 @@ void KORVATopicMaster::MapFile(stTopicInfo& info) {
 }
 
 bool KORVATopicMaster::ReadTopic(stTopicInfo& info, ETopicType, int& nTopicID) {
-  info.lastUse = ++m_useClock;
+  info.lastUse = ++useClock_;
   if (info.fp == nullptr) OpenFlowFile(info);
   if (info.fp == nullptr) return false;
   if (info.mmap == nullptr) return ReadThroughFile(info, nTopicID);
@@ -255,7 +255,7 @@ bool KORVATopicMaster::ReadThroughFile(stTopicInfo& info, int& nTopicID) {
 }
 
 bool KORVATopicMaster::WriteTopic(stTopicInfo& info, ETopicType, int nTopicID) {
-  info.lastUse = ++m_useClock;
+  info.lastUse = ++useClock_;
   if (info.fp == nullptr) OpenFlowFile(info);
   if (info.fp == nullptr) {
     PrintOnce(info.reported, kWriteOpenFailed, "@korva open write file failed: %d,%s\n", errno, info.flowPath);
@@ -281,9 +281,9 @@ void KORVATopicMaster::CloseFlowFile(stTopicInfo& info, bool bDestroyMemPool) {
   if (info.fp == nullptr) return;
   apr_file_close(info.fp);
   info.fp = nullptr;
-  const auto slot = std::find(m_openEntries.begin(), m_openEntries.end(), PositionOf(info));
-  *slot = m_openEntries.back();
-  m_openEntries.pop_back();
+  const auto slot = std::find(openEntries_.begin(), openEntries_.end(), PositionOf(info));
+  *slot = openEntries_.back();
+  openEntries_.pop_back();
   if (info.mmap != nullptr) {
     apr_mmap_delete(info.mmap);
     info.mmap = nullptr;

@@ -81,7 +81,7 @@ class KORVATopicMaster {
     kOpenFailed = 1U << 1,
     kMapFailed = 1U << 2,
     kWriteOpenFailed = 1U << 3,
-    kDirFailed = 1U << 4,  // reported once for the directory, in m_dirReported
+    kDirFailed = 1U << 4,  // reported once for the directory, in dirReported_
   };
 
   static int MakeDirIf(const char* dir);
@@ -107,12 +107,12 @@ class KORVATopicMaster {
   KORVAAPI::MutexLock m_tpLock;
   std::vector<stTopicInfo> m_tpInfos;
   BYTEARRAYEx<kFlowDirCapacity> m_flowDir;
-  Access m_access;
+  Access access_;
   // Account id to its position in m_tpInfos; entries are never removed but the last one
   // of a login read whose file could not be opened.
-  std::unordered_map<std::string, std::size_t> m_index;
+  std::unordered_map<std::string, std::size_t> index_;
   // Positions of the entries whose file is open, at most kMaxOpenFiles.
-  std::vector<std::size_t> m_openEntries;
-  std::uint64_t m_useClock = 0;
-  unsigned m_dirReported = 0;
+  std::vector<std::size_t> openEntries_;
+  std::uint64_t useClock_ = 0;
+  unsigned dirReported_ = 0;
 };

@@ -46,7 +46,7 @@ void NodeFeeder::received(const char* bytes, std::size_t length) {
   std::memcpy(node->buff, bytes, kept);
   node->buf_len = kept;
   node->isSingleCmd = false;
-  node->connection = session_.m_connections.current();
+  node->connection = session_.connections_.current();
   task_.deliver(node);
   drainQueue();
 }
@@ -77,12 +77,12 @@ void PrepareSession(CSessionHandle& session) {
   session.m_nLogined.store(kPreparedLogins);
   session.m_sessionID.store(kPreparedSessionId);
   // Received lines come from this connection, so that check-connect answers count.
-  ConnectionBook::Locked(session.m_connections).install(kPreparedConnection, nullptr);
+  ConnectionBook::Locked(session.connections_).install(kPreparedConnection, nullptr);
 }
 
 DispatchHarness::DispatchHarness(CheckingSpi::ViolationHandler onViolation) : spi_(std::move(onViolation)) {
-  session_.m_log.openNamedByApplication(kLogSink);
-  session_.m_log.setLevel(kRecordLogLevel);
+  session_.log_.openNamedByApplication(kLogSink);
+  session_.log_.setLevel(kRecordLogLevel);
   session_.m_pSpi.store(&spi_);
 }
 

@@ -273,7 +273,7 @@ TEST_F(AccountGaps, BillQueryFollowsTheSharedTime) {
   EXPECT_EQ(bill("2002"), kSent);
   at(986);
   EXPECT_EQ(bill("3003"), kTooFast);  // every bill query is checked, whatever the account
-  EXPECT_TRUE(on.api.m_qryGap.m_otherLastAccountID == "000000001001");
+  EXPECT_TRUE(on.api.qryGap_.m_otherLastAccountID == "000000001001");
 }
 
 TEST_F(AccountGaps, EquityModeKeepsItsOwnGap) {

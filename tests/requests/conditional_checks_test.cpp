@@ -325,7 +325,7 @@ TEST_F(ConditionalQueryGap, QueriesNamingNoOrderShareOneGap) {
 TEST_F(ConditionalQueryGap, QueriesNamingAnOrderNeitherCheckNorRestartTheGap) {
   EXPECT_EQ(query(5, 1, "1001"), kSent);
   EXPECT_EQ(query(5, 1, "1001"), kSent);
-  EXPECT_EQ(on.api.m_qryGap.m_dExtLastQryTime, 0);
+  EXPECT_EQ(on.api.qryGap_.m_dExtLastQryTime, 0);
   EXPECT_EQ(query(0, 1, "1001"), kSent);
   at(10);
   EXPECT_EQ(query(5, 1, "1001"), kSent);

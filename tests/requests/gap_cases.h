@@ -26,7 +26,7 @@ class GapClockApi : public korva_test::PortApi {
 
   GapClockApi() {
     port.queryGapMs = kDefaultGapMs;
-    api.m_qryGap.clock = &FakeNow;
+    api.qryGap_.clock = &FakeNow;
     atUs(0);
   }
   // Moves the clock to the given time after the start.

@@ -425,7 +425,7 @@ TEST(OptionQueryGap, RefusalLinesAndUnchangedState) {
     EXPECT_EQ(on.takeLine(), r.line);
   }
   GapClockApi on;
-  port::QryGapState& gap = on.api.m_qryGap;
+  port::QryGapState& gap = on.api.qryGap_;
   CombPositions("X")(on.api);
   const double stored = gap.m_dCombPosiLastQryTime;
   on.atUs(1);

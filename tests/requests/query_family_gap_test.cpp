@@ -196,7 +196,7 @@ TEST(QueryFamilyGap, EveryRuleShape) { requests_test::ExpectGapCases(kGapCases);
 
 TEST(QueryFamilyGap, RefusalLineAndUnchangedState) {
   GapClockApi on;
-  port::QryGapState& gap = on.api.m_qryGap;
+  port::QryGapState& gap = on.api.qryGap_;
   Position("A")(on.api);
   Position("A")(on.api);
   const double stored = gap.m_dPosLastQryTime;
@@ -222,7 +222,7 @@ TEST(QueryFamilyGap, TradeQueryWithAFilledInstrumentIsHeldBackToo) {
   EXPECT_EQ(on.api.ReqQryMatchInfo(&q), kSent);
   EXPECT_EQ(on.api.ReqQryMatchInfo(&q), kSent);
   EXPECT_EQ(on.api.ReqQryMatchInfo(&q), kTooFast);
-  EXPECT_EQ(std::string(on.api.m_qryGap.m_ordLastInstrumentCJ.c_str()), std::string(63, 'I'));
+  EXPECT_EQ(std::string(on.api.qryGap_.m_ordLastInstrumentCJ.c_str()), std::string(63, 'I'));
 }
 
 }  // namespace

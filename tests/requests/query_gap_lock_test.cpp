@@ -30,10 +30,10 @@ KORVACapitalField Query() {
 
 TEST(QueryGapLock, OneOfManySimultaneousQueriesPassesAGapMeantForOne) {
   UnconnectedApi api;
-  api.api().m_qryGap.clock = &requests_test::FakeNow;
+  api.api().qryGap_.clock = &requests_test::FakeNow;
   for (int round = 0; round < kRounds; ++round) {
-    api.api().m_qryGap.m_dCapitaLastQryTime = 0;
-    api.api().m_qryGap.m_capitaLastAccountID = "000000001001";
+    api.api().qryGap_.m_dCapitaLastQryTime = 0;
+    api.api().qryGap_.m_capitaLastAccountID = "000000001001";
     std::atomic<int> ready{0};
     std::atomic<int> passed{0};
     std::vector<std::thread> threads;
@@ -55,7 +55,7 @@ TEST(QueryGapLock, OneOfManySimultaneousQueriesPassesAGapMeantForOne) {
 // the gap lock must be free, since that thread may need it for a query of its own.
 TEST(QueryGapLock, RefusalWaitingForRoomHoldsNoLock) {
   UnconnectedApi api;
-  api.api().m_qryGap.clock = &requests_test::FakeNow;
+  api.api().qryGap_.clock = &requests_test::FakeNow;
   const char filler[] = "1028|0|0||0|0|0|||err\r\n";
   while (api.sh()->m_queue.size() < CSessionHandle::kDataQueueSlots - 1) {
     api.sh()->pushLine(filler, sizeof filler - 1);
@@ -68,7 +68,7 @@ TEST(QueryGapLock, RefusalWaitingForRoomHoldsNoLock) {
     return requests_test::CapitalQuery(api.api(), again);
   });
   EXPECT_EQ(refused.wait_for(100ms), std::future_status::timeout);  // waiting for room
-  std::unique_lock<std::mutex> gapLock(api.api().m_qryGap.lock, std::defer_lock);
+  std::unique_lock<std::mutex> gapLock(api.api().qryGap_.lock, std::defer_lock);
   EXPECT_TRUE(gapLock.try_lock());
   if (gapLock.owns_lock()) gapLock.unlock();
   api.sh()->releaseDataObject(api.sh()->popData());

@@ -56,12 +56,12 @@ TEST_F(QueryGap, RefusalLineCarriesTheAnswerIdAndLeavesTheStateAsItWas) {
   std::strcpy(query.accountID, "1001");
   requests_test::CapitalQuery(on.api, query);
   requests_test::CapitalQuery(on.api, query);
-  const double stored = on.api.m_qryGap.m_dCapitaLastQryTime;
+  const double stored = on.api.qryGap_.m_dCapitaLastQryTime;
   at(1);
   EXPECT_EQ(requests_test::CapitalQuery(on.api, query), kTooFast);
   EXPECT_EQ(on.takeLine(), kCapitalRefusal);
-  EXPECT_EQ(on.api.m_qryGap.m_dCapitaLastQryTime, stored);
-  EXPECT_STREQ(on.api.m_qryGap.m_capitaLastAccountID.c_str(), "000000001001");
+  EXPECT_EQ(on.api.qryGap_.m_dCapitaLastQryTime, stored);
+  EXPECT_STREQ(on.api.qryGap_.m_capitaLastAccountID.c_str(), "000000001001");
 }
 
 TEST_F(QueryGap, EmptyOrEqualKeyIsCheckedAndAlternatingKeysAreNot) {

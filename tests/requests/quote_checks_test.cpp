@@ -334,7 +334,7 @@ TEST_F(QuoteQueryGap, SharedTimeWithoutKey) {
 TEST_F(QuoteQueryGap, RefusalLinesCarryEachQuerysAnswerId) {
   KORVAQryForQuoteField first = ValidForQuoteQuery();
   ASSERT_EQ(on.api.ReqQryForQuote(&first), kSent);
-  const double stored = on.api.m_qryGap.m_dQuoteLastQryTime;
+  const double stored = on.api.qryGap_.m_dQuoteLastQryTime;
   at(1);
   KORVAQuoteOrderField orders = ValidQuoteOrderQuery();
   orders.localOrderID = -2;
@@ -344,7 +344,7 @@ TEST_F(QuoteQueryGap, RefusalLinesCarryEachQuerysAnswerId) {
   KORVAQryQuoteNoticeField notices = ValidNoticeQuery();
   EXPECT_EQ(on.api.ReqQryQuoteNotice(&notices), kTooFast);
   EXPECT_EQ(on.takeLine(), "1137|5|77|000000001001|-11|-1|-00000001|" + kTooFastQueries + "|SR405|err");
-  EXPECT_EQ(on.api.m_qryGap.m_dQuoteLastQryTime, stored);
+  EXPECT_EQ(on.api.qryGap_.m_dQuoteLastQryTime, stored);
 }
 
 // A refused query, whatever refused it, leaves the shared time alone.
@@ -352,7 +352,7 @@ TEST_F(QuoteQueryGap, QueriesRefusedBeforeTheGapDoNotCount) {
   KORVAQryQuoteNoticeField refused = ValidNoticeQuery();
   std::strcpy(refused.instrumentID, "S|");
   EXPECT_EQ(on.api.ReqQryQuoteNotice(&refused), -3);
-  EXPECT_EQ(on.api.m_qryGap.m_dQuoteLastQryTime, 0);
+  EXPECT_EQ(on.api.qryGap_.m_dQuoteLastQryTime, 0);
   on.takeLines();
   at(1);
   KORVAQryQuoteNoticeField passing = ValidNoticeQuery();

@@ -52,8 +52,8 @@ class LineDelivery : public ::testing::Test {
   bool lastFlag() const { return spi.calls("OnRspQryOrderInfo").back().endFlag; }
 
   void openLog(unsigned level) {
-    ASSERT_TRUE(session.m_log.open(logPath_.c_str()));
-    session.m_log.setLevel(level);
+    ASSERT_TRUE(session.log_.open(logPath_.c_str()));
+    session.log_.setLevel(level);
   }
   std::string logText() const {
     std::ostringstream text;
@@ -158,7 +158,7 @@ TEST_F(LineDelivery, ControlBytesFromTheFrontCannotForgeLogLines) {
 
 TEST_F(LineDelivery, RecordLogOnlyAtLevelThree) {
   for (unsigned level : {0u, 1u, 2u, 4u, 5u}) {
-    session.m_log.close();
+    session.log_.close();
     openLog(level);
     deliver<kQuery>("1032|9|2|1|IF2301");
     EXPECT_EQ(logText().find("#####"), std::string::npos) << level;

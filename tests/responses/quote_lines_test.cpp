@@ -342,7 +342,7 @@ class QuoteLinesWithFiles : public QuoteLines {
     dir_ = pattern;
   }
   void TearDown() override {
-    session.m_log.close();
+    session.log_.close();
     delete session.m_topicMaster;
     session.m_topicMaster = nullptr;
     fs::remove_all(dir_);
@@ -355,8 +355,8 @@ class QuoteLinesWithFiles : public QuoteLines {
   }
 
   void openLog() {
-    ASSERT_TRUE(session.m_log.open((dir_ / "api.log").c_str()));
-    session.m_log.setLevel(kRecordLogLevel);
+    ASSERT_TRUE(session.log_.open((dir_ / "api.log").c_str()));
+    session.log_.setLevel(kRecordLogLevel);
   }
 
   static constexpr unsigned kRecordLogLevel = 3;

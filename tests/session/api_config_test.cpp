@@ -40,7 +40,7 @@ class ApiConfig : public ::testing::Test {
   }
 
   static void writeConfig(const std::string& text) { std::ofstream("korva_api.conf") << text; }
-  static unsigned levelOf(KORVATraderApi* api) { return session(api)->m_log.level(); }
+  static unsigned levelOf(KORVATraderApi* api) { return session(api)->log_.level(); }
   static CSessionHandle* session(KORVATraderApi* api) { return static_cast<CKORVATraderApiEx*>(api)->m_sh; }
   static std::string dailyLogName() {
     const std::time_t now = std::time(nullptr);
@@ -75,7 +75,7 @@ TEST_F(ApiConfig, LogLevelLines) {
     writeConfig(c.config);
     KORVATraderApi* api = KORVATraderApi::CreateKORVATraderApi(nullptr);
     EXPECT_EQ(levelOf(api), c.level) << c.config;
-    EXPECT_EQ(session(api)->m_log.isOpen(), c.level != 0) << c.config;
+    EXPECT_EQ(session(api)->log_.isOpen(), c.level != 0) << c.config;
     api->Release();
   }
 }
@@ -168,7 +168,7 @@ TEST_F(ApiConfig, DailyLogPlantedAsALinkIsNotFollowed) {
   ASSERT_EQ(symlink("victim", dailyLogName().c_str()), 0);
   writeConfig("loglevel=1\n");
   KORVATraderApi* api = KORVATraderApi::CreateKORVATraderApi(nullptr);
-  EXPECT_FALSE(session(api)->m_log.isOpen());
+  EXPECT_FALSE(session(api)->log_.isOpen());
   api->Release();
   EXPECT_TRUE(hostile_files::HoldsPrecious("victim"));
 }

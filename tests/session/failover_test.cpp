@@ -41,7 +41,7 @@ constexpr char kMarkerLine[] = "1028|1|7|000000000001|-11|0|-00000001|marker|cu2
 
 ApiPtr createApi(long checkConnectWaitUs) {
   ApiPtr api(KORVATraderApi::CreateKORVATraderApi(nullptr));
-  SessionOf(api.get())->m_timing.checkConnectWaitUs = checkConnectWaitUs;
+  SessionOf(api.get())->timing_.checkConnectWaitUs = checkConnectWaitUs;
   return api;
 }
 
@@ -192,7 +192,7 @@ TEST_P(UnfinishedLineOfAnAbandonedFront, IsDroppedAndTheNextFrontIsConnected) {
   ASSERT_TRUE(answers.start());
   RecordingSpi spi;
   ApiPtr api(KORVATraderApi::CreateKORVATraderApi(flowDir.path().c_str()));
-  SessionOf(api.get())->m_timing.checkConnectWaitUs =
+  SessionOf(api.get())->timing_.checkConnectWaitUs =
       unfinished.how == Abandoned::kSilent ? kSilentFrontWaitUs : kAnsweringFrontWaitUs;
   abandoned.disableCheckConnectAnswer();
   abandoned.onLine(SimFront::kCheckConnectPrefix, [&unfinished](const std::string&, SimFront& front) {

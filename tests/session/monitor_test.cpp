@@ -38,7 +38,7 @@ class Monitor : public ::testing::Test {
 
   ApiPtr create(long checkConnectWaitUs = kAnsweredCheckConnectWaitUs) {
     ApiPtr api(KORVATraderApi::CreateKORVATraderApi(nullptr));
-    SessionTiming& timing = SessionOf(api.get())->m_timing;
+    SessionTiming& timing = SessionOf(api.get())->timing_;
     timing.connectedWaitUs = kConnectedWaitUs;
     timing.reconnectWaitUs = kReconnectWaitUs;
     timing.checkConnectWaitUs = checkConnectWaitUs;
@@ -48,8 +48,8 @@ class Monitor : public ::testing::Test {
   // Keeps the monitor from reconnecting on its own: only the test's Init calls connect.
   static void quietMonitor(KORVATraderApi* api) {
     static constexpr long kMinuteUs = 60000000;
-    SessionOf(api)->m_timing.connectedWaitUs = kMinuteUs;
-    SessionOf(api)->m_timing.reconnectWaitUs = kMinuteUs;
+    SessionOf(api)->timing_.connectedWaitUs = kMinuteUs;
+    SessionOf(api)->timing_.reconnectWaitUs = kMinuteUs;
   }
 
   // The receive thread has seen the front go; its disconnect line may still wait behind
@@ -93,7 +93,7 @@ TEST_F(Monitor, FrontHeartbeatsKeepTheLibraryQuiet) {
   // Three late front heartbeats would make the library send one: long waits, so that
   // only a machine stalled for a whole wait three times could.
   static constexpr long kLongWaitUs = 400000;
-  SessionOf(api.get())->m_timing.connectedWaitUs = kLongWaitUs;
+  SessionOf(api.get())->timing_.connectedWaitUs = kLongWaitUs;
   ASSERT_EQ(init(api.get()), 0);
   for (int i = 0; i < 60; ++i) {  // well past three quiet waits
     ASSERT_TRUE(front.send("1000"));
@@ -196,7 +196,7 @@ TEST_F(Monitor, NoFrontAnsweringGivesMinusOne) {
 TEST_F(Monitor, ReconnectAttemptsFollowTheCadence) {
   ApiPtr api = create();
   ASSERT_EQ(init(api.get()), 0);
-  SessionOf(api.get())->m_timing.checkConnectWaitUs = kCheckConnectWaitUs;
+  SessionOf(api.get())->timing_.checkConnectWaitUs = kCheckConnectWaitUs;
   front.disableCheckConnectAnswer();  // later attempts connect but are never accepted
   front.closeConnection();
   ASSERT_TRUE(front.waitForConnection(2s, 4));

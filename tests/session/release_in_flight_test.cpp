@@ -110,7 +110,7 @@ class ReleaseInFlight : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(korva_test::Connect(front, spi, owner));
     korva_test::MarkLoggedInWithoutQueryGap(owner.get());
     CKORVATraderApiEx* api = owner.release();
-    std::shared_ptr<DoneSignal> freed = api->m_released;
+    std::shared_ptr<DoneSignal> freed = api->released_;
     Round round;
     // Runs on the callback thread, which Release joins before it frees the object.
     spi.setHook("OnRtnErrorMsg", [&](const korva_test::RecordedCall&) {

@@ -59,7 +59,7 @@ TEST_P(ReleaseFromCallback, FreesTheObjectOnceTheCallbackReturned) {
   const ReleaseCase& param = GetParam();
   KORVATraderApi* api = KORVATraderApi::CreateKORVATraderApi(nullptr);
   ASSERT_EQ(api->OpenApiLog((dir + "/record.log").c_str()), 0);  // the record log runs after callbacks
-  std::shared_ptr<DoneSignal> released = static_cast<CKORVATraderApiEx*>(api)->m_released;
+  std::shared_ptr<DoneSignal> released = static_cast<CKORVATraderApiEx*>(api)->released_;
   bool releaseReturned = false;
   int beforeRelease = 0;
   int afterRelease = 0;

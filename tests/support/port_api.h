@@ -16,7 +16,7 @@ namespace korva_test {
 
 class PortApi {
  public:
-  PortApi() { api.m_port = &port; }
+  PortApi() { api.port_ = &port; }
   PortApi(const PortApi&) = delete;
   PortApi& operator=(const PortApi&) = delete;
 
