@@ -3,8 +3,8 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <sys/socket.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -96,8 +96,8 @@ KORVAInsertOrderField orderRecord(long localOrderId) {
 
 // The line that the library sends for orderRecord(localOrderId); its length.
 int formatOrderLine(char* out, std::size_t room, long localOrderId) {
-  return std::snprintf(out, room, "1021|%s|%ld|%s|%.4f|1|1|1|0|1|0|0|0|%ld||0|0|0.0000\r\n", kAccount,
-                       localOrderId, kInstrument, kPrice, localOrderId);
+  return std::snprintf(out, room, "1021|%s|%ld|%s|%.4f|1|1|1|0|1|0|0|0|%ld||0|0|0.0000\r\n", kAccount, localOrderId,
+                       kInstrument, kPrice, localOrderId);
 }
 
 }  // namespace
@@ -244,8 +244,7 @@ void HandOffOrderClient::deliver() {
 
 bool HandOffOrderClient::roundTrip() {
   const int length = formatOrderLine(line_, sizeof line_, ++sent_);
-  return writeAll(socket_.fd(), line_, static_cast<std::size_t>(length)) &&
-         delivered_.waitFor(sent_ * kLinesPerOrder);
+  return writeAll(socket_.fd(), line_, static_cast<std::size_t>(length)) && delivered_.waitFor(sent_ * kLinesPerOrder);
 }
 
 }  // namespace korva_bench

@@ -29,8 +29,8 @@ void sm4Field(benchmark::State& state, bool changeKey) {
   for (auto _ : state) {
     int size = 0;
     unsigned char* key = keys[changeKey ? (call++ & 1) : 0];
-    const int result = korvaEncrypt::CBaseEncrypt::EncryptWithBase64(
-        ENCRYPT_TYPE_OPENSSL_SM4_CBC, key, field.data(), static_cast<int>(field.size()), output, &size);
+    const int result = korvaEncrypt::CBaseEncrypt::EncryptWithBase64(ENCRYPT_TYPE_OPENSSL_SM4_CBC, key, field.data(),
+                                                                     static_cast<int>(field.size()), output, &size);
     benchmark::DoNotOptimize(result);
     benchmark::DoNotOptimize(output);
   }

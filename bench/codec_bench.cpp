@@ -114,11 +114,10 @@ void BM_EncodeOrderSnprintf(benchmark::State& state) {
   char line[kLineSize];
   for (auto _ : state) {
     benchmark::DoNotOptimize(order);
-    std::snprintf(line, sizeof(line), "%d|%ld|%s|%s|%s|%d|%d|%d|%.4f|%ld|%d|%c|%d|%ld|%.4f|%s\r\n",
-                  kInsertOrderCommand, order.lRequestID, order.accountID, order.exchangeID,
-                  order.instrumentID, order.buySellType, order.openCloseType, order.speculator,
-                  order.insertPrice, order.orderAmount, order.orderType, order.orderProperty,
-                  order.insertType, order.localOrderID, order.stopPrice, order.customCategory);
+    std::snprintf(line, sizeof(line), "%d|%ld|%s|%s|%s|%d|%d|%d|%.4f|%ld|%d|%c|%d|%ld|%.4f|%s\r\n", kInsertOrderCommand,
+                  order.lRequestID, order.accountID, order.exchangeID, order.instrumentID, order.buySellType,
+                  order.openCloseType, order.speculator, order.insertPrice, order.orderAmount, order.orderType,
+                  order.orderProperty, order.insertType, order.localOrderID, order.stopPrice, order.customCategory);
     benchmark::DoNotOptimize(line);
     benchmark::ClobberMemory();
   }
@@ -130,22 +129,14 @@ using KORVASTRADOAPI::KORVAInsertOrderField;
 // The order entry line, row for row as the order request writes it, into the buffer
 // sized for the line at its widest.
 constexpr auto kInsertOrderLine = requests::MakeWireLine<KORVAInsertOrderField>(
-    KORVA_WIRE_FIELD(KORVAInsertOrderField, accountID),
-    KORVA_WIRE_FIELD(KORVAInsertOrderField, localOrderID),
-    KORVA_WIRE_FIELD(KORVAInsertOrderField, instrumentID),
-    KORVA_WIRE_FIELD(KORVAInsertOrderField, insertPrice),
-    KORVA_WIRE_FIELD(KORVAInsertOrderField, orderAmount),
-    KORVA_WIRE_FIELD(KORVAInsertOrderField, buySellType),
-    KORVA_WIRE_FIELD(KORVAInsertOrderField, openCloseType),
-    KORVA_WIRE_FIELD(KORVAInsertOrderField, speculator),
-    KORVA_WIRE_FIELD(KORVAInsertOrderField, insertType),
-    KORVA_WIRE_FIELD(KORVAInsertOrderField, orderType),
-    KORVA_WIRE_FIELD(KORVAInsertOrderField, orderProperty),
-    KORVA_WIRE_FIELD(KORVAInsertOrderField, instrumentType),
-    KORVA_WIRE_FIELD(KORVAInsertOrderField, lRequestID),
-    KORVA_WIRE_FIELD(KORVAInsertOrderField, customCategory),
-    KORVA_WIRE_FIELD(KORVAInsertOrderField, minMatchAmount),
-    KORVA_WIRE_FIELD(KORVAInsertOrderField, reservedType2),
+    KORVA_WIRE_FIELD(KORVAInsertOrderField, accountID), KORVA_WIRE_FIELD(KORVAInsertOrderField, localOrderID),
+    KORVA_WIRE_FIELD(KORVAInsertOrderField, instrumentID), KORVA_WIRE_FIELD(KORVAInsertOrderField, insertPrice),
+    KORVA_WIRE_FIELD(KORVAInsertOrderField, orderAmount), KORVA_WIRE_FIELD(KORVAInsertOrderField, buySellType),
+    KORVA_WIRE_FIELD(KORVAInsertOrderField, openCloseType), KORVA_WIRE_FIELD(KORVAInsertOrderField, speculator),
+    KORVA_WIRE_FIELD(KORVAInsertOrderField, insertType), KORVA_WIRE_FIELD(KORVAInsertOrderField, orderType),
+    KORVA_WIRE_FIELD(KORVAInsertOrderField, orderProperty), KORVA_WIRE_FIELD(KORVAInsertOrderField, instrumentType),
+    KORVA_WIRE_FIELD(KORVAInsertOrderField, lRequestID), KORVA_WIRE_FIELD(KORVAInsertOrderField, customCategory),
+    KORVA_WIRE_FIELD(KORVAInsertOrderField, minMatchAmount), KORVA_WIRE_FIELD(KORVAInsertOrderField, reservedType2),
     KORVA_WIRE_FIELD(KORVAInsertOrderField, profitLossPrice));
 
 KORVAInsertOrderField MakeInsertOrder() {
@@ -189,11 +180,10 @@ void BM_EncodeInsertOrderLineSnprintf(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(order);
     std::snprintf(line, sizeof(line), "%d|%s|%ld|%s|%.4f|%ld|%d|%d|%d|%d|%d|%c|%d|%ld|%s|%ld|%d|%.4f\r\n",
-                  kInsertOrderCommand, order.accountID, order.localOrderID, order.instrumentID,
-                  order.insertPrice, order.orderAmount, order.buySellType, order.openCloseType,
-                  order.speculator, order.insertType, order.orderType, order.orderProperty,
-                  order.instrumentType, order.lRequestID, order.customCategory, order.minMatchAmount,
-                  order.reservedType2, order.profitLossPrice);
+                  kInsertOrderCommand, order.accountID, order.localOrderID, order.instrumentID, order.insertPrice,
+                  order.orderAmount, order.buySellType, order.openCloseType, order.speculator, order.insertType,
+                  order.orderType, order.orderProperty, order.instrumentType, order.lRequestID, order.customCategory,
+                  order.minMatchAmount, order.reservedType2, order.profitLossPrice);
     benchmark::DoNotOptimize(line);
     benchmark::ClobberMemory();
   }

@@ -110,9 +110,7 @@ void roundTripsMany(benchmark::State& state) {
 void BM_LibraryRoundTripObjects(benchmark::State& state) { roundTripsMany<LibraryOrderClient>(state); }
 void BM_PlainRoundTripObjects(benchmark::State& state) { roundTripsMany<PlainOrderClient>(state); }
 
-void floods(benchmark::internal::Benchmark* b) {
-  b->ArgName("objects")->Unit(benchmark::kMillisecond)->UseRealTime();
-}
+void floods(benchmark::internal::Benchmark* b) { b->ArgName("objects")->Unit(benchmark::kMillisecond)->UseRealTime(); }
 
 // Each library figure is followed by its baseline.
 BENCHMARK(BM_LibraryFloodObjects)->Apply(floods)->Arg(1);

@@ -27,8 +27,8 @@ class ConditionalOrderSpi : public example::WaitingSpi {
     if (error != nullptr) {
       failed("OnRspExtInsertOrder", error);
     } else {
-      std::printf("<- OnRspExtInsertOrder local %ld: conditional order %ld of kind %d\n",
-                  answer->localOrderID, answer->extQdoOrderID, answer->extOrderType);
+      std::printf("<- OnRspExtInsertOrder local %ld: conditional order %ld of kind %d\n", answer->localOrderID,
+                  answer->extQdoOrderID, answer->extOrderType);
       std::lock_guard<std::mutex> lock(mutex_);
       held_ = *answer;
     }
@@ -38,8 +38,7 @@ class ConditionalOrderSpi : public example::WaitingSpi {
     if (error != nullptr) {
       failed("OnRspExtCancelOrder", error);
     } else {
-      std::printf("<- OnRspExtCancelOrder conditional order %ld cancelled\n",
-                  answer->extQdoOrderID);
+      std::printf("<- OnRspExtCancelOrder conditional order %ld cancelled\n", answer->extQdoOrderID);
     }
     arrived("OnRspExtCancelOrder");
   }
@@ -86,8 +85,7 @@ int main(int argc, char** argv) {
   bool ok = example::connectAndLogIn(*api, spi, options);
 
   KORVAProfitLossField entry = profitLoss(options, spi.newLocalOrderID());
-  ok = ok && example::sent("ReqProfitLoss", ex->ReqProfitLoss(&entry)) &&
-       spi.waitFor("OnRspExtInsertOrder");
+  ok = ok && example::sent("ReqProfitLoss", ex->ReqProfitLoss(&entry)) && spi.waitFor("OnRspExtInsertOrder");
   const KORVAExtOrderRspDataField held = spi.held();
 
   // Both triggers 10 points further out, on the order the entry's answer named.
@@ -112,8 +110,7 @@ int main(int argc, char** argv) {
   cancel.localOrderID = entry.localOrderID;
   cancel.extQdoOrderID = held.extQdoOrderID;
   cancel.extOrderType = held.extOrderType;
-  ok = ok && example::sent("ReqCancelExtOrder", api->ReqCancelExtOrder(&cancel)) &&
-       spi.waitFor("OnRspExtCancelOrder");
+  ok = ok && example::sent("ReqCancelExtOrder", api->ReqCancelExtOrder(&cancel)) && spi.waitFor("OnRspExtCancelOrder");
 
   ok = example::logOutAndRelease(api, spi, options) && ok && !spi.anyError();
   std::printf("%s\n", ok ? "done" : "FAILED");

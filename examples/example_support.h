@@ -45,8 +45,7 @@ struct Options {
 
 inline bool parseOptions(int argc, char** argv, Options& options) {
   if (argc > 4 || (argc > 1 && argv[1][0] == '-')) {
-    std::fprintf(stderr, "usage: %s [FRONT [ACCOUNT [PASSWORD]]]  (default front %s)\n", argv[0],
-                 kDefaultFront);
+    std::fprintf(stderr, "usage: %s [FRONT [ACCOUNT [PASSWORD]]]  (default front %s)\n", argv[0], kDefaultFront);
     return false;
   }
   if (argc > 1) options.front = argv[1];
@@ -84,8 +83,7 @@ class WaitingSpi : public KORVATraderSpi {
     if (error != nullptr) {
       failed("OnRspUserLogin", error);
     } else {
-      std::printf("<- OnRspUserLogin session %ld, trading day %s\n", login->sessionID,
-                  login->tradingDay);
+      std::printf("<- OnRspUserLogin session %ld, trading day %s\n", login->sessionID, login->tradingDay);
       std::lock_guard<std::mutex> lock(mutex_);
       loggedIn_ = true;
       sessionID_ = login->sessionID;
@@ -104,8 +102,7 @@ class WaitingSpi : public KORVATraderSpi {
     std::unique_lock<std::mutex> lock(mutex_);
     const bool came = changed_.wait_for(lock, kAnswerWait, [&] { return counts_[name] >= count; });
     if (!came) {
-      std::fprintf(stderr, "no %s within %lld s\n", name.c_str(),
-                   static_cast<long long>(kAnswerWait.count()));
+      std::fprintf(stderr, "no %s within %lld s\n", name.c_str(), static_cast<long long>(kAnswerWait.count()));
     }
     return came;
   }
@@ -178,8 +175,7 @@ inline bool connectAndLogIn(KORVATraderApi& api, WaitingSpi& spi, const Options&
   copyField(login.passwd, options.password);
   copyField(login.appID, kAppID);
   copyField(login.authCode, kAuthCode);
-  return sent("ReqUserLogin", api.ReqUserLogin(&login)) && spi.waitFor("OnRspUserLogin") &&
-         spi.loggedIn();
+  return sent("ReqUserLogin", api.ReqUserLogin(&login)) && spi.waitFor("OnRspUserLogin") && spi.loggedIn();
 }
 
 // Logs out when logged in, then ends the API object (it must not be used afterwards);

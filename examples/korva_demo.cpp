@@ -65,8 +65,8 @@ class PrintingSpi : public KORVATraderSpi {
   }
   void OnRspQryTradingNotice(KORVATradingNoticeField* notice, KORVAErrorRtnField* error, bool) override {
     if (error != nullptr) {
-      std::printf("<- OnRspQryTradingNotice request=%ld failed: error=%d \"%s\"\n", notice->lRequestID,
-                  error->nErrorID, error->errorMsg);
+      std::printf("<- OnRspQryTradingNotice request=%ld failed: error=%d \"%s\"\n", notice->lRequestID, error->nErrorID,
+                  error->errorMsg);
     } else {
       std::printf("<- OnRspQryTradingNotice sent %s, type %d:\n%s\n", notice->sendTime, notice->noticeType,
                   notice->fieldContent);
@@ -98,8 +98,8 @@ class PrintingSpi : public KORVATraderSpi {
   }
   void OnRspCancelOrder(KORVAOrderRspDataRtnField* answer, KORVAErrorRtnField* error) override {
     if (error != nullptr) {
-      std::printf("<- OnRspCancelOrder front order=%ld refused: error=%d \"%s\"\n", answer->qdoOrderID,
-                  error->nErrorID, error->errorMsg);
+      std::printf("<- OnRspCancelOrder front order=%ld refused: error=%d \"%s\"\n", answer->qdoOrderID, error->nErrorID,
+                  error->errorMsg);
     } else {
       std::printf("<- OnRspCancelOrder front order=%ld accepted\n", answer->qdoOrderID);
     }
@@ -115,8 +115,8 @@ class PrintingSpi : public KORVATraderSpi {
       std::printf("<- OnRspQryPosition refused: error=%d \"%s\"\n", error->nErrorID, error->errorMsg);
     } else {
       std::printf("<- OnRspQryPosition %s %s side=%d %ld lots at %.4f, margin %.4f%s\n", position->exchangeID,
-                  position->instrumentID, position->buySellType, position->positionAmount,
-                  position->positionAvgPrice, position->dMargin, last ? " (last)" : "");
+                  position->instrumentID, position->buySellType, position->positionAmount, position->positionAvgPrice,
+                  position->dMargin, last ? " (last)" : "");
     }
     if (last) arrived("OnRspQryPosition");
   }
@@ -184,8 +184,8 @@ class PrintingSpi : public KORVATraderSpi {
   }
   void OnRspExtInsertOrder(KORVAExtOrderRspDataField* answer, KORVAErrorRtnField* error) override {
     if (error != nullptr) {
-      std::printf("<- OnRspExtInsertOrder local=%ld refused: error=%d \"%s\"\n", answer->localOrderID,
-                  error->nErrorID, error->errorMsg);
+      std::printf("<- OnRspExtInsertOrder local=%ld refused: error=%d \"%s\"\n", answer->localOrderID, error->nErrorID,
+                  error->errorMsg);
     } else {
       std::printf("<- OnRspExtInsertOrder local=%ld conditional order=%ld kind=%d, margin frozen %.4f\n",
                   answer->localOrderID, answer->extQdoOrderID, answer->extOrderType, answer->frozenMargin);
@@ -212,8 +212,8 @@ class PrintingSpi : public KORVATraderSpi {
   }
   void OnRspExtCancelOrder(KORVAExtOrderRspDataField* answer, KORVAErrorRtnField* error) override {
     if (error != nullptr) {
-      std::printf("<- OnRspExtCancelOrder local=%ld refused: error=%d \"%s\"\n", answer->localOrderID,
-                  error->nErrorID, error->errorMsg);
+      std::printf("<- OnRspExtCancelOrder local=%ld refused: error=%d \"%s\"\n", answer->localOrderID, error->nErrorID,
+                  error->errorMsg);
     } else {
       std::printf("<- OnRspExtCancelOrder conditional order=%ld cancelled\n", answer->extQdoOrderID);
     }
@@ -243,8 +243,8 @@ class PrintingSpi : public KORVATraderSpi {
     arrived("OnRspCombPosi");
   }
   void OnRtnCombPosi(KORVARtnCombPosiField* report) override {
-    std::printf("<- OnRtnCombPosi front order=%ld %s: status %d \"%s\"\n", report->orderID,
-                report->comInstrumentID, report->errorID, report->statusMsg);
+    std::printf("<- OnRtnCombPosi front order=%ld %s: status %d \"%s\"\n", report->orderID, report->comInstrumentID,
+                report->errorID, report->statusMsg);
     arrived("OnRtnCombPosi");
   }
   void OnRspQryCombPosition(KORVARspCombPositionField* row, KORVAErrorRtnField* error, bool last) override {
@@ -428,8 +428,7 @@ int main() {
   int major = 0;
   int minor = 0;
   const char* version = KORVATraderApi::GetVersion(major, minor);
-  std::printf("KORVA trader API %s (%d.%d), simulated front at %s\n", version, major, minor,
-              front.address().c_str());
+  std::printf("KORVA trader API %s (%d.%d), simulated front at %s\n", version, major, minor, front.address().c_str());
 
   PrintingSpi spi;
   KORVATraderApi* api = KORVATraderApi::CreateKORVATraderApi(nullptr);

@@ -27,8 +27,7 @@ class OrderSpi : public example::WaitingSpi {
     if (error != nullptr) {
       failed("OnRspInsertOrder", error);
     } else {
-      std::printf("<- OnRspInsertOrder local %ld is front order %ld\n", answer->localOrderID,
-                  answer->qdoOrderID);
+      std::printf("<- OnRspInsertOrder local %ld is front order %ld\n", answer->localOrderID, answer->qdoOrderID);
       std::lock_guard<std::mutex> lock(mutex_);
       frontOrderIDs_[answer->localOrderID] = answer->qdoOrderID;
     }
@@ -39,8 +38,8 @@ class OrderSpi : public example::WaitingSpi {
     std::printf("<- OnRtnOrder front order %ld status %d\n", order->qdoOrderID, order->orderStatus);
   }
   void OnRtnMatchedInfo(KORVAMatchRtnField* trade) override {
-    std::printf("<- OnRtnMatchedInfo front order %ld: %ld lots at %.2f\n", trade->qdoOrderID,
-                trade->matchedAmount, trade->matchedPrice);
+    std::printf("<- OnRtnMatchedInfo front order %ld: %ld lots at %.2f\n", trade->qdoOrderID, trade->matchedAmount,
+                trade->matchedPrice);
     arrived("OnRtnMatchedInfo");
   }
   void OnRspCancelOrder(KORVAOrderRspDataRtnField* answer, KORVAErrorRtnField* error) override {
@@ -52,8 +51,7 @@ class OrderSpi : public example::WaitingSpi {
     arrived("OnRspCancelOrder");
   }
   void OnRtnCancelOrder(KORVAOrderCanceledRtnField* cancel) override {
-    std::printf("<- OnRtnCancelOrder front order %ld: %ld lots cancelled\n", cancel->qdoOrderID,
-                cancel->cancelAmount);
+    std::printf("<- OnRtnCancelOrder front order %ld: %ld lots cancelled\n", cancel->qdoOrderID, cancel->cancelAmount);
     arrived("OnRtnCancelOrder");
   }
 
@@ -98,8 +96,7 @@ int main(int argc, char** argv) {
   ok = ok && spi.waitFor("OnRspInsertOrder") && spi.waitFor("OnRtnMatchedInfo");
 
   KORVAInsertOrderField resting = buyOrder(options, spi.newLocalOrderID(), kRestingLots);
-  ok = ok && example::sent("ReqInsertOrder", api->ReqInsertOrder(&resting)) &&
-       spi.waitFor("OnRspInsertOrder", 2);
+  ok = ok && example::sent("ReqInsertOrder", api->ReqInsertOrder(&resting)) && spi.waitFor("OnRspInsertOrder", 2);
 
   // A cancel names the order by the front's number and by the session that entered it.
   KORVACancelOrderField cancel;

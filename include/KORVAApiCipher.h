@@ -12,24 +12,24 @@
 // The cipher of a call, with the key it takes. A type marked "nothing" does nothing and
 // succeeds. The values never change.
 enum ENCRYPT_TYPE : int {
-  ENCRYPT_TYPE_INIT = 0,               // nothing
-  ENCRYPT_TYPE_OPESSL_AES_ECB = 1,     // AES-128 ECB; key: 16 bytes
-  ENCRYPT_TYPE_OPESSL_AES_CBC = 2,     // AES-128 CBC, zero IV; key: 16 bytes
-  ENCRYPT_TYPE_OPESSL_DES_ECB = 3,     // DES ECB; key: a NUL-terminated text
-  ENCRYPT_TYPE_OPESSL_DES_CBC = 4,     // DES CBC, zero IV; key: a NUL-terminated text
-  ENCRYPT_TYPE_QUON_AES = 5,           // the password cipher: AES, then Base64, of the text up to
-                                       // its NUL; key: a text whose first 16 bytes are used
-  ENCRYPT_TYPE_QUON_DES = 6,           // nothing
-  ENCRYPT_TYPE_RSA = 7,                // RSA 2048; key: the NUL-terminated Base64 body of a public key
-                                       // (to encrypt) or a PKCS#1 private key (to decrypt)
-  ENCRYPT_TYPE_SM2 = 8,                // nothing
-  ENCRYPT_TYPE_SM3 = 9,                // nothing
-  ENCRYPT_TYPE_SM4 = 10,               // SM4 ECB; key: 16 bytes
-  ENCRYPT_TYPE_BASE64 = 11,            // Base64 coding; no key
-  ENCRYPT_TYPE_OPENSSL_MD5 = 12,       // MD5 digest, encryption only; no key
-  ENCRYPT_TYPE_OPENSSL_SM4_ECB = 13,   // SM4 ECB; key: 16 bytes
-  ENCRYPT_TYPE_OPENSSL_SM4_CBC = 14,   // SM4 CBC, zero IV; key: 16 bytes
-  ENCRYPT_TYPE_INVALID_VALUE = 15      // nothing
+  ENCRYPT_TYPE_INIT = 0,              // nothing
+  ENCRYPT_TYPE_OPESSL_AES_ECB = 1,    // AES-128 ECB; key: 16 bytes
+  ENCRYPT_TYPE_OPESSL_AES_CBC = 2,    // AES-128 CBC, zero IV; key: 16 bytes
+  ENCRYPT_TYPE_OPESSL_DES_ECB = 3,    // DES ECB; key: a NUL-terminated text
+  ENCRYPT_TYPE_OPESSL_DES_CBC = 4,    // DES CBC, zero IV; key: a NUL-terminated text
+  ENCRYPT_TYPE_QUON_AES = 5,          // the password cipher: AES, then Base64, of the text up to
+                                      // its NUL; key: a text whose first 16 bytes are used
+  ENCRYPT_TYPE_QUON_DES = 6,          // nothing
+  ENCRYPT_TYPE_RSA = 7,               // RSA 2048; key: the NUL-terminated Base64 body of a public key
+                                      // (to encrypt) or a PKCS#1 private key (to decrypt)
+  ENCRYPT_TYPE_SM2 = 8,               // nothing
+  ENCRYPT_TYPE_SM3 = 9,               // nothing
+  ENCRYPT_TYPE_SM4 = 10,              // SM4 ECB; key: 16 bytes
+  ENCRYPT_TYPE_BASE64 = 11,           // Base64 coding; no key
+  ENCRYPT_TYPE_OPENSSL_MD5 = 12,      // MD5 digest, encryption only; no key
+  ENCRYPT_TYPE_OPENSSL_SM4_ECB = 13,  // SM4 ECB; key: 16 bytes
+  ENCRYPT_TYPE_OPENSSL_SM4_CBC = 14,  // SM4 CBC, zero IV; key: 16 bytes
+  ENCRYPT_TYPE_INVALID_VALUE = 15     // nothing
 };
 
 extern "C" {
@@ -55,14 +55,12 @@ KORVA_TRADER_API_EXPORT int KorvaDecrypt(ENCRYPT_TYPE encrypt_type, unsigned cha
                                          int input_size, unsigned char* output, int* output_size);
 // KorvaEncrypt, then Base64 of its result into output (no NUL). The encrypted bytes must
 // fit 4096; a larger input fails. A type that does nothing fails here.
-KORVA_TRADER_API_EXPORT int KorvaEncryptWithBase64(ENCRYPT_TYPE encrypt_type, unsigned char* key,
-                                                   unsigned char* input, int input_size, unsigned char* output,
-                                                   int* output_size);
+KORVA_TRADER_API_EXPORT int KorvaEncryptWithBase64(ENCRYPT_TYPE encrypt_type, unsigned char* key, unsigned char* input,
+                                                   int input_size, unsigned char* output, int* output_size);
 // Base64 decoding of the input_size characters at input (at most 4096 decoded bytes are
 // used), then KorvaDecrypt of them into output.
-KORVA_TRADER_API_EXPORT int KorvaDecryptWithBase64(ENCRYPT_TYPE encrypt_type, unsigned char* key,
-                                                   unsigned char* input, int input_size, unsigned char* output,
-                                                   int* output_size);
+KORVA_TRADER_API_EXPORT int KorvaDecryptWithBase64(ENCRYPT_TYPE encrypt_type, unsigned char* key, unsigned char* input,
+                                                   int input_size, unsigned char* output, int* output_size);
 // The cipher library's version text, "1.0.0.1".
 KORVA_TRADER_API_EXPORT const char* KorvaGetCurrentVersion();
 

@@ -20,10 +20,10 @@ typedef void (*__PRINT)(char*);
 
 // The outputs that set_log_out_conf chooses from.
 enum {
-  __printf = 0,               // standard output
-  __win_outputdebugstr = 1,   // a debugger view: writes nothing on Linux
-  __write_file = 2,           // the file opened by out2_create
-  __write_file_and_view = 3   // the same file
+  __printf = 0,              // standard output
+  __win_outputdebugstr = 1,  // a debugger view: writes nothing on Linux
+  __write_file = 2,          // the file opened by out2_create
+  __write_file_and_view = 3  // the same file
 };
 
 // min_level: a line is written only when its level is greater (-1 writes every line, 9

@@ -24,17 +24,14 @@ class KORVA_TRADER_API_EXPORT KORVATraderSpi {
   // slot 1
   virtual void OnFrontDisconnected(int /*nReason*/) {}
   // slot 2
-  virtual void OnRspUserLogin(KORVAUserLoginInfoRtnField* /*pUserLoginInfoRtn*/,
-                              KORVAErrorRtnField* /*pErrorRtn*/) {}
+  virtual void OnRspUserLogin(KORVAUserLoginInfoRtnField* /*pUserLoginInfoRtn*/, KORVAErrorRtnField* /*pErrorRtn*/) {}
   // slot 3
-  virtual void OnRspUserLogout(KORVAUserLogoutInfoRtnField* /*pUserLogoutInfoRtn*/,
-                               KORVAErrorRtnField* /*pErrorRtn*/) {}
+  virtual void OnRspUserLogout(KORVAUserLogoutInfoRtnField* /*pUserLogoutInfoRtn*/, KORVAErrorRtnField* /*pErrorRtn*/) {
+  }
   // slot 4
-  virtual void OnRspInsertOrder(KORVAOrderRspDataRtnField* /*pOrderRspDataRtn*/,
-                                KORVAErrorRtnField* /*pErrorRtn*/) {}
+  virtual void OnRspInsertOrder(KORVAOrderRspDataRtnField* /*pOrderRspDataRtn*/, KORVAErrorRtnField* /*pErrorRtn*/) {}
   // slot 5
-  virtual void OnRspCancelOrder(KORVAOrderRspDataRtnField* /*pOrderRspDataRtn*/,
-                                KORVAErrorRtnField* /*pErrorRtn*/) {}
+  virtual void OnRspCancelOrder(KORVAOrderRspDataRtnField* /*pOrderRspDataRtn*/, KORVAErrorRtnField* /*pErrorRtn*/) {}
   // slot 6
   virtual void OnRtnErrorMsg(KORVAErrorRtnField* /*pErrorRtn*/) {}
   // slot 7
@@ -44,58 +41,53 @@ class KORVA_TRADER_API_EXPORT KORVATraderSpi {
   // slot 9
   virtual void OnRtnCancelOrder(KORVAOrderCanceledRtnField* /*pOrderCanceledRtn*/) {}
   // slot 10
-  virtual void OnRspQryOrderInfo(KORVAOrderCommRtnField* /*pOrderCommRtn*/,
-                                 KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  virtual void OnRspQryOrderInfo(KORVAOrderCommRtnField* /*pOrderCommRtn*/, KORVAErrorRtnField* /*pErrorRtn*/,
+                                 bool /*endFlag*/) {}
   // slot 11
-  virtual void OnRspQryMatchInfo(KORVAMatchedRtnField* /*pMatchedRtn*/,
-                                 KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  virtual void OnRspQryMatchInfo(KORVAMatchedRtnField* /*pMatchedRtn*/, KORVAErrorRtnField* /*pErrorRtn*/,
+                                 bool /*endFlag*/) {}
   // slot 12
-  virtual void OnRspQryPosition(KORVAPositionInfoRtnField* /*pPositionInfoRtn*/,
-                                KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  virtual void OnRspQryPosition(KORVAPositionInfoRtnField* /*pPositionInfoRtn*/, KORVAErrorRtnField* /*pErrorRtn*/,
+                                bool /*endFlag*/) {}
   // slot 13
-  virtual void OnRspCustomerCapital(KORVACapitalInfoRtnField* /*pCapitalInfoRtn*/,
-                                    KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  virtual void OnRspCustomerCapital(KORVACapitalInfoRtnField* /*pCapitalInfoRtn*/, KORVAErrorRtnField* /*pErrorRtn*/,
+                                    bool /*endFlag*/) {}
   // slot 14
-  virtual void OnRspQryExchangeInstrument(
-      KORVAExchangeInstrumentRtnField* /*pExchangeInstrumentRtn*/,
-      KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  virtual void OnRspQryExchangeInstrument(KORVAExchangeInstrumentRtnField* /*pExchangeInstrumentRtn*/,
+                                          KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
   // slot 15
   virtual void OnRspArbitrageInstrument(KORVAAbiInstrumentRtnField* /*pAbiInstrumentRtn*/,
                                         KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
   // slot 16
-  virtual void OnRspQrySpecifyInstrument(KORVAInstrumentRtnField* /*pInstrumentRtn*/,
-                                         KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  virtual void OnRspQrySpecifyInstrument(KORVAInstrumentRtnField* /*pInstrumentRtn*/, KORVAErrorRtnField* /*pErrorRtn*/,
+                                         bool /*endFlag*/) {}
   // slot 17
   virtual void OnRspQryPositionDetail(KORVAPositionDetailRtnField* /*pPositionDetailRtn*/,
                                       KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
   // slot 18
   virtual void OnRtnTradingNotice(KORVATradingNoticeInfoField* /*pTradingNoticeInfo*/) {}
   // slot 19
-  virtual void OnRspResetPassword(KORVAResetPwdRspField* /*pResetPwdRsp*/,
-                                  KORVAErrorRtnField* /*pErrorRtn*/) {}
+  virtual void OnRspResetPassword(KORVAResetPwdRspField* /*pResetPwdRsp*/, KORVAErrorRtnField* /*pErrorRtn*/) {}
   // slot 20
-  virtual void OnRspQryTradeCode(KORVAQryTradeCodeRtnField* /*pQryTradeCodeRtn*/,
-                                 KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  virtual void OnRspQryTradeCode(KORVAQryTradeCodeRtnField* /*pQryTradeCodeRtn*/, KORVAErrorRtnField* /*pErrorRtn*/,
+                                 bool /*endFlag*/) {}
   // slot 21
-  virtual void OnRspBillConfirm(KORVABillConfirmRspField* /*pBillConfirmRsp*/,
-                                KORVAErrorRtnField* /*pErrorRtn*/) {}
+  virtual void OnRspBillConfirm(KORVABillConfirmRspField* /*pBillConfirmRsp*/, KORVAErrorRtnField* /*pErrorRtn*/) {}
   // slot 22
   virtual void OnRspEquityComputMode(KORVAEquityComputModeRtnField* /*pEquityComputModeRtn*/) {}
   // slot 23
-  virtual void OnRspQryBill(KORVAQryBillRtnField* /*pQryBillRtn*/,
-                            KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  virtual void OnRspQryBill(KORVAQryBillRtnField* /*pQryBillRtn*/, KORVAErrorRtnField* /*pErrorRtn*/,
+                            bool /*endFlag*/) {}
   // slot 24
   virtual void OnRspConfirmProductInfo(KORVAProductRtnField* /*pProductRtn*/) {}
   // slot 25
   virtual void OnRtnTradingDay(KORVATradingDayRtnField* /*pTradingDayRtn*/) {}
   // slot 26
-  virtual void OnRspQuoteInsertOrder(KORVAQuoteRspField* /*pQuoteRsp*/,
-                                     KORVAErrorRtnField* /*pErrorRtn*/) {}
+  virtual void OnRspQuoteInsertOrder(KORVAQuoteRspField* /*pQuoteRsp*/, KORVAErrorRtnField* /*pErrorRtn*/) {}
   // slot 27
   virtual void OnRtnQuoteInsertOrder(KORVAQuoteRtnField* /*pQuoteRtn*/) {}
   // slot 28
-  virtual void OnRspQuoteCancelOrder(KORVAQuoteRspField* /*pQuoteRsp*/,
-                                     KORVAErrorRtnField* /*pErrorRtn*/) {}
+  virtual void OnRspQuoteCancelOrder(KORVAQuoteRspField* /*pQuoteRsp*/, KORVAErrorRtnField* /*pErrorRtn*/) {}
   // slot 29
   virtual void OnRtnQuoteCancelOrder(KORVAQuoteCanceledRtnField* /*pQuoteCanceledRtn*/) {}
   // slot 30
@@ -107,19 +99,18 @@ class KORVA_TRADER_API_EXPORT KORVATraderSpi {
   virtual void OnRspQryQuoteNotice(KORVAQryQuoteNoticeRtnField* /*pQryQuoteNoticeRtn*/,
                                    KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
   // slot 33
-  virtual void OnRspForQuote(KORVAForQuoteRspField* /*pForQuoteRsp*/,
-                             KORVAErrorRtnField* /*pErrorRtn*/) {}
+  virtual void OnRspForQuote(KORVAForQuoteRspField* /*pForQuoteRsp*/, KORVAErrorRtnField* /*pErrorRtn*/) {}
   // slot 34
   virtual void OnRtnForQuote(KORVAForQuoteRtnField* /*pForQuoteRtn*/) {}
   // slot 35
-  virtual void OnRspQryQuoteOrderInfo(KORVAQuoteOrderRtnField* /*pQuoteOrderRtn*/,
-                                      KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  virtual void OnRspQryQuoteOrderInfo(KORVAQuoteOrderRtnField* /*pQuoteOrderRtn*/, KORVAErrorRtnField* /*pErrorRtn*/,
+                                      bool /*endFlag*/) {}
   // slot 36
-  virtual void OnRspQryForQuote(KORVAQryForQuoteRtnField* /*pQryForQuoteRtn*/,
-                                KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  virtual void OnRspQryForQuote(KORVAQryForQuoteRtnField* /*pQryForQuoteRtn*/, KORVAErrorRtnField* /*pErrorRtn*/,
+                                bool /*endFlag*/) {}
   // slot 37
-  virtual void OnRspQryTransferBank(KORVATransferBankRspField* /*pTransferBankRsp*/,
-                                    KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  virtual void OnRspQryTransferBank(KORVATransferBankRspField* /*pTransferBankRsp*/, KORVAErrorRtnField* /*pErrorRtn*/,
+                                    bool /*endFlag*/) {}
   // slot 38
   virtual void OnRspQryTransferSerial(KORVATransferSerialRspField* /*pTransferSerialRsp*/,
                                       KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
@@ -142,20 +133,20 @@ class KORVA_TRADER_API_EXPORT KORVATraderSpi {
   // slot 45
   virtual void OnRtnExchangeStatus(KORVAExchangeStatusRtnField* /*pExchangeStatusRtn*/) {}
   // slot 46
-  virtual void OnRspQryMktData(KORVADepthMarketDataField* /*pDepthMarketData*/,
-                               KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  virtual void OnRspQryMktData(KORVADepthMarketDataField* /*pDepthMarketData*/, KORVAErrorRtnField* /*pErrorRtn*/,
+                               bool /*endFlag*/) {}
   // slot 47
-  virtual void OnRspQryExchangeRate(KORVAExchangeRateField* /*pExchangeRate*/,
-                                    KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  virtual void OnRspQryExchangeRate(KORVAExchangeRateField* /*pExchangeRate*/, KORVAErrorRtnField* /*pErrorRtn*/,
+                                    bool /*endFlag*/) {}
   // slot 48
   virtual void OnRspQryPricesTrigger(KORVAQryPricesTriggerField* /*pQryPricesTrigger*/,
                                      KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
   // slot 49
-  virtual void OnRspExtInsertOrder(KORVAExtOrderRspDataField* /*pExtOrderRspData*/,
-                                   KORVAErrorRtnField* /*pErrorRtn*/) {}
+  virtual void OnRspExtInsertOrder(KORVAExtOrderRspDataField* /*pExtOrderRspData*/, KORVAErrorRtnField* /*pErrorRtn*/) {
+  }
   // slot 50
-  virtual void OnRspExtCancelOrder(KORVAExtOrderRspDataField* /*pExtOrderRspData*/,
-                                   KORVAErrorRtnField* /*pErrorRtn*/) {}
+  virtual void OnRspExtCancelOrder(KORVAExtOrderRspDataField* /*pExtOrderRspData*/, KORVAErrorRtnField* /*pErrorRtn*/) {
+  }
   // slot 51
   virtual void OnRtnPricesTrigger(KORVAPricesTriggerRtnField* /*pPricesTriggerRtn*/) {}
   // slot 52
@@ -166,12 +157,11 @@ class KORVA_TRADER_API_EXPORT KORVATraderSpi {
   virtual void OnRspQryBillConfirm(KORVAQryBillConfirmRspField* /*pQryBillConfirmRsp*/,
                                    KORVAErrorRtnField* /*pErrorRtn*/) {}
   // slot 55
-  virtual void OnRspQryTradingNotice(KORVATradingNoticeField* /*pTradingNotice*/,
-                                     KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  virtual void OnRspQryTradingNotice(KORVATradingNoticeField* /*pTradingNotice*/, KORVAErrorRtnField* /*pErrorRtn*/,
+                                     bool /*endFlag*/) {}
   // slot 56
-  virtual void OnRspQryArbitrageCombineDetail(
-      KORVAArbitrageCombineDetailRtnField* /*pArbitrageCombineDetailRtn*/,
-      KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  virtual void OnRspQryArbitrageCombineDetail(KORVAArbitrageCombineDetailRtnField* /*pArbitrageCombineDetailRtn*/,
+                                              KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
   // slot 57
   virtual void OnRspQryPerformOffset(KORVARspPerformOffsetField* /*pRspPerformOffset*/,
                                      KORVAErrorRtnField* /*pErrorRtn*/) {}
@@ -186,16 +176,14 @@ class KORVA_TRADER_API_EXPORT KORVATraderSpi {
   // slot 61
   virtual void OnRtnCancelPerformOffset(KORVARtnPerformOffsetField* /*pRtnPerformOffset*/) {}
   // slot 62
-  virtual void OnRspQryOptOffset(KORVARspOptOffsetField* /*pRspOptOffset*/,
-                                 KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  virtual void OnRspQryOptOffset(KORVARspOptOffsetField* /*pRspOptOffset*/, KORVAErrorRtnField* /*pErrorRtn*/,
+                                 bool /*endFlag*/) {}
   // slot 63
-  virtual void OnRspOptOffset(KORVARspOptOffsetField* /*pRspOptOffset*/,
-                              KORVAErrorRtnField* /*pErrorRtn*/) {}
+  virtual void OnRspOptOffset(KORVARspOptOffsetField* /*pRspOptOffset*/, KORVAErrorRtnField* /*pErrorRtn*/) {}
   // slot 64
   virtual void OnRtnOptOffset(KORVARtnOptOffsetField* /*pRtnOptOffset*/) {}
   // slot 65
-  virtual void OnRspCancelOptOffset(KORVARspOptOffsetField* /*pRspOptOffset*/,
-                                    KORVAErrorRtnField* /*pErrorRtn*/) {}
+  virtual void OnRspCancelOptOffset(KORVARspOptOffsetField* /*pRspOptOffset*/, KORVAErrorRtnField* /*pErrorRtn*/) {}
   // slot 66
   virtual void OnRtnCancelOptOffset(KORVARtnOptOffsetField* /*pRtnOptOffset*/) {}
   // slot 67
@@ -212,20 +200,18 @@ class KORVA_TRADER_API_EXPORT KORVATraderSpi {
   virtual void OnRspQryAutoExecAband(KORVARspAutoExecAbandField* /*pRspAutoExecAband*/,
                                      KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
   // slot 72
-  virtual void OnRspQryCombPosition(KORVARspCombPositionField* /*pRspCombPosition*/,
-                                    KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
+  virtual void OnRspQryCombPosition(KORVARspCombPositionField* /*pRspCombPosition*/, KORVAErrorRtnField* /*pErrorRtn*/,
+                                    bool /*endFlag*/) {}
   // slot 73
   virtual void OnRspQryCombInstrument(KORVARspCombInstrumentField* /*pRspCombInstrument*/,
                                       KORVAErrorRtnField* /*pErrorRtn*/, bool /*endFlag*/) {}
   // slot 74
-  virtual void OnRspCombPosi(KORVARspCombPosiField* /*pRspCombPosi*/,
-                             KORVAErrorRtnField* /*pErrorRtn*/) {}
+  virtual void OnRspCombPosi(KORVARspCombPosiField* /*pRspCombPosi*/, KORVAErrorRtnField* /*pErrorRtn*/) {}
   // slot 75
   virtual void OnRtnCombPosi(KORVARtnCombPosiField* /*pRtnCombPosi*/) {}
   // slot 76
-  virtual void OnRspSubmitUserSystemInfo(
-      KORVASubmitUserSystemInfoRspField* /*pSubmitUserSystemInfoRsp*/,
-      KORVAErrorRtnField* /*pErrorRtn*/) {}
+  virtual void OnRspSubmitUserSystemInfo(KORVASubmitUserSystemInfoRspField* /*pSubmitUserSystemInfoRsp*/,
+                                         KORVAErrorRtnField* /*pErrorRtn*/) {}
 
  protected:
   // Not virtual: a virtual destructor would take the first slots ahead of the callbacks.
@@ -438,8 +424,7 @@ class KORVA_TRADER_API_EXPORT KORVATraderApi {
   // Answer: OnRspQryArbitrageCombineDetail. Rate: query rule when instrumentID is empty.
   // Gap: half, when the instrument asked last is empty or instrumentID (shared with
   // ReqQryPosition and ReqQryPositionDetail).
-  virtual int ReqQryArbitrageCombineDetail(
-      KORVAArbitrageCombineDetailField* pArbitrageCombineDetail) = 0;
+  virtual int ReqQryArbitrageCombineDetail(KORVAArbitrageCombineDetailField* pArbitrageCombineDetail) = 0;
   // slot 46: sets the perform offset of an exchange. Answer: OnRspPerformOffset;
   // reports: OnRtnPerformOffset. Rate: order rule.
   virtual int ReqPerformOffset(KORVAPerformOffsetField* pPerformOffset) = 0;

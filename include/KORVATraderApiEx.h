@@ -40,22 +40,19 @@ class KORVA_TRADER_API_EXPORT CKORVATraderApiEx : public KORVASTRADOAPI::KORVATr
   // slot 59: new trigger price and break-down count of a price-trigger order (validate is
   // checked but not sent). Answer: OnRspExtInsertOrder; reports: OnRtnPricesTrigger.
   // Rate: order rule.
-  virtual int ReqPricesTriggerModify(
-      KORVASTRADOAPI::KORVAPricesTriggerModifyField* pPricesTriggerModify) = 0;
+  virtual int ReqPricesTriggerModify(KORVASTRADOAPI::KORVAPricesTriggerModifyField* pPricesTriggerModify) = 0;
   // slot 60: enters a match-trigger order (an order placed on the front's signal from a
   // second, trigger instrument). Answer: OnRspExtInsertOrder. Rate: order rule.
   virtual int ReqMatchTrigger(KORVASTRADOAPI::KORVAMatchTriggerField* pMatchTrigger) = 0;
   // slot 61: new trigger instrument, price, quantity and sides of a match-trigger order.
   // Answer: OnRspExtInsertOrder. Rate: order rule.
-  virtual int ReqMatchTriggerModify(
-      KORVASTRADOAPI::KORVAMatchTriggerModifyField* pMatchTriggerModify) = 0;
+  virtual int ReqMatchTriggerModify(KORVASTRADOAPI::KORVAMatchTriggerModifyField* pMatchTriggerModify) = 0;
   // slot 62: enters a profit-loss order (a trigger and an order price for a fall and for a
   // rise). Answer: OnRspExtInsertOrder. Rate: order rule.
   virtual int ReqProfitLoss(KORVASTRADOAPI::KORVAProfitLossField* pProfitLoss) = 0;
   // slot 63: new fall and rise prices and add-on counts of a profit-loss order.
   // Answer: OnRspExtInsertOrder. Rate: order rule.
-  virtual int ReqProfitLossModify(
-      KORVASTRADOAPI::KORVAProfitLossModifyField* pProfitLossModify) = 0;
+  virtual int ReqProfitLossModify(KORVASTRADOAPI::KORVAProfitLossModifyField* pProfitLossModify) = 0;
   // slot 64: enters an arbitrage order (two legs with a price margin).
   // Answer: OnRspExtInsertOrder. Rate: none.
   virtual int ReqArbitrage(KORVASTRADOAPI::KORVAArbitrageField* pArbitrage) = 0;

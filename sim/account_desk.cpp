@@ -43,14 +43,33 @@ enum TradingDayField : std::size_t { kDayRequestId = 1, kDayFieldCount };
 enum ProductField : std::size_t { kProductId = 1, kVendorId, kProductFieldCount };
 enum NoticeQueryField : std::size_t { kNoticeAccount = 1, kNoticeRequestId, kNoticeFieldCount };
 enum ResetField : std::size_t {
-  kResetRequestId = 1, kResetAccount, kResetOld, kResetNew, kResetCipher, kResetVersion, kResetFieldCount
+  kResetRequestId = 1,
+  kResetAccount,
+  kResetOld,
+  kResetNew,
+  kResetCipher,
+  kResetVersion,
+  kResetFieldCount
 };
 enum BillField : std::size_t { kBillRequestId = 1, kBillAccount, kBillDate, kBillFieldCount };
-enum ConfirmField : std::size_t { kConfirmRequestId = 1, kConfirmAccount, kConfirmDate, kConfirmFlag, kConfirmFieldCount };
+enum ConfirmField : std::size_t {
+  kConfirmRequestId = 1,
+  kConfirmAccount,
+  kConfirmDate,
+  kConfirmFlag,
+  kConfirmFieldCount
+};
 enum ConfirmQueryField : std::size_t { kQueryRequestId = 1, kQueryAccount, kConfirmQueryFieldCount };
 enum RelayedField : std::size_t {
-  kRelayRequestId = 1, kRelayAccount, kRelayAppId, kRelayIp, kRelayPort, kRelayLoginTime, kRelayRelayAppId,
-  kRelayText, kRelayFieldCount
+  kRelayRequestId = 1,
+  kRelayAccount,
+  kRelayAppId,
+  kRelayIp,
+  kRelayPort,
+  kRelayLoginTime,
+  kRelayRelayAppId,
+  kRelayText,
+  kRelayFieldCount
 };
 
 // The fields of a line that has at least `count` of them, or none.
@@ -212,9 +231,10 @@ std::vector<RelayedReportSeen> AccountDesk::relayedReports() const {
 std::string AccountDesk::billText(const std::string& account, const std::string& date) {
   std::ostringstream bill;
   bill << "Settlement statement of account " << account << " for " << date << ". ";
-  const char* rows[] = {"Balance b/f 1000000.00", "Deposit 0.00", "Withdrawal 0.00", "Realized P/L 1250.00",
-                        "Commission 12.50", "Balance c/f 1001237.50", "Margin occupied 95472.00",
-                        "Available funds 905765.50", "Risk degree 9.54%"};
+  const char* rows[] = {
+      "Balance b/f 1000000.00", "Deposit 0.00",           "Withdrawal 0.00",          "Realized P/L 1250.00",
+      "Commission 12.50",       "Balance c/f 1001237.50", "Margin occupied 95472.00", "Available funds 905765.50",
+      "Risk degree 9.54%"};
   for (int round = 0; round < 12; ++round) {
     for (const char* row : rows) bill << row << "; ";
   }

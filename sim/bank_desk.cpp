@@ -34,7 +34,15 @@ constexpr char kShortOfMoneyText[] = "insufficient funds";
 constexpr std::size_t kKeyLength = 16;
 
 enum TransferField : std::size_t {
-  kRequestId = 1, kAccount, kPassword, kBankId, kBankAccount, kBankPassword, kCurrency, kType, kAmount,
+  kRequestId = 1,
+  kAccount,
+  kPassword,
+  kBankId,
+  kBankAccount,
+  kBankPassword,
+  kCurrency,
+  kType,
+  kAmount,
   kTransferFieldCount
 };
 enum QueryField : std::size_t { kQueryRequestId = 1, kQueryAccount };
@@ -73,9 +81,15 @@ struct BankDesk::State {
   void onTransfer(const std::string& text, SimFront& front) {
     const std::vector<std::string> f = split(text);
     if (f.size() < kTransferFieldCount) return;
-    TransferSeen t{toLong(f[kRequestId]), f[kAccount], openSealed(f[kPassword], settings.sessionKey), f[kBankId],
-                   f[kBankAccount], openSealed(f[kBankPassword], settings.sessionKey), f[kCurrency],
-                   static_cast<int>(toLong(f[kType])), std::strtod(f[kAmount].c_str(), nullptr)};
+    TransferSeen t{toLong(f[kRequestId]),
+                   f[kAccount],
+                   openSealed(f[kPassword], settings.sessionKey),
+                   f[kBankId],
+                   f[kBankAccount],
+                   openSealed(f[kBankPassword], settings.sessionKey),
+                   f[kCurrency],
+                   static_cast<int>(toLong(f[kType])),
+                   std::strtod(f[kAmount].c_str(), nullptr)};
     std::unique_lock<std::mutex> lock(mutex);
     seen.push_back(t);
     const bool in = t.type == kBankToFuture;
@@ -97,24 +111,25 @@ struct BankDesk::State {
     records.push_back(record);
     lock.unlock();
     front.send((Line(kTransferAnswer) << t.requestId << t.account << t.bankAccount << record.applyNumber << t.amount
-                << t.type << t.bankId)
+                                      << t.type << t.bankId)
                    .text());
     front.send((Line(kTransferResult) << t.account << t.bankAccount << t.amount << t.type << record.bankSerial
-                << record.applyNumber << settings.sessionId << t.bankId)
+                                      << record.applyNumber << settings.sessionId << t.bankId)
                    .text());
   }
 
   void refuse(SimFront& front, const TransferSeen& t, int code, const char* text) const {
-    front.send((Line(kTransferAnswer) << t.requestId << settings.sessionId << t.account << t.type << code << text
-                << "err")
-                   .text());
+    front.send(
+        (Line(kTransferAnswer) << t.requestId << settings.sessionId << t.account << t.type << code << text << "err")
+            .text());
   }
 
   void onBankQuery(const std::string& text, SimFront& front) {
     const std::vector<std::string> f = split(text);
     if (f.size() <= kQueryAccount) return;
     front.send((Line(kBankAnswer) << toLong(f[kQueryRequestId]) << f[kQueryAccount] << settings.bankId
-                << settings.bankAccount << settings.currency << settings.registDate << "" << kLastLine)
+                                  << settings.bankAccount << settings.currency << settings.registDate << ""
+                                  << kLastLine)
                    .text());
   }
 
@@ -129,16 +144,18 @@ struct BankDesk::State {
     const long requestId = toLong(f[kQueryRequestId]);
     if (kept.empty()) {
       front.send((Line(kSerialAnswer) << requestId << f[kQueryAccount] << settings.bankId << settings.bankAccount
-                  << settings.currency << 0 << kProcessed << 0 << 0.0 << funds << 0 << "" << "" << "" << kLastLine)
+                                      << settings.currency << 0 << kProcessed << 0 << 0.0 << funds << 0 << ""
+                                      << ""
+                                      << "" << kLastLine)
                      .text());
       return;
     }
     for (std::size_t i = 0; i < kept.size(); ++i) {
       const Record& r = kept[i];
-      front.send((Line(kSerialAnswer) << requestId << r.transfer.account << r.transfer.bankId
-                  << r.transfer.bankAccount << r.transfer.currency << r.applyNumber << kProcessed << r.transfer.type
-                  << r.transfer.amount << r.fundsAfter << r.bankSerial << settings.time << settings.time << ""
-                  << (i + 1 == kept.size() ? kLastLine : kMoreLines))
+      front.send((Line(kSerialAnswer) << requestId << r.transfer.account << r.transfer.bankId << r.transfer.bankAccount
+                                      << r.transfer.currency << r.applyNumber << kProcessed << r.transfer.type
+                                      << r.transfer.amount << r.fundsAfter << r.bankSerial << settings.time
+                                      << settings.time << "" << (i + 1 == kept.size() ? kLastLine : kMoreLines))
                      .text());
     }
   }
@@ -166,9 +183,8 @@ void BankDesk::attach(SimFront& front) {
   };
   std::shared_ptr<State> state = state_;
   for (const auto& [prefix, handler] : handlers) {
-    front.onLine(prefix, [state, handler = handler](const std::string& line, SimFront& on) {
-      ((*state).*handler)(line, on);
-    });
+    front.onLine(prefix,
+                 [state, handler = handler](const std::string& line, SimFront& on) { ((*state).*handler)(line, on); });
   }
 }
 
@@ -200,7 +216,9 @@ void onStatusQuery(const std::string& text, SimFront& front) {
   const std::vector<std::string> f = split(text);
   if (f.size() < 3) return;
   front.send((Line(kStatusAnswer) << toLong(f[1]) << MarketDesk::kOpenStatus << f[2]).text());
-  front.send((Line(kStatusReport) << f[2] << MarketDesk::kContinuousStatus << "" << "09:30:00" << 1).text());
+  front.send((Line(kStatusReport) << f[2] << MarketDesk::kContinuousStatus << ""
+                                  << "09:30:00" << 1)
+                 .text());
 }
 
 // One line per known rate of the asked pair, or every rate when the pair is empty.
@@ -218,7 +236,7 @@ void onRateQuery(const std::string& text, SimFront& front) {
   }
   for (std::size_t i = 0; i < rows.size(); ++i) {
     front.send((Line(kRateAnswer) << requestId << rows[i].from << 1.0 << rows[i].to << rows[i].rate
-                << (i + 1 == rows.size() ? kLastLine : kMoreLines))
+                                  << (i + 1 == rows.size() ? kLastLine : kMoreLines))
                    .text());
   }
 }

@@ -82,8 +82,7 @@ bool Flood::sendBatch(Connection& connection, const std::vector<std::string>& fr
   batch_.clear();
   std::size_t taken = 0;
   std::size_t next = sent_;
-  while (taken < lines &&
-         (taken == 0 || batch_.size() + framed[next % framed.size()].size() <= kBatchBytes)) {
+  while (taken < lines && (taken == 0 || batch_.size() + framed[next % framed.size()].size() <= kBatchBytes)) {
     batch_ += framed[next % framed.size()];
     ++taken;
     ++next;

@@ -43,8 +43,8 @@ class Flood {
   void run(std::shared_ptr<Connection> connection, FloodPlan plan);
   std::size_t linesDue(const FloodPlan& plan, std::chrono::steady_clock::time_point startedAt) const;
   static std::chrono::steady_clock::time_point lineDueAt(const FloodPlan& plan,
-                                                        std::chrono::steady_clock::time_point startedAt,
-                                                        std::size_t index);
+                                                         std::chrono::steady_clock::time_point startedAt,
+                                                         std::size_t index);
   static void napUntil(std::chrono::steady_clock::time_point due);
   bool sendBatch(Connection& connection, const std::vector<std::string>& framed, std::size_t lines);
   void finish();

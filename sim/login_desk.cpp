@@ -48,7 +48,12 @@ enum LoginField : std::size_t {
 };
 
 // Wire positions of the logout line's fields.
-enum LogoutField : std::size_t { kLogoutRequestId = 1, kLogoutSessionId = 2, kLogoutAccount = 3, kLogoutFieldCount = 4 };
+enum LogoutField : std::size_t {
+  kLogoutRequestId = 1,
+  kLogoutSessionId = 2,
+  kLogoutAccount = 3,
+  kLogoutFieldCount = 4
+};
 
 // Positions within the terminal text "<key version>@<record>@<flag>@<error>".
 enum TerminalPart : std::size_t { kRecordPart = 1, kFlagPart = 2 };
@@ -72,8 +77,8 @@ std::string uptoNul(const std::vector<unsigned char>& bytes) {
 std::optional<std::vector<unsigned char>> base64Decode(const std::string& text) {
   if (text.empty() || text.size() % 4 != 0) return std::nullopt;
   std::vector<unsigned char> bytes(text.size() / 4 * 3);
-  const int decoded = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                      static_cast<int>(text.size()));
+  const int decoded =
+      EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
   if (decoded < 0) return std::nullopt;
   const std::size_t padding = static_cast<std::size_t>(std::count(text.end() - 2, text.end(), '='));
   bytes.resize(static_cast<std::size_t>(decoded) - padding);
@@ -89,10 +94,11 @@ std::optional<std::vector<unsigned char>> sm4CbcDecrypt(const std::vector<unsign
   std::vector<unsigned char> plain(cipher.size() + kSm4Block);
   int written = 0;
   int tail = 0;
-  const bool ok = ctx && EVP_DecryptInit_ex(ctx.get(), EVP_sm4_cbc(), nullptr, key, iv) == 1 &&
-                  EVP_CIPHER_CTX_set_padding(ctx.get(), 0) == 1 &&
-                  EVP_DecryptUpdate(ctx.get(), plain.data(), &written, cipher.data(), static_cast<int>(cipher.size())) == 1 &&
-                  EVP_DecryptFinal_ex(ctx.get(), plain.data() + written, &tail) == 1;
+  const bool ok =
+      ctx && EVP_DecryptInit_ex(ctx.get(), EVP_sm4_cbc(), nullptr, key, iv) == 1 &&
+      EVP_CIPHER_CTX_set_padding(ctx.get(), 0) == 1 &&
+      EVP_DecryptUpdate(ctx.get(), plain.data(), &written, cipher.data(), static_cast<int>(cipher.size())) == 1 &&
+      EVP_DecryptFinal_ex(ctx.get(), plain.data() + written, &tail) == 1;
   if (!ok) return std::nullopt;
   plain.resize(static_cast<std::size_t>(written + tail));
   return plain;
@@ -100,15 +106,16 @@ std::optional<std::vector<unsigned char>> sm4CbcDecrypt(const std::vector<unsign
 
 std::optional<std::string> rsaDecrypt(const std::vector<unsigned char>& cipher, const std::string& privateKeyPem) {
   if (cipher.empty() || cipher.size() % kRsaBlock != 0) return std::nullopt;
-  std::unique_ptr<BIO, decltype(&BIO_free)> source(BIO_new_mem_buf(privateKeyPem.data(), static_cast<int>(privateKeyPem.size())),
-                                                   BIO_free);
+  std::unique_ptr<BIO, decltype(&BIO_free)> source(
+      BIO_new_mem_buf(privateKeyPem.data(), static_cast<int>(privateKeyPem.size())), BIO_free);
   if (!source) return std::nullopt;
-  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(PEM_read_bio_PrivateKey(source.get(), nullptr, nullptr, nullptr),
-                                                          EVP_PKEY_free);
+  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
+      PEM_read_bio_PrivateKey(source.get(), nullptr, nullptr, nullptr), EVP_PKEY_free);
   if (!key) return std::nullopt;
   std::string plain;
   for (std::size_t at = 0; at < cipher.size(); at += kRsaBlock) {
-    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(EVP_PKEY_CTX_new(key.get(), nullptr), EVP_PKEY_CTX_free);
+    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(EVP_PKEY_CTX_new(key.get(), nullptr),
+                                                                    EVP_PKEY_CTX_free);
     unsigned char block[kRsaBlock];
     std::size_t length = sizeof block;
     const bool ok = ctx && EVP_PKEY_decrypt_init(ctx.get()) == 1 &&

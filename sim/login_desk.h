@@ -53,7 +53,7 @@ class LoginDesk {
  public:
   struct Settings {
     std::string sessionKey = CheckConnectAnswer().key;  // as sent in the check-connect answer
-    std::string terminalPrivateKeyPem;                   // empty: the test key of this project
+    std::string terminalPrivateKeyPem;                  // empty: the test key of this project
     long firstSessionId = 8001;
     long initLocalOrderId = 1;
     std::string tradingDay = "20240102";

@@ -96,8 +96,8 @@ std::string OptionDesk::State::answer(const Kind& kind, int id, long requestId, 
   return line.text();
 }
 
-std::string OptionDesk::State::report(const Kind& kind, int id, const std::string& account, const Setting& s,
-                                      long code, const char* text) const {
+std::string OptionDesk::State::report(const Kind& kind, int id, const std::string& account, const Setting& s, long code,
+                                      const char* text) const {
   Line line(id);
   if (kind.answersExchange) line << s.exchange;
   line << account;
@@ -159,8 +159,16 @@ void OptionDesk::State::onQuery(const Kind& kind, const std::string& text, SimFr
 
 // Wire positions of the combination request's fields.
 enum CombField : std::size_t {
-  kCombRequestId = 1, kCombLocalOrderId, kCombAccount, kCombExchange, kCombInstrument, kCombSpeculator, kCombStatus,
-  kCombAmount, kCombOwnSpeculator, kCombFieldCount
+  kCombRequestId = 1,
+  kCombLocalOrderId,
+  kCombAccount,
+  kCombExchange,
+  kCombInstrument,
+  kCombSpeculator,
+  kCombStatus,
+  kCombAmount,
+  kCombOwnSpeculator,
+  kCombFieldCount
 };
 
 void OptionDesk::State::onComb(const std::string& text, SimFront& front) {
@@ -174,8 +182,8 @@ void OptionDesk::State::onComb(const std::string& text, SimFront& front) {
                         toLong(f[kCombAmount])};
     combined.push_back(c);
     out.push_back((Line(kCombAnswer) << toLong(f[kCombRequestId]) << f[kCombLocalOrderId] << orderId
-                                     << settings.sessionId << kStatusAccepted << c.exchange << c.account
-                                     << c.instrument << c.speculator << f[kCombStatus] << c.amount)
+                                     << settings.sessionId << kStatusAccepted << c.exchange << c.account << c.instrument
+                                     << c.speculator << f[kCombStatus] << c.amount)
                       .text());
     out.push_back((Line(kCombReport) << f[kCombLocalOrderId] << orderId << settings.sessionId << kStatusAccepted
                                      << c.exchange << c.account << c.instrument << c.speculator << f[kCombStatus]
@@ -185,8 +193,13 @@ void OptionDesk::State::onComb(const std::string& text, SimFront& front) {
   for (const std::string& line : out) front.send(line);
 }
 
-enum CombPositionField : std::size_t { kPositionsRequestId = 1, kPositionsAccount, kPositionsExchange,
-                                       kPositionsInstrument, kPositionsFieldCount = 7 };
+enum CombPositionField : std::size_t {
+  kPositionsRequestId = 1,
+  kPositionsAccount,
+  kPositionsExchange,
+  kPositionsInstrument,
+  kPositionsFieldCount = 7
+};
 
 void OptionDesk::State::onCombPositions(const std::string& text, SimFront& front) {
   const std::vector<std::string> f = split(text);
@@ -202,8 +215,8 @@ void OptionDesk::State::onCombPositions(const std::string& text, SimFront& front
     }
     for (std::size_t i = 0; i < found.size(); ++i) {
       const Combination& c = *found[i];
-      out.push_back((Line(kCombPositionAnswer) << requestId << c.account << c.exchange << c.instrument
-                                               << c.speculator << settings.marginPerLot * c.amount << c.amount
+      out.push_back((Line(kCombPositionAnswer) << requestId << c.account << c.exchange << c.instrument << c.speculator
+                                               << settings.marginPerLot * c.amount << c.amount
                                                << (i + 1 == found.size() ? kLastLine : kMoreLines))
                         .text());
     }
@@ -223,8 +236,8 @@ void OptionDesk::State::onCombInstruments(const std::string& text, SimFront& fro
   Line line(kCombInstrumentAnswer);
   line << toLong(f[kListRequestId]) << f[kListAccount];
   if (listed) {
-    line << settings.combinationExchange << settings.combinationInstrument << kStrategySpread << kPriority
-         << long{0} << kLastLine;
+    line << settings.combinationExchange << settings.combinationInstrument << kStrategySpread << kPriority << long{0}
+         << kLastLine;
   } else {
     line << "|||||" << kLastLine;
   }
@@ -238,15 +251,12 @@ OptionDesk::OptionDesk(Settings settings) : state_(std::make_shared<State>(std::
 void OptionDesk::attach(SimFront& front) {
   std::shared_ptr<State> state = state_;
   for (const Kind* kind : {&kOptOffset, &kPerformOffset, &kAbandon}) {
-    front.onLine(kind->setPrefix, [state, kind](const std::string& line, SimFront& on) {
-      state->onSet(*kind, false, line, on);
-    });
-    front.onLine(kind->cancelPrefix, [state, kind](const std::string& line, SimFront& on) {
-      state->onSet(*kind, true, line, on);
-    });
-    front.onLine(kind->queryPrefix, [state, kind](const std::string& line, SimFront& on) {
-      state->onQuery(*kind, line, on);
-    });
+    front.onLine(kind->setPrefix,
+                 [state, kind](const std::string& line, SimFront& on) { state->onSet(*kind, false, line, on); });
+    front.onLine(kind->cancelPrefix,
+                 [state, kind](const std::string& line, SimFront& on) { state->onSet(*kind, true, line, on); });
+    front.onLine(kind->queryPrefix,
+                 [state, kind](const std::string& line, SimFront& on) { state->onQuery(*kind, line, on); });
   }
   using Handler = void (State::*)(const std::string&, SimFront&);
   const std::pair<const char*, Handler> handlers[] = {
@@ -255,9 +265,8 @@ void OptionDesk::attach(SimFront& front) {
       {kCombInstrumentPrefix, &State::onCombInstruments},
   };
   for (const auto& [prefix, handler] : handlers) {
-    front.onLine(prefix, [state, handler = handler](const std::string& line, SimFront& on) {
-      ((*state).*handler)(line, on);
-    });
+    front.onLine(prefix,
+                 [state, handler = handler](const std::string& line, SimFront& on) { ((*state).*handler)(line, on); });
   }
 }
 

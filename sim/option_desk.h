@@ -22,8 +22,8 @@ class OptionDesk {
   static constexpr long kNothingToCancel = -1;
 
   struct Settings {
-    long sessionId = 8001;       // the session the desk's login gave out
-    long firstOrderId = 90001;   // the front's numbers for combination requests
+    long sessionId = 8001;      // the session the desk's login gave out
+    long firstOrderId = 90001;  // the front's numbers for combination requests
     double marginPerLot = 1500.0;
     std::string combinationExchange = "DCE";
     std::string combinationInstrument = "SP m2409&m2501";

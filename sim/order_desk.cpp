@@ -11,7 +11,6 @@ namespace korva_sim {
 
 namespace {
 
-
 constexpr char kOrderPrefix[] = "1021|";
 constexpr char kCancelPrefix[] = "1022|";
 constexpr char kCancelAllPrefix[] = "1222|";
@@ -28,19 +27,46 @@ constexpr char kCancelledText[] = "cancelled";
 
 // Wire positions of the order line's fields.
 enum OrderField : std::size_t {
-  kAccount = 1, kLocalOrderId, kInstrument, kPrice, kAmount, kBuySell, kOpenClose, kSpeculator, kInsertType,
-  kOrderType, kOrderProperty, kInstrumentType, kRequestId, kCustomCategory, kMinMatchAmount, kReserved,
-  kProfitLossPrice, kOrderFieldCount
+  kAccount = 1,
+  kLocalOrderId,
+  kInstrument,
+  kPrice,
+  kAmount,
+  kBuySell,
+  kOpenClose,
+  kSpeculator,
+  kInsertType,
+  kOrderType,
+  kOrderProperty,
+  kInstrumentType,
+  kRequestId,
+  kCustomCategory,
+  kMinMatchAmount,
+  kReserved,
+  kProfitLossPrice,
+  kOrderFieldCount
 };
 
 // Wire positions of the cancel line's fields.
 enum CancelField : std::size_t {
-  kCancelAccount = 1, kCancelQdoOrderId, kCancelLocalOrderId, kCancelInstrument, kCancelRequestId, kCancelSessionId,
-  kCancelExchange, kCancelOrderSysId, kCancelFieldCount
+  kCancelAccount = 1,
+  kCancelQdoOrderId,
+  kCancelLocalOrderId,
+  kCancelInstrument,
+  kCancelRequestId,
+  kCancelSessionId,
+  kCancelExchange,
+  kCancelOrderSysId,
+  kCancelFieldCount
 };
 
 // Wire positions of the mass-cancel line's fields.
-enum CancelAllField : std::size_t { kCancelAllRequestId = 1, kCancelAllAccount, kCancelAllExchange, kCancelAllFieldCount };
+enum CancelAllField : std::size_t {
+  kCancelAllRequestId = 1,
+  kCancelAllAccount,
+  kCancelAllExchange,
+  kCancelAllFieldCount
+};
 
 OrderSeen readOrder(const std::vector<std::string>& f) {
   OrderSeen o;
@@ -87,8 +113,8 @@ struct HeldOrder {
 };
 
 struct OrderDesk::State {
-  explicit State(Settings given) : settings(std::move(given)), nextQdoOrderId(settings.firstQdoOrderId),
-                                   nextTopicId(settings.firstTopicId) {}
+  explicit State(Settings given)
+      : settings(std::move(given)), nextQdoOrderId(settings.firstQdoOrderId), nextTopicId(settings.firstTopicId) {}
 
   void onOrder(const std::string& line, SimFront& front);
   void onCancel(const std::string& line, SimFront& front);
@@ -114,7 +140,11 @@ struct OrderDesk::State {
   void enterBook(const HeldOrder& held, short status) {
     const OrderSeen& o = held.order;
     const bool filled = status == kStatusFilled;
-    book[held.qdoOrderId] = BookedOrder{o, held.qdoOrderId, held.orderSysId, status, filled ? o.amount : 0,
+    book[held.qdoOrderId] = BookedOrder{o,
+                                        held.qdoOrderId,
+                                        held.orderSysId,
+                                        status,
+                                        filled ? o.amount : 0,
                                         filled ? settings.feePerLot * o.amount : 0,
                                         filled ? settings.marginPerLot * o.amount : 0};
   }
@@ -123,11 +153,11 @@ struct OrderDesk::State {
 std::string OrderDesk::State::orderAnswer(const HeldOrder& held) const {
   const OrderSeen& o = held.order;
   Line line(kOrderAnswer);
-  line << o.localOrderId << held.qdoOrderId << long{kStatusAccepted} << o.requestId << money(settings.feePerLot * o.amount)
-       << money(settings.marginPerLot * o.amount) << o.customCategory << o.account << o.instrument
-       << settings.sessionId << settings.exchange << o.buySell << o.openClose << o.instrumentType << o.speculator
-       << o.price << o.profitLossPrice << o.minMatchAmount << o.amount << o.insertType << o.orderType
-       << o.orderProperty << settings.clientId;
+  line << o.localOrderId << held.qdoOrderId << long{kStatusAccepted} << o.requestId
+       << money(settings.feePerLot * o.amount) << money(settings.marginPerLot * o.amount) << o.customCategory
+       << o.account << o.instrument << settings.sessionId << settings.exchange << o.buySell << o.openClose
+       << o.instrumentType << o.speculator << o.price << o.profitLossPrice << o.minMatchAmount << o.amount
+       << o.insertType << o.orderType << o.orderProperty << settings.clientId;
   return line.text();
 }
 
@@ -151,12 +181,12 @@ std::string OrderDesk::State::tradeReport(const HeldOrder& held, long topic) con
   const long nothingLeft = 0;
   const double price = std::strtod(o.price.c_str(), nullptr);
   Line line(kTradeReport);
-  line << o.localOrderId << "T" + std::to_string(held.qdoOrderId) << o.instrument << o.buySell << o.openClose
-       << o.price << o.amount << o.amount << settings.time << o.price << held.qdoOrderId << matchType
-       << o.speculator << settings.exchange << money(settings.feePerLot * o.amount) << settings.sessionId
-       << o.instrumentType << held.orderSysId << o.insertType << o.account << long{kStatusFilled}
-       << money(settings.marginPerLot * o.amount) << money(0) << std::string() << o.customCategory
-       << money(price * o.amount) << o.orderType << settings.clientId << money(0) << nothingLeft << topic;
+  line << o.localOrderId << "T" + std::to_string(held.qdoOrderId) << o.instrument << o.buySell << o.openClose << o.price
+       << o.amount << o.amount << settings.time << o.price << held.qdoOrderId << matchType << o.speculator
+       << settings.exchange << money(settings.feePerLot * o.amount) << settings.sessionId << o.instrumentType
+       << held.orderSysId << o.insertType << o.account << long{kStatusFilled} << money(settings.marginPerLot * o.amount)
+       << money(0) << std::string() << o.customCategory << money(price * o.amount) << o.orderType << settings.clientId
+       << money(0) << nothingLeft << topic;
   return line.text();
 }
 
@@ -165,8 +195,8 @@ std::string OrderDesk::State::cancelAnswer(const HeldOrder& held, long requestId
   Line line(kCancelAnswer);
   line << o.localOrderId << held.qdoOrderId << long{kStatusCancelled} << requestId << o.customCategory
        << settings.sessionId << settings.exchange << o.buySell << o.openClose << o.instrumentType << o.speculator
-       << o.price << o.profitLossPrice << o.minMatchAmount << o.amount << o.insertType << o.orderType
-       << o.orderProperty << settings.clientId << o.account << o.instrument;
+       << o.price << o.profitLossPrice << o.minMatchAmount << o.amount << o.insertType << o.orderType << o.orderProperty
+       << settings.clientId << o.account << o.instrument;
   return line.text();
 }
 
@@ -256,8 +286,8 @@ void OrderDesk::State::onCancelAll(const std::string& text, SimFront& front) {
   {
     std::lock_guard<std::mutex> lock(mutex);
     const std::string& account = fields[kCancelAllAccount];
-    out.push_back((Line(kCancelAllAnswer) << toLong(fields[kCancelAllRequestId]) << account
-                                          << long{kStatusCancelled}).text());
+    out.push_back(
+        (Line(kCancelAllAnswer) << toLong(fields[kCancelAllRequestId]) << account << long{kStatusCancelled}).text());
     for (auto it = resting.begin(); it != resting.end();) {
       if (it->second.order.account != account) {
         ++it;

@@ -160,8 +160,8 @@ void QueryDesk::State::capital(const std::vector<std::string>& f, SimFront& fron
   const double available = equity - margin;
   Line line(kCapital);
   line << toLong(f[kRequestIdField]) << f[kAccountField] << settings.startingEquity << equity << 0.0 << 0.0 << 0.0
-       << margin << fees << available << available << margin / equity << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0
-       << 0.0 << settings.currency << 0.0 << 0.0 << 0.0 << 0.0;
+       << margin << fees << available << available << margin / equity << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0
+       << settings.currency << 0.0 << 0.0 << 0.0 << 0.0;
   front.send(line.text());
 }
 
@@ -175,10 +175,10 @@ void QueryDesk::State::orders(const std::vector<std::string>& f, SimFront& front
     const long cancelled = b.status == OrderDesk::kStatusCancelled ? o.amount : 0;
     const DeskInstrument* known = instrument(o.instrument);
     Line line(kOrders);
-    line << requestId << o.instrument << settings.clientId << (known != nullptr ? known->exchange : "")
-         << o.openClose << "09:30:00" << o.buySell << o.speculator << "09:30:00" << "sim" << o.insertType
-         << long{b.status} << b.qdoOrderId << o.amount << b.filledAmount << cancelled << o.price
-         << (b.filledAmount > 0 ? o.price : "0.0000") << o.account << o.customCategory << b.margin << b.fee
+    line << requestId << o.instrument << settings.clientId << (known != nullptr ? known->exchange : "") << o.openClose
+         << "09:30:00" << o.buySell << o.speculator << "09:30:00"
+         << "sim" << o.insertType << long{b.status} << b.qdoOrderId << o.amount << b.filledAmount << cancelled
+         << o.price << (b.filledAmount > 0 ? o.price : "0.0000") << o.account << o.customCategory << b.margin << b.fee
          << o.localOrderId << o.profitLossPrice << o.orderProperty;
     skip(line, kOrderSkipped);
     line << o.orderType << b.orderSysId;
@@ -195,10 +195,10 @@ void QueryDesk::State::trades(const std::vector<std::string>& f, SimFront& front
     const OrderSeen& o = b.order;
     const DeskInstrument* known = instrument(o.instrument);
     Line line(kTrades);
-    line << requestId << o.instrument << settings.clientId << (known != nullptr ? known->exchange : "")
-         << o.openClose << o.buySell << o.speculator << "09:30:00" << "T" + std::to_string(b.qdoOrderId)
-         << b.qdoOrderId << b.filledAmount << o.price << 0.0 << long{0} << o.localOrderId << o.customCategory
-         << b.fee << o.account << b.orderSysId;
+    line << requestId << o.instrument << settings.clientId << (known != nullptr ? known->exchange : "") << o.openClose
+         << o.buySell << o.speculator << "09:30:00"
+         << "T" + std::to_string(b.qdoOrderId) << b.qdoOrderId << b.filledAmount << o.price << 0.0 << long{0}
+         << o.localOrderId << o.customCategory << b.fee << o.account << b.orderSysId;
     skip(line, kTradeSkipped);
     line << o.orderType;
     flagPlace(line) << o.instrumentType << long{0} << long{0};
@@ -221,10 +221,10 @@ void QueryDesk::State::instrumentParameters(const std::vector<std::string>& f, S
   const DeskInstrument& i = *known;
   const double limit = i.lastSettlement * 0.1;
   Line line(kInstrument);
-  line << requestId << i.instrument << i.marginRatio << i.marginRatio << 0.0 << i.feePerLot << 0.0 << i.feePerLot
-       << 0.0 << i.feePerLot << i.multiplier << i.tick << i.maxLots << long{0} << 0.0
-       << i.lastSettlement + limit << i.lastSettlement - limit << i.lastSettlement << i.lastSettlement << 0.0
-       << long{0} << 0.0 << 0.0 << 0.0 << 0.0;
+  line << requestId << i.instrument << i.marginRatio << i.marginRatio << 0.0 << i.feePerLot << 0.0 << i.feePerLot << 0.0
+       << i.feePerLot << i.multiplier << i.tick << i.maxLots << long{0} << 0.0 << i.lastSettlement + limit
+       << i.lastSettlement - limit << i.lastSettlement << i.lastSettlement << 0.0 << long{0} << 0.0 << 0.0 << 0.0
+       << 0.0;
   skip(line, kInstrumentSkipped);
   line << kMaturity << kFuturesType;
   front.send(line.text());
@@ -255,8 +255,8 @@ void QueryDesk::State::exchangeInstruments(const std::vector<std::string>& f, Si
     Line line(kExchangeInstruments);
     line << requestId << i.exchange << i.instrument << i.product << i.maxLots << i.multiplier << i.tick
          << i.lastSettlement + limit << i.lastSettlement - limit << i.lastSettlement << i.lastSettlement << 0.0
-         << long{0} << i.instrument.substr(0, 2) << kMaturity << long{0} << 0.0 << 0.0 << i.maxLots / 2 << ""
-         << long{1} << 0.0 << std::string() << kMaturity;
+         << long{0} << i.instrument.substr(0, 2) << kMaturity << long{0} << 0.0 << 0.0 << i.maxLots / 2 << "" << long{1}
+         << 0.0 << std::string() << kMaturity;
     flagPlace(line) << kFuturesType;
     lines.push_back(line);
   }
@@ -306,15 +306,16 @@ void QueryDesk::attach(SimFront& front) {
     const int command = query.command;
     const std::size_t fields = query.fields;
     const Answer answer = query.answer;
-    front.onLine(std::to_string(command) + "|", [state, command, fields, answer](const std::string& text, SimFront& on) {
-      const std::vector<std::string> f = split(text);
-      if (f.size() < fields) return;
-      if (answer == nullptr) {
-        sendAnswer(on, {}, command, toLong(f[kRequestIdField]));  // the desk holds no combinations
-        return;
-      }
-      ((*state).*answer)(f, on);
-    });
+    front.onLine(std::to_string(command) + "|",
+                 [state, command, fields, answer](const std::string& text, SimFront& on) {
+                   const std::vector<std::string> f = split(text);
+                   if (f.size() < fields) return;
+                   if (answer == nullptr) {
+                     sendAnswer(on, {}, command, toLong(f[kRequestIdField]));  // the desk holds no combinations
+                     return;
+                   }
+                   ((*state).*answer)(f, on);
+                 });
   }
 }
 

@@ -9,7 +9,6 @@ namespace korva_sim {
 
 namespace {
 
-
 constexpr char kQuotePrefix[] = "1121|";
 constexpr char kQuoteCancelPrefix[] = "1122|";
 constexpr char kForQuotePrefix[] = "1221|";
@@ -32,27 +31,61 @@ constexpr char kUnknownQuoteText[] = "quote not found";
 
 // Wire positions of the quote line's fields.
 enum QuoteField : std::size_t {
-  kAccount = 1, kRequestId, kLocalOrderId, kInsertType, kInstrument, kQuoteId, kInstrumentType, kBuyAmount,
-  kSellAmount, kBuyPrice, kSellPrice, kBuyOpenClose, kSellOpenClose, kBuySpeculator, kSellSpeculator, kStayTime,
-  kCustomCategory, kQuoteFieldCount
+  kAccount = 1,
+  kRequestId,
+  kLocalOrderId,
+  kInsertType,
+  kInstrument,
+  kQuoteId,
+  kInstrumentType,
+  kBuyAmount,
+  kSellAmount,
+  kBuyPrice,
+  kSellPrice,
+  kBuyOpenClose,
+  kSellOpenClose,
+  kBuySpeculator,
+  kSellSpeculator,
+  kStayTime,
+  kCustomCategory,
+  kQuoteFieldCount
 };
 
 // Wire positions of the quote cancel line's fields.
 enum CancelField : std::size_t {
-  kCancelAccount = 1, kCancelQdoOrderId, kCancelLocalOrderId, kCancelInstrument, kCancelRequestId, kCancelSessionId,
-  kCancelExchange, kCancelOrderSysId, kCancelBuySell, kCancelFieldCount
+  kCancelAccount = 1,
+  kCancelQdoOrderId,
+  kCancelLocalOrderId,
+  kCancelInstrument,
+  kCancelRequestId,
+  kCancelSessionId,
+  kCancelExchange,
+  kCancelOrderSysId,
+  kCancelBuySell,
+  kCancelFieldCount
 };
 
 enum ForQuoteField : std::size_t { kAskRequestId = 1, kAskAccount, kAskInstrument, kAskFieldCount };
 
 enum QuoteOrderQueryField : std::size_t {
-  kOrdersRequestId = 1, kOrdersExchange, kOrdersAccount, kOrdersLocalOrderId, kOrdersQdoOrderId, kOrdersStatus,
-  kOrdersInstrument, kOrdersFieldCount
+  kOrdersRequestId = 1,
+  kOrdersExchange,
+  kOrdersAccount,
+  kOrdersLocalOrderId,
+  kOrdersQdoOrderId,
+  kOrdersStatus,
+  kOrdersInstrument,
+  kOrdersFieldCount
 };
 
 // The notice and request-for-quote queries share one layout.
-enum AskQueryField : std::size_t { kQueryAccount = 1, kQueryRequestId, kQueryExchange, kQueryInstrument,
-                                   kAskQueryFieldCount };
+enum AskQueryField : std::size_t {
+  kQueryAccount = 1,
+  kQueryRequestId,
+  kQueryExchange,
+  kQueryInstrument,
+  kAskQueryFieldCount
+};
 
 QuoteSeen readQuote(const std::vector<std::string>& f) {
   QuoteSeen q;
@@ -143,8 +176,8 @@ std::string QuoteDesk::State::quoteAnswer(const HeldQuote& h) const {
   const QuoteSeen& q = h.quote;
   Line line(kQuoteAnswer);
   line << q.localOrderId << h.qdoOrderId << q.requestId << money(settings.feePerLot * lots(q))
-       << money(settings.marginPerLot * lots(q)) << settings.time << long{h.status} << q.customCategory
-       << q.instrument << q.account << q.quoteId << settings.sessionId << settings.clientId;
+       << money(settings.marginPerLot * lots(q)) << settings.time << long{h.status} << q.customCategory << q.instrument
+       << q.account << q.quoteId << settings.sessionId << settings.clientId;
   return line.text();
 }
 
@@ -153,17 +186,17 @@ std::string QuoteDesk::State::quoteReport(const HeldQuote& h, long topic) const 
   Line line(kQuoteReport);
   line << settings.exchange << settings.clientId << sysId(h.qdoOrderId, "Q") << sysId(h.qdoOrderId, "B")
        << sysId(h.qdoOrderId, "S") << q.instrument << q.localOrderId << settings.seat << q.buyOpenClose
-       << q.sellOpenClose << q.buySpeculator << q.buyAmount << q.sellAmount << q.buyPrice << q.sellPrice
-       << h.qdoOrderId << long{h.status} << q.account << q.instrumentType << settings.time << std::string()
-       << settings.teller << settings.sessionId << q.quoteId << std::string() << q.customCategory << topic;
+       << q.sellOpenClose << q.buySpeculator << q.buyAmount << q.sellAmount << q.buyPrice << q.sellPrice << h.qdoOrderId
+       << long{h.status} << q.account << q.instrumentType << settings.time << std::string() << settings.teller
+       << settings.sessionId << q.quoteId << std::string() << q.customCategory << topic;
   return line.text();
 }
 
 std::string QuoteDesk::State::cancelAnswer(const HeldQuote& h, long requestId) const {
   const QuoteSeen& q = h.quote;
   Line line(kQuoteCancelAnswer);
-  line << q.localOrderId << h.qdoOrderId << requestId << long{h.status} << q.customCategory << q.instrument
-       << q.account << q.quoteId << settings.sessionId << settings.clientId;
+  line << q.localOrderId << h.qdoOrderId << requestId << long{h.status} << q.customCategory << q.instrument << q.account
+       << q.quoteId << settings.sessionId << settings.clientId;
   return line.text();
 }
 
@@ -228,10 +261,10 @@ void QuoteDesk::State::onCancel(const std::string& text, SimFront& front) {
       out.push_back(cancelAnswer(*quote, requestId));
       out.push_back(cancelReport(*quote, f[kCancelBuySell], nextTopicId++));
     } else {
-      out.push_back((Line(kQuoteCancelAnswer) << requestId << settings.sessionId << f[kCancelAccount]
-                                              << long{kUnknownQuoteCode} << f[kCancelLocalOrderId]
-                                              << f[kCancelQdoOrderId] << kUnknownQuoteText << f[kCancelInstrument]
-                                              << "err")
+      out.push_back((Line(kQuoteCancelAnswer)
+                     << requestId << settings.sessionId << f[kCancelAccount] << long{kUnknownQuoteCode}
+                     << f[kCancelLocalOrderId] << f[kCancelQdoOrderId] << kUnknownQuoteText << f[kCancelInstrument]
+                     << "err")
                         .text());
     }
   }
@@ -335,9 +368,8 @@ void QuoteDesk::attach(SimFront& front) {
   };
   std::shared_ptr<State> state = state_;
   for (const auto& [prefix, handler] : handlers) {
-    front.onLine(prefix, [state, handler = handler](const std::string& line, SimFront& on) {
-      ((*state).*handler)(line, on);
-    });
+    front.onLine(prefix,
+                 [state, handler = handler](const std::string& line, SimFront& on) { ((*state).*handler)(line, on); });
   }
 }
 

@@ -109,9 +109,7 @@ std::uint16_t SimFront::port() const {
   return port_;
 }
 
-std::string SimFront::frontAddress() const {
-  return std::string("tcp://") + kLoopback + ":" + std::to_string(port());
-}
+std::string SimFront::frontAddress() const { return std::string("tcp://") + kLoopback + ":" + std::to_string(port()); }
 
 void SimFront::wakeServer() {
   const std::uint64_t one = 1;
@@ -247,15 +245,12 @@ std::vector<std::string> SimFront::lines() const {
 
 std::uint64_t SimFront::lineCount() const { return log_.total(); }
 
-std::optional<CapturedLine> SimFront::waitForLine(const std::string& prefix,
-                                                  std::chrono::milliseconds timeout,
+std::optional<CapturedLine> SimFront::waitForLine(const std::string& prefix, std::chrono::milliseconds timeout,
                                                   std::uint64_t fromSequence) const {
-  return log_.waitFor([&](const std::string& line) { return startsWith(line, prefix); }, timeout,
-                      fromSequence);
+  return log_.waitFor([&](const std::string& line) { return startsWith(line, prefix); }, timeout, fromSequence);
 }
 
-std::optional<CapturedLine> SimFront::waitForLine(const LinePredicate& matches,
-                                                  std::chrono::milliseconds timeout,
+std::optional<CapturedLine> SimFront::waitForLine(const LinePredicate& matches, std::chrono::milliseconds timeout,
                                                   std::uint64_t fromSequence) const {
   return log_.waitFor(matches, timeout, fromSequence);
 }

@@ -134,8 +134,7 @@ class SimFront {
   bool openListener(std::uint16_t port);
   void serve();
   void acceptClient();
-  void readFrom(const std::shared_ptr<Connection>& connection, LineSplitter& splitter,
-                std::vector<char>& chunk);
+  void readFrom(const std::shared_ptr<Connection>& connection, LineSplitter& splitter, std::vector<char>& chunk);
   void handleLine(Connection& connection, std::string line, Clock::time_point at);
   void dropConnection(const std::shared_ptr<Connection>& connection);
   std::shared_ptr<Connection> activeConnection() const;

@@ -9,7 +9,6 @@
 
 namespace korva_sim {
 
-
 namespace {
 
 constexpr int kEntryAnswer = 1329;
@@ -39,19 +38,29 @@ struct LineShape {
 
 constexpr std::size_t kAccount = 1;
 constexpr LineShape kShapes[] = {
-    {"1321|", kPriceTrigger, 22, 12, 4, 0},  {"1322|", kMatchTrigger, 19, 5, 6, 0},
-    {"1323|", kProfitLoss, 21, 4, 5, 0},     {"1324|", kArbitrage, 22, 20, 4, 0},
-    {"1331|", kPriceTrigger, 7, 2, 3, 4},    {"1332|", kMatchTrigger, 10, 2, 3, 5},
-    {"1333|", kProfitLoss, 11, 2, 3, 4},     {"1334|", kArbitrage, 11, 3, 2, 4},
+    {"1321|", kPriceTrigger, 22, 12, 4, 0}, {"1322|", kMatchTrigger, 19, 5, 6, 0},
+    {"1323|", kProfitLoss, 21, 4, 5, 0},    {"1324|", kArbitrage, 22, 20, 4, 0},
+    {"1331|", kPriceTrigger, 7, 2, 3, 4},   {"1332|", kMatchTrigger, 10, 2, 3, 5},
+    {"1333|", kProfitLoss, 11, 2, 3, 4},    {"1334|", kArbitrage, 11, 3, 2, 4},
 };
 
 // Fields of the price-trigger entry and modification lines that the book keeps.
 enum PriceTriggerField : std::size_t {
-  kValidate = 2, kInstrument = 3, kInsertPrice = 5, kComparePrice = 6, kAmount = 7, kCompareFlag = 13
+  kValidate = 2,
+  kInstrument = 3,
+  kInsertPrice = 5,
+  kComparePrice = 6,
+  kAmount = 7,
+  kCompareFlag = 13
 };
 constexpr std::size_t kModifiedComparePrice = 5;
 
-enum CancelField : std::size_t { kCancelRequestId = 2, kCancelExtQdoOrderId, kCancelLocalOrderId, kCancelFieldCount = 6 };
+enum CancelField : std::size_t {
+  kCancelRequestId = 2,
+  kCancelExtQdoOrderId,
+  kCancelLocalOrderId,
+  kCancelFieldCount = 6
+};
 enum QueryField : std::size_t { kQueryRequestId = 2, kQueryExtQdoOrderId, kQueryKind, kQueryFieldCount };
 
 constexpr char kCancelPrefix[] = "1342|";
@@ -68,7 +77,8 @@ struct HeldExtOrder {
 
 struct TriggerDesk::State {
   explicit State(Settings given)
-      : settings(std::move(given)), nextExtQdoOrderId(settings.firstExtQdoOrderId),
+      : settings(std::move(given)),
+        nextExtQdoOrderId(settings.firstExtQdoOrderId),
         nextQdoOrderId(settings.firstQdoOrderId) {}
 
   std::vector<std::string> onEntry(const LineShape& shape, const std::vector<std::string>& fields);
@@ -90,8 +100,8 @@ struct TriggerDesk::State {
     for (const std::string& line : out) front.send(line);
   }
 
-  std::string entryAnswer(Kind kind, const std::string& account, long localOrderId, long requestId,
-                          long extQdoOrderId, long amount) const;
+  std::string entryAnswer(Kind kind, const std::string& account, long localOrderId, long requestId, long extQdoOrderId,
+                          long amount) const;
   std::string report(const TriggerOrderHeld& order, long qdoOrderId, short status, const char* message) const;
   std::string queryLine(const TriggerOrderHeld& order, long requestId, long flag) const;
 
@@ -104,8 +114,8 @@ struct TriggerDesk::State {
   std::vector<std::string> seen;
 };
 
-std::string TriggerDesk::State::entryAnswer(Kind kind, const std::string& account, long localOrderId,
-                                            long requestId, long extQdoOrderId, long amount) const {
+std::string TriggerDesk::State::entryAnswer(Kind kind, const std::string& account, long localOrderId, long requestId,
+                                            long extQdoOrderId, long amount) const {
   const long noOrderYet = 0;
   Line line(kEntryAnswer);
   line << localOrderId << noOrderYet << extQdoOrderId << long{kStatusWaiting} << requestId << long{kind}
@@ -120,8 +130,8 @@ std::string TriggerDesk::State::report(const TriggerOrderHeld& o, long qdoOrderI
   Line line(kPriceTriggerReport);
   line << o.account << o.localOrderId << o.instrument << o.insertPrice << o.amount << zero << zero << zero << zero
        << long{o.compareFlag} << o.comparePrice << zero << zero << settings.time << settings.time << qdoOrderId
-       << cancelTime << zero << o.extQdoOrderId << money(settings.marginPerLot * o.amount) << o.amount
-       << long{status} << settings.sessionId << zero << zero << zero << zero << message << long{status};
+       << cancelTime << zero << o.extQdoOrderId << money(settings.marginPerLot * o.amount) << o.amount << long{status}
+       << settings.sessionId << zero << zero << zero << zero << message << long{status};
   return line.text();
 }
 
@@ -148,9 +158,16 @@ std::vector<std::string> TriggerDesk::State::onEntry(const LineShape& shape, con
     return out;
   }
   if (shape.extQdoOrderId == 0) {
-    triggers[ext] = TriggerOrderHeld{account,          localOrderId, requestId,   ext,       f[kInstrument],
-                                     f[kInsertPrice], f[kComparePrice], toLong(f[kAmount]),
-                                     static_cast<int>(toLong(f[kCompareFlag])), f[kValidate]};
+    triggers[ext] = TriggerOrderHeld{account,
+                                     localOrderId,
+                                     requestId,
+                                     ext,
+                                     f[kInstrument],
+                                     f[kInsertPrice],
+                                     f[kComparePrice],
+                                     toLong(f[kAmount]),
+                                     static_cast<int>(toLong(f[kCompareFlag])),
+                                     f[kValidate]};
   } else if (triggers.count(ext) != 0) {
     triggers[ext].comparePrice = f[kModifiedComparePrice];
   }
@@ -167,15 +184,15 @@ std::vector<std::string> TriggerDesk::State::onCancel(const std::vector<std::str
   const auto found = held.find(ext);
   if (found == held.end()) {
     Line refusal(kCancelAnswer);
-    refusal << requestId << settings.sessionId << f[kAccount] << long{kUnknownOrderCode} << toLong(f[kCancelLocalOrderId])
-            << ext << kUnknownOrderText << std::string() << "err";
+    refusal << requestId << settings.sessionId << f[kAccount] << long{kUnknownOrderCode}
+            << toLong(f[kCancelLocalOrderId]) << ext << kUnknownOrderText << std::string() << "err";
     return {refusal.text()};
   }
   const HeldExtOrder order = found->second;
   held.erase(found);
   Line answer(kCancelAnswer);
-  answer << order.localOrderId << long{0} << ext << long{kStatusCancelled} << requestId << long{order.kind}
-         << money(0) << order.account;
+  answer << order.localOrderId << long{0} << ext << long{kStatusCancelled} << requestId << long{order.kind} << money(0)
+         << order.account;
   std::vector<std::string> out{answer.text()};
   const auto trigger = triggers.find(ext);
   if (trigger != triggers.end()) {

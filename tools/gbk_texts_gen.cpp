@@ -64,9 +64,7 @@ class Utf8ToGbk {
   iconv_t cd_;
 };
 
-bool isPlain(unsigned char byte) {
-  return byte >= kFirstPrintable && byte < kDelete && byte != '"' && byte != '\\';
-}
+bool isPlain(unsigned char byte) { return byte >= kFirstPrintable && byte < kDelete && byte != '"' && byte != '\\'; }
 
 std::string hexEscape(unsigned char byte) {
   char text[sizeof "\\xNN"];

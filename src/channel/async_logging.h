@@ -18,11 +18,11 @@ constexpr int kMaxLogTextLen = kLogItemBufSize - kLogStampLen - 1;
 constexpr int kDefaultAsyncLogLevel = 5;
 
 struct LogItem {
-    char buf[kLogItemBufSize];
-    int len;  // stamp and text
-    short level;
-    short isFromPool;
-    apr_time_t logTime;
+  char buf[kLogItemBufSize];
+  int len;  // stamp and text
+  short level;
+  short isFromPool;
+  apr_time_t logTime;
 };
 
 // Writes "YYYY/MM/DD hh:mm:ss:uuuuuu " (local time) into exactly kLogStampLen bytes,
@@ -34,30 +34,30 @@ class AsyncLogImpl;
 // Log lines handed to a writer thread of their own, which passes them to the global
 // logger's output. Append may be called from any thread between Configure and Stop.
 class KORVA_EXPORT AsyncLogging {
-public:
-    explicit AsyncLogging(int initFreeQueSize);
-    ~AsyncLogging();
-    AsyncLogging(const AsyncLogging&) = delete;
-    AsyncLogging& operator=(const AsyncLogging&) = delete;
+ public:
+  explicit AsyncLogging(int initFreeQueSize);
+  ~AsyncLogging();
+  AsyncLogging(const AsyncLogging&) = delete;
+  AsyncLogging& operator=(const AsyncLogging&) = delete;
 
-    // Prepares the items and starts the writer; false when already running or the
-    // writer cannot start.
-    bool Configure();
-    // Writes every line still queued, ends the writer and frees the items.
-    void Stop();
+  // Prepares the items and starts the writer; false when already running or the
+  // writer cannot start.
+  bool Configure();
+  // Writes every line still queued, ends the writer and frees the items.
+  void Stop();
 
-    void SetLogLevel(int level) { logLevel_ = level; }
+  void SetLogLevel(int level) { logLevel_ = level; }
 
-    // Lines whose level is not above the logger's level are dropped at once.
-    void Append2(int level, const char* format, va_list args);
-    void AppendFormat(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
-    // `text` need not end with a NUL; it is cut to kMaxLogTextLen characters.
-    void Append(int level, const char* text, std::size_t len);
+  // Lines whose level is not above the logger's level are dropped at once.
+  void Append2(int level, const char* format, va_list args);
+  void AppendFormat(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+  // `text` need not end with a NUL; it is cut to kMaxLogTextLen characters.
+  void Append(int level, const char* text, std::size_t len);
 
-private:
-    std::atomic<int> logLevel_;
-    AsyncLogImpl* logImpl_;
-    int initFreeQueSize_;
+ private:
+  std::atomic<int> logLevel_;
+  AsyncLogImpl* logImpl_;
+  int initFreeQueSize_;
 };
 
 }  // namespace KORVAAPI

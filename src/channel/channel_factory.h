@@ -22,27 +22,27 @@ struct ChannelLists;
 // channel closes its old socket and destroys that socket's pool, so every socket given
 // to the factory lives in a pool of its own (as TCPAcceptor_start makes them).
 class KORVA_EXPORT ChannelFactory {
-public:
-    using Clock = std::int64_t (*)();  // seconds since the Unix epoch
+ public:
+  using Clock = std::int64_t (*)();  // seconds since the Unix epoch
 
-    ChannelFactory();
-    explicit ChannelFactory(Clock clock);
-    ~ChannelFactory();
-    ChannelFactory(const ChannelFactory&) = delete;
-    ChannelFactory& operator=(const ChannelFactory&) = delete;
+  ChannelFactory();
+  explicit ChannelFactory(Clock clock);
+  ~ChannelFactory();
+  ChannelFactory(const ChannelFactory&) = delete;
+  ChannelFactory& operator=(const ChannelFactory&) = delete;
 
-    TcpChannel* GetTcpChannel(apr_socket_t* sock);
-    void RemoveTcpChannel(TcpChannel* channel);
-    std::size_t GetAllChannels(std::vector<TcpChannel*>& channels, bool withFree) const;
-    unsigned GetChannelCount() const;
+  TcpChannel* GetTcpChannel(apr_socket_t* sock);
+  void RemoveTcpChannel(TcpChannel* channel);
+  std::size_t GetAllChannels(std::vector<TcpChannel*>& channels, bool withFree) const;
+  unsigned GetChannelCount() const;
 
-private:
-    TcpChannel* TakeRestedChannel(apr_socket_t* sock);
+ private:
+  TcpChannel* TakeRestedChannel(apr_socket_t* sock);
 
-    ChannelLists* lists_;  // busy and free channels, oldest first
-    MutexLock mutex_;
-    unsigned channelCount_;
-    Clock clock_;
+  ChannelLists* lists_;  // busy and free channels, oldest first
+  MutexLock mutex_;
+  unsigned channelCount_;
+  Clock clock_;
 };
 
 }  // namespace KORVAAPI

@@ -7,8 +7,8 @@
 namespace KORVAAPI {
 
 void IgnoreSigpipeBeforeFirstSend() {
-    static std::once_flag ignored;
-    std::call_once(ignored, [] { ignore_sigpipe_and_log(kSigpipePlaceFirstSend); });
+  static std::once_flag ignored;
+  std::call_once(ignored, [] { ignore_sigpipe_and_log(kSigpipePlaceFirstSend); });
 }
 
 void IgnoreSigpipeAfterFailure(int place) { ignore_sigpipe_and_log(place); }

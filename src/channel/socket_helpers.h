@@ -27,30 +27,26 @@ KORVA_EXPORT void TCPChannel_init(apr_socket_t* sock, int unused);
 KORVA_EXPORT apr_status_t TCPAcceptor_create(apr_pool_t* mp, int port, apr_socket_t** sock);
 // Listening IPv4 socket on one local address (for example "127.0.0.1"); a null host
 // listens on all addresses.
-KORVA_EXPORT apr_status_t TCPAcceptor_create(apr_pool_t* mp, const char* host, int port,
-                                             apr_socket_t** sock);
+KORVA_EXPORT apr_status_t TCPAcceptor_create(apr_pool_t* mp, const char* host, int port, apr_socket_t** sock);
 // Accepts one connection into a new child pool of `mp`; both outputs are null on failure.
-KORVA_EXPORT apr_status_t TCPAcceptor_start(apr_pool_t* mp, apr_socket_t* acceptor,
-                                            apr_socket_t** sock, apr_pool_t** child_pool);
+KORVA_EXPORT apr_status_t TCPAcceptor_start(apr_pool_t* mp, apr_socket_t* acceptor, apr_socket_t** sock,
+                                            apr_pool_t** child_pool);
 // Connects to host:port and hands out a blocking socket. When the connect fails the
 // socket is still handed out with the failure status, and the caller closes it.
-KORVA_EXPORT apr_status_t TCPConnector_create(apr_pool_t* mp, const char* host, int port,
-                                              apr_socket_t** sock);
+KORVA_EXPORT apr_status_t TCPConnector_create(apr_pool_t* mp, const char* host, int port, apr_socket_t** sock);
 
 // Sends until all `len` bytes are out, trying at most `fail_count` times and pausing
 // 0, await_tm, 2 x await_tm ... microseconds after each incomplete attempt. On return
 // `len` holds the bytes sent; APR_EAGAIN when bytes are left.
-KORVA_EXPORT apr_status_t send(apr_socket_t* sock, const char* buff, std::size_t& len,
-                               int fail_count, long await_tm);
+KORVA_EXPORT apr_status_t send(apr_socket_t* sock, const char* buff, std::size_t& len, int fail_count, long await_tm);
 // Sends in pieces of at most `block` bytes and stops at the first failure; -1 for an
 // empty buffer or a zero block.
-KORVA_EXPORT apr_status_t send_block(apr_socket_t* sock, const char* buff, std::size_t len,
-                                     std::size_t block);
+KORVA_EXPORT apr_status_t send_block(apr_socket_t* sock, const char* buff, std::size_t len, std::size_t block);
 
 KORVA_EXPORT void ErrorLog(TcpChannel* channel, const char* func, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
-KORVA_EXPORT void SockErrorLog(TcpChannel* channel, apr_status_t rv, const char* func,
-                               const char* format, ...) __attribute__((format(printf, 4, 5)));
+KORVA_EXPORT void SockErrorLog(TcpChannel* channel, apr_status_t rv, const char* func, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
 
 // A peer that vanishes makes a write fail with one of these instead of raising SIGPIPE.
 bool IsConnectionLost(apr_status_t rv);

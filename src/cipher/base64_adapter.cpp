@@ -34,8 +34,8 @@ bool validArguments(const unsigned char* input, int input_size, const unsigned c
 
 }  // namespace
 
-int CEncryp_BASE64::EncrypData(const unsigned char*, const unsigned char* input, int input_size,
-                               unsigned char* output, int* output_size) {
+int CEncryp_BASE64::EncrypData(const unsigned char*, const unsigned char* input, int input_size, unsigned char* output,
+                               int* output_size) {
   if (!validArguments(input, input_size, output, output_size)) return -1;
   BioChain chain = base64Over(BIO_new(BIO_s_mem()));
   if (!chain) return -1;
@@ -49,8 +49,8 @@ int CEncryp_BASE64::EncrypData(const unsigned char*, const unsigned char* input,
   return 0;
 }
 
-int CEncryp_BASE64::DecrypData(const unsigned char*, const unsigned char* input, int input_size,
-                               unsigned char* output, int* output_size) {
+int CEncryp_BASE64::DecrypData(const unsigned char*, const unsigned char* input, int input_size, unsigned char* output,
+                               int* output_size) {
   if (!validArguments(input, input_size, output, output_size)) return -1;
   const int capacity = *output_size;
   BioChain chain = base64Over(BIO_new_mem_buf(input, input_size));

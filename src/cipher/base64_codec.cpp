@@ -64,8 +64,7 @@ char* base64EncodeWith(const Base64Alphabet::Table& base, const char* data, int 
   for (int offset = 0; offset < length; offset += kGroupBytes) {
     const int taken = length - offset < kGroupBytes ? length - offset : kGroupBytes;
     unsigned group = 0;
-    for (int i = 0; i < kGroupBytes; ++i)
-      group = (group << kBitsPerByte) | (i < taken ? bytes[offset + i] : 0u);
+    for (int i = 0; i < kGroupBytes; ++i) group = (group << kBitsPerByte) | (i < taken ? bytes[offset + i] : 0u);
     // taken bytes give taken + 1 digits; the rest of the group is padding.
     for (int i = 0; i < kGroupDigits; ++i) {
       const unsigned digit = (group >> (kGroupBits - kBitsPerDigit * (i + 1))) & kDigitMask;
@@ -83,7 +82,8 @@ char* base64DecodeWith(const Base64Alphabet::Table& base, const char* data, int 
   const int size = decodedCapacity(length, pads);
   *out_len = size;
   const int digits = length - pads;
-  if (data_bytes != nullptr) *data_bytes = static_cast<int>(static_cast<long long>(digits) * kBitsPerDigit / kBitsPerByte);
+  if (data_bytes != nullptr)
+    *data_bytes = static_cast<int>(static_cast<long long>(digits) * kBitsPerDigit / kBitsPerByte);
   auto* out = static_cast<unsigned char*>(std::calloc(static_cast<std::size_t>(size), 1));
   if (out == nullptr) return nullptr;
   int written = 0;
@@ -91,7 +91,8 @@ char* base64DecodeWith(const Base64Alphabet::Table& base, const char* data, int 
     const int taken = digits - offset < kGroupDigits ? digits - offset : kGroupDigits;
     unsigned group = 0;
     for (int i = 0; i < kGroupDigits; ++i)
-      group = (group << kBitsPerDigit) | (i < taken ? static_cast<unsigned>(base64FindPos(base, data[offset + i])) : 0u);
+      group =
+          (group << kBitsPerDigit) | (i < taken ? static_cast<unsigned>(base64FindPos(base, data[offset + i])) : 0u);
     // One character gives one byte, two give two, three or four give three.
     const int emitted = taken < kGroupBytes ? taken : kGroupBytes;
     for (int i = 0; i < emitted && written < size - 1; ++i)
@@ -112,8 +113,7 @@ std::string Base64Codec<Id>::encode(const char* data, int data_len) {
 
 template <Base64TableId Id>
 bool Base64Codec<Id>::decode(const char* b64, char** out_, int& out_len, int* data_bytes) {
-  *out_ = base64DecodeWith(m_base.snapshot(), b64, static_cast<int>(strnlen(b64, INT_MAX)), &out_len,
-                           data_bytes);
+  *out_ = base64DecodeWith(m_base.snapshot(), b64, static_cast<int>(strnlen(b64, INT_MAX)), &out_len, data_bytes);
   return *out_ != nullptr;
 }
 

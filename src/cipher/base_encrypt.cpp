@@ -122,9 +122,8 @@ int encryptStep(ENCRYPT_TYPE type, const unsigned char* key, const unsigned char
                        [&] { return CSm4Encryp().EncrypData(key, input, input_size, output); });
     case ENCRYPT_TYPE_OPESSL_AES_ECB:
     case ENCRYPT_TYPE_OPESSL_AES_CBC:
-      return blockStep(type, key, input_size, output_size, [&] {
-        return CAesEncryp().EncrypData(type, key, kAesKeySize, input, input_size, output);
-      });
+      return blockStep(type, key, input_size, output_size,
+                       [&] { return CAesEncryp().EncrypData(type, key, kAesKeySize, input, input_size, output); });
     case ENCRYPT_TYPE_RSA:
       return CEncryp_RSA().EncrypData(key, input, input_size, output, output_size);
     case ENCRYPT_TYPE_BASE64:
@@ -139,9 +138,8 @@ int encryptStep(ENCRYPT_TYPE type, const unsigned char* key, const unsigned char
       return quonAesEncrypt(key, input, input_size, output, output_size);
     case ENCRYPT_TYPE_OPENSSL_SM4_ECB:
     case ENCRYPT_TYPE_OPENSSL_SM4_CBC:
-      return blockStep(type, key, input_size, output_size, [&] {
-        return COpensslSM4Encryp().EncrypData(type, key, input, input_size, output);
-      });
+      return blockStep(type, key, input_size, output_size,
+                       [&] { return COpensslSM4Encryp().EncrypData(type, key, input, input_size, output); });
     default:
       return 0;
   }
@@ -157,25 +155,22 @@ int decryptStep(ENCRYPT_TYPE type, const unsigned char* key, const unsigned char
                        [&] { return CSm4Encryp().DecrypData(key, input, input_size, output); });
     case ENCRYPT_TYPE_OPESSL_AES_ECB:
     case ENCRYPT_TYPE_OPESSL_AES_CBC:
-      return blockStep(type, key, input_size, output_size, [&] {
-        return CAesEncryp().DecrypData(type, key, kAesKeySize, input, input_size, output);
-      });
+      return blockStep(type, key, input_size, output_size,
+                       [&] { return CAesEncryp().DecrypData(type, key, kAesKeySize, input, input_size, output); });
     case ENCRYPT_TYPE_RSA:
       return CEncryp_RSA().DecrypData(key, input, input_size, output, output_size);
     case ENCRYPT_TYPE_BASE64:
       return CEncryp_BASE64().DecrypData(key, input, input_size, output, output_size);
     case ENCRYPT_TYPE_OPESSL_DES_ECB:
     case ENCRYPT_TYPE_OPESSL_DES_CBC:
-      return blockStep(type, key, input_size, output_size, [&] {
-        return CDesEncryp().DecrypData(type, key, input, input_size, output);
-      });
+      return blockStep(type, key, input_size, output_size,
+                       [&] { return CDesEncryp().DecrypData(type, key, input, input_size, output); });
     case ENCRYPT_TYPE_QUON_AES:
       return quonAesDecrypt(key, input, input_size, output, output_size);
     case ENCRYPT_TYPE_OPENSSL_SM4_ECB:
     case ENCRYPT_TYPE_OPENSSL_SM4_CBC:
-      return blockStep(type, key, input_size, output_size, [&] {
-        return COpensslSM4Encryp().DecrypData(type, key, input, input_size, output);
-      });
+      return blockStep(type, key, input_size, output_size,
+                       [&] { return COpensslSM4Encryp().DecrypData(type, key, input, input_size, output); });
     default:
       return 0;
   }
@@ -218,13 +213,13 @@ int CBaseEncrypt::Decrypt(ENCRYPT_TYPE encrypt_type, unsigned char* key, unsigne
   return decryptStep(encrypt_type, key, input, input_size, output, output_size);
 }
 
-int CBaseEncrypt::EncryptWithBase64(ENCRYPT_TYPE encrypt_type, unsigned char* key, unsigned char* input,
-                                    int input_size, unsigned char* output, int* output_size) {
+int CBaseEncrypt::EncryptWithBase64(ENCRYPT_TYPE encrypt_type, unsigned char* key, unsigned char* input, int input_size,
+                                    unsigned char* output, int* output_size) {
   return encryptWithBase64(encrypt_type, key, input, input_size, output, output_size);
 }
 
-int CBaseEncrypt::DecryptWithBase64(ENCRYPT_TYPE encrypt_type, unsigned char* key, unsigned char* input,
-                                    int input_size, unsigned char* output, int* output_size) {
+int CBaseEncrypt::DecryptWithBase64(ENCRYPT_TYPE encrypt_type, unsigned char* key, unsigned char* input, int input_size,
+                                    unsigned char* output, int* output_size) {
   return decryptWithBase64(encrypt_type, key, input, input_size, output, output_size);
 }
 

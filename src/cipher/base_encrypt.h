@@ -27,11 +27,11 @@ class KORVA_EXPORT CBaseEncrypt {
                      unsigned char* output, int* output_size);
   // Encrypt, then Base64 of its result into output (no NUL). The first step must fit
   // 4096 bytes; a larger input is refused.
-  static int EncryptWithBase64(ENCRYPT_TYPE encrypt_type, unsigned char* key, unsigned char* input,
-                               int input_size, unsigned char* output, int* output_size);
+  static int EncryptWithBase64(ENCRYPT_TYPE encrypt_type, unsigned char* key, unsigned char* input, int input_size,
+                               unsigned char* output, int* output_size);
   // Base64 decoding of input_size characters (at most 4096 bytes are taken), then Decrypt.
-  static int DecryptWithBase64(ENCRYPT_TYPE encrypt_type, unsigned char* key, unsigned char* input,
-                               int input_size, unsigned char* output, int* output_size);
+  static int DecryptWithBase64(ENCRYPT_TYPE encrypt_type, unsigned char* key, unsigned char* input, int input_size,
+                               unsigned char* output, int* output_size);
   static const char* GetCurrentVersion();
 };
 

@@ -19,8 +19,7 @@ constexpr bool fitsReportedSize(long long size) { return size <= INT_MAX; }
 // copy of the last partial block, so no block call reads past input_size. output receives
 // input_size rounded up to whole blocks. crypt may keep state between its two calls (an IV).
 template <typename Crypt>
-void cryptZeroPadded(const unsigned char* input, int input_size, int block_size, unsigned char* output,
-                     Crypt&& crypt) {
+void cryptZeroPadded(const unsigned char* input, int input_size, int block_size, unsigned char* output, Crypt&& crypt) {
   const int whole = input_size / block_size * block_size;
   if (whole > 0) crypt(input, output, whole);
   const int tail = input_size - whole;

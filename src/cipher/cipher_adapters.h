@@ -15,15 +15,15 @@
 // past input_size is read. The adapters keep no state beyond one call.
 namespace korvaEncrypt {
 
-constexpr int RSA_KEY_LEN = 2048;                  // bits
-constexpr int DE_MAX_LEN = RSA_KEY_LEN / 8;        // bytes of one RSA block
+constexpr int RSA_KEY_LEN = 2048;                                // bits
+constexpr int DE_MAX_LEN = RSA_KEY_LEN / 8;                      // bytes of one RSA block
 constexpr int EN_MAX_LEN = DE_MAX_LEN - RSA_PKCS1_PADDING_SIZE;  // largest plain chunk under PKCS#1 v1.5
 constexpr int SM4_ENCRYPT = 1;
 constexpr int SM4_DECRYPT = 0;
 constexpr int SM4_BLOCK_SIZE = 16;
 constexpr int DES_BLOCK_SIZE = 8;
 constexpr int DES_KEY_SIZE = 8;
-constexpr int MD5_HEX_SIZE = 33;                   // 32 hexadecimal digits and a NUL
+constexpr int MD5_HEX_SIZE = 33;  // 32 hexadecimal digits and a NUL
 
 // AES-128/192/256 (key_size 16, 24, 32) in ECB (type 1) or CBC with a zero IV (type 2).
 class CAesEncryp {
@@ -69,8 +69,8 @@ class CEncryp_RSA {
 };
 
 struct sm4_context {
-  int mode;            // SM4_ENCRYPT or SM4_DECRYPT, as last set up
-  uint32_t sk[32];     // round keys, reversed for decryption
+  int mode;         // SM4_ENCRYPT or SM4_DECRYPT, as last set up
+  uint32_t sk[32];  // round keys, reversed for decryption
 };
 
 // Own software SM4 (GB/T 32907) in ECB over the zero-padded input.

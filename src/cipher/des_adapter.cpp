@@ -29,9 +29,7 @@ class DesSchedule {
   DES_key_schedule schedule_{};
 };
 
-bool isDesType(ENCRYPT_TYPE type) {
-  return type == ENCRYPT_TYPE_OPESSL_DES_ECB || type == ENCRYPT_TYPE_OPESSL_DES_CBC;
-}
+bool isDesType(ENCRYPT_TYPE type) { return type == ENCRYPT_TYPE_OPESSL_DES_ECB || type == ENCRYPT_TYPE_OPESSL_DES_CBC; }
 
 int desCryptText(CDesEncryp& des, ENCRYPT_TYPE type, const unsigned char* key, const unsigned char* input,
                  int input_size, unsigned char* output, bool encrypt) {
@@ -60,8 +58,7 @@ int CDesEncryp::CryptWithKey(ENCRYPT_TYPE encrypt_type, const unsigned char (&ke
                       for (int offset = 0; offset < length; offset += DES_BLOCK_SIZE) {
                         DES_cblock block;
                         std::memcpy(block, in + offset, sizeof(block));
-                        DES_ecb_encrypt(&block, reinterpret_cast<DES_cblock*>(out + offset), schedule.get(),
-                                        direction);
+                        DES_ecb_encrypt(&block, reinterpret_cast<DES_cblock*>(out + offset), schedule.get(), direction);
                       }
                     });
   } else if (encrypt_type == ENCRYPT_TYPE_OPESSL_DES_CBC) {

@@ -72,7 +72,8 @@ char* decryptWith(const char* key, const char* in_, char* ret, int* output_size)
 
 std::string padKey(const char* data, int field_len) {
   std::string key(data);
-  if (static_cast<int>(key.size()) < field_len) key.insert(0, static_cast<std::size_t>(field_len) - key.size(), kKeyPadChar);
+  if (static_cast<int>(key.size()) < field_len)
+    key.insert(0, static_cast<std::size_t>(field_len) - key.size(), kKeyPadChar);
   return key;
 }
 

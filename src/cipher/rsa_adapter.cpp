@@ -25,8 +25,8 @@ struct RsaFree {
 using BioPtr = std::unique_ptr<BIO, BioFree>;
 using RsaPtr = std::unique_ptr<RSA, RsaFree>;
 
-bool validArguments(const unsigned char* key, const unsigned char* input, int input_size,
-                    const unsigned char* output, const int* output_size) {
+bool validArguments(const unsigned char* key, const unsigned char* input, int input_size, const unsigned char* output,
+                    const int* output_size) {
   return key != nullptr && input != nullptr && output != nullptr && output_size != nullptr && input_size > 0;
 }
 
@@ -43,8 +43,8 @@ RsaPtr readKey(const std::string& pem, bool isPublic) {
 // Runs one RSA call per chunk of input, appending each result to output; *output_size
 // counts the bytes of the chunks done, also when a chunk fails.
 template <typename ChunkCall>
-int cryptChunks(const unsigned char* input, int input_size, int chunk_size, unsigned char* output,
-                int* output_size, ChunkCall&& call) {
+int cryptChunks(const unsigned char* input, int input_size, int chunk_size, unsigned char* output, int* output_size,
+                ChunkCall&& call) {
   for (int offset = 0; offset < input_size; offset += chunk_size) {
     const int length = input_size - offset < chunk_size ? input_size - offset : chunk_size;
     const int written = call(input + offset, length, output + *output_size);
@@ -73,8 +73,8 @@ void CEncryp_RSA::buildPem(const unsigned char* key, const char* label) {
   m_key = std::string("-----BEGIN ") + label + "-----\n" + lines + "\n-----END " + label + "-----\n";
 }
 
-int CEncryp_RSA::EncrypData(const unsigned char* key, const unsigned char* input, int input_size,
-                            unsigned char* output, int* output_size) {
+int CEncryp_RSA::EncrypData(const unsigned char* key, const unsigned char* input, int input_size, unsigned char* output,
+                            int* output_size) {
   if (!validArguments(key, input, input_size, output, output_size)) return -1;
   *output_size = 0;
   buildPem(key, kPublicLabel);
@@ -86,8 +86,8 @@ int CEncryp_RSA::EncrypData(const unsigned char* key, const unsigned char* input
                      });
 }
 
-int CEncryp_RSA::DecrypData(const unsigned char* key, const unsigned char* input, int input_size,
-                            unsigned char* output, int* output_size) {
+int CEncryp_RSA::DecrypData(const unsigned char* key, const unsigned char* input, int input_size, unsigned char* output,
+                            int* output_size) {
   if (!validArguments(key, input, input_size, output, output_size)) return -1;
   *output_size = 0;
   buildPem(key, kPrivateLabel);

@@ -10,7 +10,7 @@
 // after the first set.
 class CSessionKey {
  public:
-  static constexpr int kKeyLength = 16;     // the key field is left-padded with '0' to this
+  static constexpr int kKeyLength = 16;          // the key field is left-padded with '0' to this
   static constexpr std::size_t kCapacity = 255;  // longer key fields are cut here
   using Buffer = char[kCapacity + 1];
 

@@ -58,12 +58,10 @@ bool isSm4EvpType(ENCRYPT_TYPE type) {
 constexpr unsigned char kZeroIv[SM4_BLOCK_SIZE] = {};
 
 s_encrpt_data requestOf(const unsigned char* key, const unsigned char* input, int input_size) {
-  return s_encrpt_data{input, static_cast<size_t>(input_size), input_size % SM4_BLOCK_SIZE == 0 ? 1 : 0, kZeroIv,
-                       key};
+  return s_encrpt_data{input, static_cast<size_t>(input_size), input_size % SM4_BLOCK_SIZE == 0 ? 1 : 0, kZeroIv, key};
 }
 
-bool validArguments(const unsigned char* key, const unsigned char* input, int input_size,
-                    const unsigned char* output) {
+bool validArguments(const unsigned char* key, const unsigned char* input, int input_size, const unsigned char* output) {
   return key != nullptr && input != nullptr && output != nullptr && input_size > 0;
 }
 

@@ -7,8 +7,7 @@
 namespace {
 
 // Fixed pipelines: nothing probed ever becomes part of a command line.
-constexpr char kCpuCommand[] =
-    "dmidecode -t 4 | grep ID | head  -n 1 | awk -F ':' '{print $2}' | sed s/[[:space:]]//g";
+constexpr char kCpuCommand[] = "dmidecode -t 4 | grep ID | head  -n 1 | awk -F ':' '{print $2}' | sed s/[[:space:]]//g";
 constexpr char kBiosCommand[] =
     "dmidecode -t 1 | grep \"Serial Number\" | awk -F ':' '{print $2}' | sed s/[[:space:]]//g";
 

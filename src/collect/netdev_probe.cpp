@@ -47,9 +47,7 @@ bool recordInterface(CProbeSystem& system, int fd, const ifreq& entry, char* ip,
 
 }  // namespace
 
-int get_netdev(char (*ip)[IP_LEN + 1], char (*mac)[MAC_LEN + 1]) {
-  return get_netdev(ip, mac, CProbeSystem::real());
-}
+int get_netdev(char (*ip)[IP_LEN + 1], char (*mac)[MAC_LEN + 1]) { return get_netdev(ip, mac, CProbeSystem::real()); }
 
 int get_netdev(char (*ip)[IP_LEN + 1], char (*mac)[MAC_LEN + 1], CProbeSystem& system) {
   if (ip == nullptr || mac == nullptr) return probe_failure(EINVAL);

@@ -52,8 +52,8 @@ class CProbeSystem {
   virtual bool closeCommand(const CProbeCommand& command);
 
   virtual bool canRead(const char* path);
-  virtual int openDevice(const char* path);  // read-only
-  virtual int openSocket();                  // IPv4 datagram socket for interface queries
+  virtual int openDevice(const char* path);                            // read-only
+  virtual int openSocket();                                            // IPv4 datagram socket for interface queries
   virtual int control(int fd, unsigned long request, void* argument);  // ioctl
   virtual void closeHandle(int fd);
 

@@ -11,8 +11,8 @@ constexpr char SEPERATOR = '@';
 constexpr char TRANSFERENCE[] = "&at";
 constexpr int TRANSFERENCE_LEN = 3;
 constexpr int TERMINAL_FIELD_COUNT = 10;
-constexpr int TERMINAL_TEXT_MAX_LEN = TIME_LEN + NETDEVICE_COUNT * (IP_LEN + MAC_LEN) + HOST_LEN + OS_VSN_LEN +
-                                      HD_SN_LEN + CPU_SN_LEN + BIOS_SN_LEN;
+constexpr int TERMINAL_TEXT_MAX_LEN =
+    TIME_LEN + NETDEVICE_COUNT * (IP_LEN + MAC_LEN) + HOST_LEN + OS_VSN_LEN + HD_SN_LEN + CPU_SN_LEN + BIOS_SN_LEN;
 constexpr int SERIAL_TERMINAL_MAX_LEN = 1 + TERMINAL_FIELD_COUNT + TRANSFERENCE_LEN * TERMINAL_TEXT_MAX_LEN;
 
 // Status flags of a report.

@@ -38,9 +38,8 @@ int WriteErrorLine(char* buffer, std::size_t size, const ErrorLineFields& f, Ord
 int CErrMsgRsp::FrontRspSpiEx(char* buffer, std::size_t size, int answerId, long reqId, long sessionId,
                               records::LineText account, int errorCode, long localId, long orderId,
                               std::string_view message, records::LineText instrumentId) {
-  return records::WriteErrorLine(buffer, size,
-                                 {answerId, reqId, sessionId, account, errorCode, localId, orderId, message,
-                                  instrumentId});
+  return records::WriteErrorLine(
+      buffer, size, {answerId, reqId, sessionId, account, errorCode, localId, orderId, message, instrumentId});
 }
 
 int CErrMsgRsp::SpiFromFront(KORVASTRADOAPI::KORVAErrorRtnField& data, const char* cmd_buf, int buf_len, int) {

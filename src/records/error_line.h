@@ -63,6 +63,5 @@ class CErrMsgRsp {
                            records::LineText account, int errorCode, long localId, long orderId,
                            std::string_view message, records::LineText instrumentId);
   // 1 with `data` filled when the line is an error line; 0 with `data` untouched.
-  static int SpiFromFront(KORVASTRADOAPI::KORVAErrorRtnField& data, const char* cmd_buf, int buf_len,
-                          int connFrontVer);
+  static int SpiFromFront(KORVASTRADOAPI::KORVAErrorRtnField& data, const char* cmd_buf, int buf_len, int connFrontVer);
 };

@@ -36,8 +36,8 @@ class LineText {
   template <std::size_t N>
   LineText(const char (&member)[N]) : text_(member, strnlen(member, N)) {}  // NOLINT: converts like a text
 
-  template <class Pointer, class = std::enable_if_t<std::is_convertible_v<Pointer, const char*> &&
-                                                    !std::is_array_v<Pointer>>>
+  template <class Pointer,
+            class = std::enable_if_t<std::is_convertible_v<Pointer, const char*> && !std::is_array_v<Pointer>>>
   LineText(const Pointer& text) {  // NOLINT: converts like a text
     const char* chars = text;
     if (chars != nullptr) text_ = chars;

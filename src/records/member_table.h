@@ -85,8 +85,10 @@ struct LoggedMember {
 };
 
 // The row of a member of the record aliased R in scope.
-#define KORVA_LOGGED(member) \
-  records::LoggedMember<R> { #member, records::FormOf<records::MemberTypeOf<&R::member>>::kForm, offsetof(R, member) }
+#define KORVA_LOGGED(member)                                                                     \
+  records::LoggedMember<R> {                                                                     \
+#member, records::FormOf < records::MemberTypeOf < &R::member>> ::kForm, offsetof(R, member) \
+  }
 
 // Offsets rising row by row: the rows follow the declaration order and name no member twice.
 template <class Record, std::size_t N>

@@ -13,6 +13,7 @@ namespace records {
 template <class Record>
 struct RecordLayout;
 
+// clang-format off: one member per line, in declaration order
 template <>
 struct RecordLayout<KORVASTRADOAPI::KORVARspAutoExecAbandField> {
   using R = KORVASTRADOAPI::KORVARspAutoExecAbandField;
@@ -41,11 +42,8 @@ struct RecordLayout<KORVASTRADOAPI::KORVARspOptOffsetField> {
   using R = KORVASTRADOAPI::KORVARspOptOffsetField;
   static constexpr const char* kTypeName = "KORVARspOptOffsetField";
   static constexpr LoggedMember<R> kMembers[] = {
-      KORVA_LOGGED(lRequestID),
-      KORVA_LOGGED(accountID),
-      KORVA_LOGGED(exchangeID),
-      KORVA_LOGGED(instrumentID),
-      KORVA_LOGGED(ifOffset),
+      KORVA_LOGGED(lRequestID),   KORVA_LOGGED(accountID), KORVA_LOGGED(exchangeID),
+      KORVA_LOGGED(instrumentID), KORVA_LOGGED(ifOffset),
   };
 };
 
@@ -54,12 +52,8 @@ struct RecordLayout<KORVASTRADOAPI::KORVARtnOptOffsetField> {
   using R = KORVASTRADOAPI::KORVARtnOptOffsetField;
   static constexpr const char* kTypeName = "KORVARtnOptOffsetField";
   static constexpr LoggedMember<R> kMembers[] = {
-      KORVA_LOGGED(exchangeID),
-      KORVA_LOGGED(accountID),
-      KORVA_LOGGED(instrumentID),
-      KORVA_LOGGED(ifOffset),
-      KORVA_LOGGED(nErrorID),
-      KORVA_LOGGED(statusMsg),
+      KORVA_LOGGED(exchangeID), KORVA_LOGGED(accountID), KORVA_LOGGED(instrumentID),
+      KORVA_LOGGED(ifOffset),   KORVA_LOGGED(nErrorID),  KORVA_LOGGED(statusMsg),
   };
 };
 
@@ -80,11 +74,8 @@ struct RecordLayout<KORVASTRADOAPI::KORVARtnPerformOffsetField> {
   using R = KORVASTRADOAPI::KORVARtnPerformOffsetField;
   static constexpr const char* kTypeName = "KORVARtnPerformOffsetField";
   static constexpr LoggedMember<R> kMembers[] = {
-      KORVA_LOGGED(exchangeID),
-      KORVA_LOGGED(accountID),
-      KORVA_LOGGED(ifOffset),
-      KORVA_LOGGED(nErrorID),
-      KORVA_LOGGED(statusMsg),
+      KORVA_LOGGED(exchangeID), KORVA_LOGGED(accountID), KORVA_LOGGED(ifOffset),
+      KORVA_LOGGED(nErrorID),   KORVA_LOGGED(statusMsg),
   };
 };
 
@@ -93,18 +84,9 @@ struct RecordLayout<KORVASTRADOAPI::KORVARtnCombPosiField> {
   using R = KORVASTRADOAPI::KORVARtnCombPosiField;
   static constexpr const char* kTypeName = "KORVARtnCombPosiField";
   static constexpr LoggedMember<R> kMembers[] = {
-      KORVA_LOGGED(localOrderID),
-      KORVA_LOGGED(orderID),
-      KORVA_LOGGED(sessionID),
-      KORVA_LOGGED(orderStatus),
-      KORVA_LOGGED(exchangeID),
-      KORVA_LOGGED(accountID),
-      KORVA_LOGGED(comInstrumentID),
-      KORVA_LOGGED(comSpeculator),
-      KORVA_LOGGED(comStatus),
-      KORVA_LOGGED(comAmount),
-      KORVA_LOGGED(errorID),
-      KORVA_LOGGED(statusMsg),
+      KORVA_LOGGED(localOrderID), KORVA_LOGGED(orderID),   KORVA_LOGGED(sessionID),       KORVA_LOGGED(orderStatus),
+      KORVA_LOGGED(exchangeID),   KORVA_LOGGED(accountID), KORVA_LOGGED(comInstrumentID), KORVA_LOGGED(comSpeculator),
+      KORVA_LOGGED(comStatus),    KORVA_LOGGED(comAmount), KORVA_LOGGED(errorID),         KORVA_LOGGED(statusMsg),
   };
 };
 
@@ -113,17 +95,9 @@ struct RecordLayout<KORVASTRADOAPI::KORVARspCombPosiField> {
   using R = KORVASTRADOAPI::KORVARspCombPosiField;
   static constexpr const char* kTypeName = "KORVARspCombPosiField";
   static constexpr LoggedMember<R> kMembers[] = {
-      KORVA_LOGGED(lRequestID),
-      KORVA_LOGGED(localOrderID),
-      KORVA_LOGGED(orderID),
-      KORVA_LOGGED(sessionID),
-      KORVA_LOGGED(orderStatus),
-      KORVA_LOGGED(exchangeID),
-      KORVA_LOGGED(accountID),
-      KORVA_LOGGED(comInstrumentID),
-      KORVA_LOGGED(comSpeculator),
-      KORVA_LOGGED(comStatus),
-      KORVA_LOGGED(comAmount),
+      KORVA_LOGGED(lRequestID),    KORVA_LOGGED(localOrderID), KORVA_LOGGED(orderID),   KORVA_LOGGED(sessionID),
+      KORVA_LOGGED(orderStatus),   KORVA_LOGGED(exchangeID),   KORVA_LOGGED(accountID), KORVA_LOGGED(comInstrumentID),
+      KORVA_LOGGED(comSpeculator), KORVA_LOGGED(comStatus),    KORVA_LOGGED(comAmount),
   };
 };
 
@@ -132,13 +106,8 @@ struct RecordLayout<KORVASTRADOAPI::KORVARspCombInstrumentField> {
   using R = KORVASTRADOAPI::KORVARspCombInstrumentField;
   static constexpr const char* kTypeName = "KORVARspCombInstrumentField";
   static constexpr LoggedMember<R> kMembers[] = {
-      KORVA_LOGGED(lRequestID),
-      KORVA_LOGGED(accountID),
-      KORVA_LOGGED(exchangeID),
-      KORVA_LOGGED(comInstrumentID),
-      KORVA_LOGGED(strategyType),
-      KORVA_LOGGED(priority),
-      KORVA_LOGGED(comSpeculator),
+      KORVA_LOGGED(lRequestID),   KORVA_LOGGED(accountID), KORVA_LOGGED(exchangeID),    KORVA_LOGGED(comInstrumentID),
+      KORVA_LOGGED(strategyType), KORVA_LOGGED(priority),  KORVA_LOGGED(comSpeculator),
   };
 };
 
@@ -147,13 +116,8 @@ struct RecordLayout<KORVASTRADOAPI::KORVARspCombPositionField> {
   using R = KORVASTRADOAPI::KORVARspCombPositionField;
   static constexpr const char* kTypeName = "KORVARspCombPositionField";
   static constexpr LoggedMember<R> kMembers[] = {
-      KORVA_LOGGED(lRequestID),
-      KORVA_LOGGED(accountID),
-      KORVA_LOGGED(comAmount),
-      KORVA_LOGGED(exchangeID),
-      KORVA_LOGGED(comInstrumentID),
-      KORVA_LOGGED(comSpeculator),
-      KORVA_LOGGED(margin),
+      KORVA_LOGGED(lRequestID),      KORVA_LOGGED(accountID),     KORVA_LOGGED(comAmount), KORVA_LOGGED(exchangeID),
+      KORVA_LOGGED(comInstrumentID), KORVA_LOGGED(comSpeculator), KORVA_LOGGED(margin),
   };
 };
 
@@ -162,18 +126,9 @@ struct RecordLayout<KORVASTRADOAPI::KORVAUserLoginInfoRtnField> {
   using R = KORVASTRADOAPI::KORVAUserLoginInfoRtnField;
   static constexpr const char* kTypeName = "KORVAUserLoginInfoRtnField";
   static constexpr LoggedMember<R> kMembers[] = {
-      KORVA_LOGGED(lRequestID),
-      KORVA_LOGGED(accountID),
-      KORVA_LOGGED(loginResult),
-      KORVA_LOGGED(initLocalOrderID),
-      KORVA_LOGGED(sessionID),
-      KORVA_LOGGED(nErrorID),
-      KORVA_LOGGED(errorMsg),
-      KORVA_LOGGED(tradingDay),
-      KORVA_LOGGED(DCEtime),
-      KORVA_LOGGED(SHFETime),
-      KORVA_LOGGED(CFFEXTime),
-      KORVA_LOGGED(CZCETime),
+      KORVA_LOGGED(lRequestID), KORVA_LOGGED(accountID), KORVA_LOGGED(loginResult), KORVA_LOGGED(initLocalOrderID),
+      KORVA_LOGGED(sessionID),  KORVA_LOGGED(nErrorID),  KORVA_LOGGED(errorMsg),    KORVA_LOGGED(tradingDay),
+      KORVA_LOGGED(DCEtime),    KORVA_LOGGED(SHFETime),  KORVA_LOGGED(CFFEXTime),   KORVA_LOGGED(CZCETime),
       KORVA_LOGGED(INETime),
   };
 };
@@ -183,14 +138,8 @@ struct RecordLayout<KORVASTRADOAPI::KORVAErrorRtnField> {
   using R = KORVASTRADOAPI::KORVAErrorRtnField;
   static constexpr const char* kTypeName = "KORVAErrorRtnField";
   static constexpr LoggedMember<R> kMembers[] = {
-      KORVA_LOGGED(requestID),
-      KORVA_LOGGED(sessionID),
-      KORVA_LOGGED(accountID),
-      KORVA_LOGGED(nErrorID),
-      KORVA_LOGGED(qdoOrderID),
-      KORVA_LOGGED(localOrderID),
-      KORVA_LOGGED(errorMsg),
-      KORVA_LOGGED(instrumentID),
+      KORVA_LOGGED(requestID),  KORVA_LOGGED(sessionID),    KORVA_LOGGED(accountID), KORVA_LOGGED(nErrorID),
+      KORVA_LOGGED(qdoOrderID), KORVA_LOGGED(localOrderID), KORVA_LOGGED(errorMsg),  KORVA_LOGGED(instrumentID),
   };
 };
 
@@ -199,12 +148,8 @@ struct RecordLayout<KORVASTRADOAPI::KORVAUserLoginField> {
   using R = KORVASTRADOAPI::KORVAUserLoginField;
   static constexpr const char* kTypeName = "KORVAUserLoginField";
   static constexpr LoggedMember<R> kMembers[] = {
-      KORVA_LOGGED(lRequestID),
-      KORVA_LOGGED(accountID),
-      KORVA_LOGGED(passwd),
-      KORVA_LOGGED(companyID),
-      KORVA_LOGGED(appID),
-      KORVA_LOGGED(authCode),
+      KORVA_LOGGED(lRequestID), KORVA_LOGGED(accountID), KORVA_LOGGED(passwd),
+      KORVA_LOGGED(companyID),  KORVA_LOGGED(appID),     KORVA_LOGGED(authCode),
   };
 };
 
@@ -213,15 +158,9 @@ struct RecordLayout<KORVASTRADOAPI::KORVACancelOrderField> {
   using R = KORVASTRADOAPI::KORVACancelOrderField;
   static constexpr const char* kTypeName = "KORVACancelOrderField";
   static constexpr LoggedMember<R> kMembers[] = {
-      KORVA_LOGGED(accountID),
-      KORVA_LOGGED(qdoOrderID),
-      KORVA_LOGGED(localOrderID),
-      KORVA_LOGGED(instrumentID),
-      KORVA_LOGGED(lRequestID),
-      KORVA_LOGGED(sessionID),
-      KORVA_LOGGED(exchangeID),
-      KORVA_LOGGED(OrderSysID),
-      KORVA_LOGGED(buySellType),
+      KORVA_LOGGED(accountID),    KORVA_LOGGED(qdoOrderID), KORVA_LOGGED(localOrderID),
+      KORVA_LOGGED(instrumentID), KORVA_LOGGED(lRequestID), KORVA_LOGGED(sessionID),
+      KORVA_LOGGED(exchangeID),   KORVA_LOGGED(OrderSysID), KORVA_LOGGED(buySellType),
   };
 };
 
@@ -230,23 +169,12 @@ struct RecordLayout<KORVASTRADOAPI::KORVAInsertOrderField> {
   using R = KORVASTRADOAPI::KORVAInsertOrderField;
   static constexpr const char* kTypeName = "KORVAInsertOrderField";
   static constexpr LoggedMember<R> kMembers[] = {
-      KORVA_LOGGED(accountID),
-      KORVA_LOGGED(localOrderID),
-      KORVA_LOGGED(instrumentID),
-      KORVA_LOGGED(insertPrice),
-      KORVA_LOGGED(orderAmount),
-      KORVA_LOGGED(buySellType),
-      KORVA_LOGGED(openCloseType),
-      KORVA_LOGGED(speculator),
-      KORVA_LOGGED(insertType),
-      KORVA_LOGGED(orderType),
-      KORVA_LOGGED(orderProperty),
-      KORVA_LOGGED(instrumentType),
-      KORVA_LOGGED(minMatchAmount),
-      KORVA_LOGGED(reservedType2),
-      KORVA_LOGGED(lRequestID),
-      KORVA_LOGGED(customCategory),
-      KORVA_LOGGED(profitLossPrice),
+      KORVA_LOGGED(accountID),      KORVA_LOGGED(localOrderID),    KORVA_LOGGED(instrumentID),
+      KORVA_LOGGED(insertPrice),    KORVA_LOGGED(orderAmount),     KORVA_LOGGED(buySellType),
+      KORVA_LOGGED(openCloseType),  KORVA_LOGGED(speculator),      KORVA_LOGGED(insertType),
+      KORVA_LOGGED(orderType),      KORVA_LOGGED(orderProperty),   KORVA_LOGGED(instrumentType),
+      KORVA_LOGGED(minMatchAmount), KORVA_LOGGED(reservedType2),   KORVA_LOGGED(lRequestID),
+      KORVA_LOGGED(customCategory), KORVA_LOGGED(profitLossPrice),
   };
 };
 
@@ -255,23 +183,12 @@ struct RecordLayout<KORVASTRADOAPI::KORVAQuoteInsertField> {
   using R = KORVASTRADOAPI::KORVAQuoteInsertField;
   static constexpr const char* kTypeName = "KORVAQuoteInsertField";
   static constexpr LoggedMember<R> kMembers[] = {
-      KORVA_LOGGED(accountID),
-      KORVA_LOGGED(lRequestID),
-      KORVA_LOGGED(localOrderID),
-      KORVA_LOGGED(insertType),
-      KORVA_LOGGED(instrumentID),
-      KORVA_LOGGED(quoteID),
-      KORVA_LOGGED(instrumentType),
-      KORVA_LOGGED(bOrderAmount),
-      KORVA_LOGGED(sOrderAmount),
-      KORVA_LOGGED(bInsertPrice),
-      KORVA_LOGGED(sInsertPrice),
-      KORVA_LOGGED(bOpenCloseType),
-      KORVA_LOGGED(sOpenCloseType),
-      KORVA_LOGGED(bSpeculator),
-      KORVA_LOGGED(sSpeculator),
-      KORVA_LOGGED(stayTime),
-      KORVA_LOGGED(customCategory),
+      KORVA_LOGGED(accountID),      KORVA_LOGGED(lRequestID),     KORVA_LOGGED(localOrderID),
+      KORVA_LOGGED(insertType),     KORVA_LOGGED(instrumentID),   KORVA_LOGGED(quoteID),
+      KORVA_LOGGED(instrumentType), KORVA_LOGGED(bOrderAmount),   KORVA_LOGGED(sOrderAmount),
+      KORVA_LOGGED(bInsertPrice),   KORVA_LOGGED(sInsertPrice),   KORVA_LOGGED(bOpenCloseType),
+      KORVA_LOGGED(sOpenCloseType), KORVA_LOGGED(bSpeculator),    KORVA_LOGGED(sSpeculator),
+      KORVA_LOGGED(stayTime),       KORVA_LOGGED(customCategory),
   };
 };
 
@@ -280,27 +197,13 @@ struct RecordLayout<KORVASTRADOAPI::KORVAPricesTriggerField> {
   using R = KORVASTRADOAPI::KORVAPricesTriggerField;
   static constexpr const char* kTypeName = "KORVAPricesTriggerField";
   static constexpr LoggedMember<R> kMembers[] = {
-      KORVA_LOGGED(accountID),
-      KORVA_LOGGED(localOrderID),
-      KORVA_LOGGED(instrumentID),
-      KORVA_LOGGED(insertPrice),
-      KORVA_LOGGED(orderAmount),
-      KORVA_LOGGED(speculator),
-      KORVA_LOGGED(extOrderPriceType),
-      KORVA_LOGGED(buySellType),
-      KORVA_LOGGED(openCloseType),
-      KORVA_LOGGED(lRequestID),
-      KORVA_LOGGED(compareFlag),
-      KORVA_LOGGED(comparePrice),
-      KORVA_LOGGED(priceReference),
-      KORVA_LOGGED(breakDownTimes),
-      KORVA_LOGGED(validate),
-      KORVA_LOGGED(frozenType),
-      KORVA_LOGGED(instrumentType),
-      KORVA_LOGGED(limitAmount),
-      KORVA_LOGGED(qtyCmpFlag),
-      KORVA_LOGGED(triggerType),
-      KORVA_LOGGED(breakDownType),
+      KORVA_LOGGED(accountID),         KORVA_LOGGED(localOrderID),   KORVA_LOGGED(instrumentID),
+      KORVA_LOGGED(insertPrice),       KORVA_LOGGED(orderAmount),    KORVA_LOGGED(speculator),
+      KORVA_LOGGED(extOrderPriceType), KORVA_LOGGED(buySellType),    KORVA_LOGGED(openCloseType),
+      KORVA_LOGGED(lRequestID),        KORVA_LOGGED(compareFlag),    KORVA_LOGGED(comparePrice),
+      KORVA_LOGGED(priceReference),    KORVA_LOGGED(breakDownTimes), KORVA_LOGGED(validate),
+      KORVA_LOGGED(frozenType),        KORVA_LOGGED(instrumentType), KORVA_LOGGED(limitAmount),
+      KORVA_LOGGED(qtyCmpFlag),        KORVA_LOGGED(triggerType),    KORVA_LOGGED(breakDownType),
   };
 };
 
@@ -309,35 +212,16 @@ struct RecordLayout<KORVASTRADOAPI::KORVAPricesTriggerRtnField> {
   using R = KORVASTRADOAPI::KORVAPricesTriggerRtnField;
   static constexpr const char* kTypeName = "KORVAPricesTriggerRtnField";
   static constexpr LoggedMember<R> kMembers[] = {
-      KORVA_LOGGED(accountID),
-      KORVA_LOGGED(localOrderID),
-      KORVA_LOGGED(instrumentID),
-      KORVA_LOGGED(insertPrice),
-      KORVA_LOGGED(orderAmount),
-      KORVA_LOGGED(speculator),
-      KORVA_LOGGED(extOrderPriceType),
-      KORVA_LOGGED(buySellType),
-      KORVA_LOGGED(openCloseType),
-      KORVA_LOGGED(compareFlag),
-      KORVA_LOGGED(comparePrice),
-      KORVA_LOGGED(priceReference),
-      KORVA_LOGGED(breakDownTimes),
-      KORVA_LOGGED(modifiedtime),
-      KORVA_LOGGED(commTime),
-      KORVA_LOGGED(qdoOrderID),
-      KORVA_LOGGED(canceledTime),
-      KORVA_LOGGED(frozentype),
-      KORVA_LOGGED(extQdoOrderID),
-      KORVA_LOGGED(frozenMargin),
-      KORVA_LOGGED(frozenAmount),
-      KORVA_LOGGED(orderStatus),
-      KORVA_LOGGED(sessionID),
-      KORVA_LOGGED(statusMsg),
-      KORVA_LOGGED(limitAmount),
-      KORVA_LOGGED(qtyCmpFlag),
-      KORVA_LOGGED(triggerType),
-      KORVA_LOGGED(breakDownType),
-      KORVA_LOGGED(orderTriggerStatus),
+      KORVA_LOGGED(accountID),         KORVA_LOGGED(localOrderID),       KORVA_LOGGED(instrumentID),
+      KORVA_LOGGED(insertPrice),       KORVA_LOGGED(orderAmount),        KORVA_LOGGED(speculator),
+      KORVA_LOGGED(extOrderPriceType), KORVA_LOGGED(buySellType),        KORVA_LOGGED(openCloseType),
+      KORVA_LOGGED(compareFlag),       KORVA_LOGGED(comparePrice),       KORVA_LOGGED(priceReference),
+      KORVA_LOGGED(breakDownTimes),    KORVA_LOGGED(modifiedtime),       KORVA_LOGGED(commTime),
+      KORVA_LOGGED(qdoOrderID),        KORVA_LOGGED(canceledTime),       KORVA_LOGGED(frozentype),
+      KORVA_LOGGED(extQdoOrderID),     KORVA_LOGGED(frozenMargin),       KORVA_LOGGED(frozenAmount),
+      KORVA_LOGGED(orderStatus),       KORVA_LOGGED(sessionID),          KORVA_LOGGED(statusMsg),
+      KORVA_LOGGED(limitAmount),       KORVA_LOGGED(qtyCmpFlag),         KORVA_LOGGED(triggerType),
+      KORVA_LOGGED(breakDownType),     KORVA_LOGGED(orderTriggerStatus),
   };
 };
 
@@ -346,14 +230,8 @@ struct RecordLayout<KORVASTRADOAPI::KORVAExtOrderRspDataField> {
   using R = KORVASTRADOAPI::KORVAExtOrderRspDataField;
   static constexpr const char* kTypeName = "KORVAExtOrderRspDataField";
   static constexpr LoggedMember<R> kMembers[] = {
-      KORVA_LOGGED(localOrderID),
-      KORVA_LOGGED(qdoOrderID),
-      KORVA_LOGGED(extQdoOrderID),
-      KORVA_LOGGED(orderStatus),
-      KORVA_LOGGED(lRequestID),
-      KORVA_LOGGED(frozenMargin),
-      KORVA_LOGGED(extOrderType),
-      KORVA_LOGGED(accountID),
+      KORVA_LOGGED(localOrderID), KORVA_LOGGED(qdoOrderID),   KORVA_LOGGED(extQdoOrderID), KORVA_LOGGED(orderStatus),
+      KORVA_LOGGED(lRequestID),   KORVA_LOGGED(frozenMargin), KORVA_LOGGED(extOrderType),  KORVA_LOGGED(accountID),
   };
 };
 
@@ -362,50 +240,21 @@ struct RecordLayout<KORVASTRADOAPI::KORVADepthMarketDataField> {
   using R = KORVASTRADOAPI::KORVADepthMarketDataField;
   static constexpr const char* kTypeName = "KORVADepthMarketDataField";
   static constexpr LoggedMember<R> kMembers[] = {
-      KORVA_LOGGED(tradingDay),
-      KORVA_LOGGED(instrumentID),
-      KORVA_LOGGED(exchangeID),
-      KORVA_LOGGED(exchangeInstID),
-      KORVA_LOGGED(lastPrice),
-      KORVA_LOGGED(preSettlementPrice),
-      KORVA_LOGGED(preClosePrice),
-      KORVA_LOGGED(preOpenInterest),
-      KORVA_LOGGED(openPrice),
-      KORVA_LOGGED(highestPrice),
-      KORVA_LOGGED(lowestPrice),
-      KORVA_LOGGED(Volume),
-      KORVA_LOGGED(turnover),
-      KORVA_LOGGED(openInterest),
-      KORVA_LOGGED(closePrice),
-      KORVA_LOGGED(settlementPrice),
-      KORVA_LOGGED(upperLimitPrice),
-      KORVA_LOGGED(lowerLimitPrice),
-      KORVA_LOGGED(preDelta),
-      KORVA_LOGGED(currDelta),
-      KORVA_LOGGED(UpdateTime),
-      KORVA_LOGGED(UpdateMillisec),
-      KORVA_LOGGED(BidPrice1),
-      KORVA_LOGGED(BidVolume1),
-      KORVA_LOGGED(AskPrice1),
-      KORVA_LOGGED(AskVolume1),
-      KORVA_LOGGED(BidPrice2),
-      KORVA_LOGGED(BidVolume2),
-      KORVA_LOGGED(AskPrice2),
-      KORVA_LOGGED(AskVolume2),
-      KORVA_LOGGED(BidPrice3),
-      KORVA_LOGGED(BidVolume3),
-      KORVA_LOGGED(AskPrice3),
-      KORVA_LOGGED(AskVolume3),
-      KORVA_LOGGED(BidPrice4),
-      KORVA_LOGGED(BidVolume4),
-      KORVA_LOGGED(AskPrice4),
-      KORVA_LOGGED(AskVolume4),
-      KORVA_LOGGED(BidPrice5),
-      KORVA_LOGGED(BidVolume5),
-      KORVA_LOGGED(AskPrice5),
-      KORVA_LOGGED(AskVolume5),
-      KORVA_LOGGED(AveragePrice),
-      KORVA_LOGGED(StradoTime),
+      KORVA_LOGGED(tradingDay),      KORVA_LOGGED(instrumentID),    KORVA_LOGGED(exchangeID),
+      KORVA_LOGGED(exchangeInstID),  KORVA_LOGGED(lastPrice),       KORVA_LOGGED(preSettlementPrice),
+      KORVA_LOGGED(preClosePrice),   KORVA_LOGGED(preOpenInterest), KORVA_LOGGED(openPrice),
+      KORVA_LOGGED(highestPrice),    KORVA_LOGGED(lowestPrice),     KORVA_LOGGED(Volume),
+      KORVA_LOGGED(turnover),        KORVA_LOGGED(openInterest),    KORVA_LOGGED(closePrice),
+      KORVA_LOGGED(settlementPrice), KORVA_LOGGED(upperLimitPrice), KORVA_LOGGED(lowerLimitPrice),
+      KORVA_LOGGED(preDelta),        KORVA_LOGGED(currDelta),       KORVA_LOGGED(UpdateTime),
+      KORVA_LOGGED(UpdateMillisec),  KORVA_LOGGED(BidPrice1),       KORVA_LOGGED(BidVolume1),
+      KORVA_LOGGED(AskPrice1),       KORVA_LOGGED(AskVolume1),      KORVA_LOGGED(BidPrice2),
+      KORVA_LOGGED(BidVolume2),      KORVA_LOGGED(AskPrice2),       KORVA_LOGGED(AskVolume2),
+      KORVA_LOGGED(BidPrice3),       KORVA_LOGGED(BidVolume3),      KORVA_LOGGED(AskPrice3),
+      KORVA_LOGGED(AskVolume3),      KORVA_LOGGED(BidPrice4),       KORVA_LOGGED(BidVolume4),
+      KORVA_LOGGED(AskPrice4),       KORVA_LOGGED(AskVolume4),      KORVA_LOGGED(BidPrice5),
+      KORVA_LOGGED(BidVolume5),      KORVA_LOGGED(AskPrice5),       KORVA_LOGGED(AskVolume5),
+      KORVA_LOGGED(AveragePrice),    KORVA_LOGGED(StradoTime),
   };
 };
 
@@ -414,11 +263,8 @@ struct RecordLayout<KORVASTRADOAPI::KORVAExchangeStatusRtnField> {
   using R = KORVASTRADOAPI::KORVAExchangeStatusRtnField;
   static constexpr const char* kTypeName = "KORVAExchangeStatusRtnField";
   static constexpr LoggedMember<R> kMembers[] = {
-      KORVA_LOGGED(exchangeID),
-      KORVA_LOGGED(instrumentID),
-      KORVA_LOGGED(exchangeStatus),
-      KORVA_LOGGED(enterTime),
-      KORVA_LOGGED(enterReason),
+      KORVA_LOGGED(exchangeID), KORVA_LOGGED(instrumentID), KORVA_LOGGED(exchangeStatus),
+      KORVA_LOGGED(enterTime),  KORVA_LOGGED(enterReason),
   };
 };
 
@@ -462,30 +308,14 @@ struct RecordLayout<KORVASTRADOAPI::KORVACapitalInfoRtnField> {
   using R = KORVASTRADOAPI::KORVACapitalInfoRtnField;
   static constexpr const char* kTypeName = "KORVACapitalInfoRtnField";
   static constexpr LoggedMember<R> kMembers[] = {
-      KORVA_LOGGED(requestID),
-      KORVA_LOGGED(accountID),
-      KORVA_LOGGED(preEquity),
-      KORVA_LOGGED(todayEquity),
-      KORVA_LOGGED(closeProfitLoss),
-      KORVA_LOGGED(positionProfitLoss),
-      KORVA_LOGGED(frozenMargin),
-      KORVA_LOGGED(margin),
-      KORVA_LOGGED(fee),
-      KORVA_LOGGED(available),
-      KORVA_LOGGED(withdraw),
-      KORVA_LOGGED(riskDegree),
-      KORVA_LOGGED(todayPremiumIncome),
-      KORVA_LOGGED(todayPremiumPay),
-      KORVA_LOGGED(yesterdayPremium),
-      KORVA_LOGGED(optMarketValue),
-      KORVA_LOGGED(floatProfitLoss),
-      KORVA_LOGGED(totFundOut),
-      KORVA_LOGGED(totFundIn),
-      KORVA_LOGGED(currencyID),
-      KORVA_LOGGED(mortgage),
-      KORVA_LOGGED(fundMortgageIn),
-      KORVA_LOGGED(fundMortgageOut),
-      KORVA_LOGGED(fundMortgageAvailable),
+      KORVA_LOGGED(requestID),          KORVA_LOGGED(accountID),       KORVA_LOGGED(preEquity),
+      KORVA_LOGGED(todayEquity),        KORVA_LOGGED(closeProfitLoss), KORVA_LOGGED(positionProfitLoss),
+      KORVA_LOGGED(frozenMargin),       KORVA_LOGGED(margin),          KORVA_LOGGED(fee),
+      KORVA_LOGGED(available),          KORVA_LOGGED(withdraw),        KORVA_LOGGED(riskDegree),
+      KORVA_LOGGED(todayPremiumIncome), KORVA_LOGGED(todayPremiumPay), KORVA_LOGGED(yesterdayPremium),
+      KORVA_LOGGED(optMarketValue),     KORVA_LOGGED(floatProfitLoss), KORVA_LOGGED(totFundOut),
+      KORVA_LOGGED(totFundIn),          KORVA_LOGGED(currencyID),      KORVA_LOGGED(mortgage),
+      KORVA_LOGGED(fundMortgageIn),     KORVA_LOGGED(fundMortgageOut), KORVA_LOGGED(fundMortgageAvailable),
   };
 };
 
@@ -494,18 +324,9 @@ struct RecordLayout<KORVASTRADOAPI::KORVAQuoteRspField> {
   using R = KORVASTRADOAPI::KORVAQuoteRspField;
   static constexpr const char* kTypeName = "KORVAQuoteRspField";
   static constexpr LoggedMember<R> kMembers[] = {
-      KORVA_LOGGED(localOrderID),
-      KORVA_LOGGED(qdoOrderID),
-      KORVA_LOGGED(lRequestID),
-      KORVA_LOGGED(fee),
-      KORVA_LOGGED(margin),
-      KORVA_LOGGED(orderTime),
-      KORVA_LOGGED(orderStatus),
-      KORVA_LOGGED(customCategory),
-      KORVA_LOGGED(instrumentID),
-      KORVA_LOGGED(accountID),
-      KORVA_LOGGED(quoteID),
-      KORVA_LOGGED(sessionID),
+      KORVA_LOGGED(localOrderID), KORVA_LOGGED(qdoOrderID), KORVA_LOGGED(lRequestID),  KORVA_LOGGED(fee),
+      KORVA_LOGGED(margin),       KORVA_LOGGED(orderTime),  KORVA_LOGGED(orderStatus), KORVA_LOGGED(customCategory),
+      KORVA_LOGGED(instrumentID), KORVA_LOGGED(accountID),  KORVA_LOGGED(quoteID),     KORVA_LOGGED(sessionID),
       KORVA_LOGGED(clientID),
   };
 };
@@ -587,27 +408,13 @@ struct RecordLayout<KORVASTRADOAPI::KORVAQuoteCanceledRtnField> {
   using R = KORVASTRADOAPI::KORVAQuoteCanceledRtnField;
   static constexpr const char* kTypeName = "KORVAQuoteCanceledRtnField";
   static constexpr LoggedMember<R> kMembers[] = {
-      KORVA_LOGGED(exchangeID),
-      KORVA_LOGGED(clientID),
-      KORVA_LOGGED(orderSysID),
-      KORVA_LOGGED(instrumentID),
-      KORVA_LOGGED(localOrderID),
-      KORVA_LOGGED(seatCode),
-      KORVA_LOGGED(bOpenCloseType),
-      KORVA_LOGGED(sOpenCloseType),
-      KORVA_LOGGED(speculator),
-      KORVA_LOGGED(qdoOrderID),
-      KORVA_LOGGED(accountID),
-      KORVA_LOGGED(entrusTeller),
-      KORVA_LOGGED(orderStatus),
-      KORVA_LOGGED(cancelAmount),
-      KORVA_LOGGED(fee),
-      KORVA_LOGGED(margin),
-      KORVA_LOGGED(sessionID),
-      KORVA_LOGGED(buySellType),
-      KORVA_LOGGED(quoteID),
-      KORVA_LOGGED(canceledTime),
-      KORVA_LOGGED(customCategory),
+      KORVA_LOGGED(exchangeID),     KORVA_LOGGED(clientID),       KORVA_LOGGED(orderSysID),
+      KORVA_LOGGED(instrumentID),   KORVA_LOGGED(localOrderID),   KORVA_LOGGED(seatCode),
+      KORVA_LOGGED(bOpenCloseType), KORVA_LOGGED(sOpenCloseType), KORVA_LOGGED(speculator),
+      KORVA_LOGGED(qdoOrderID),     KORVA_LOGGED(accountID),      KORVA_LOGGED(entrusTeller),
+      KORVA_LOGGED(orderStatus),    KORVA_LOGGED(cancelAmount),   KORVA_LOGGED(fee),
+      KORVA_LOGGED(margin),         KORVA_LOGGED(sessionID),      KORVA_LOGGED(buySellType),
+      KORVA_LOGGED(quoteID),        KORVA_LOGGED(canceledTime),   KORVA_LOGGED(customCategory),
   };
 };
 
@@ -616,30 +423,14 @@ struct RecordLayout<KORVASTRADOAPI::KORVAQuoteRtnField> {
   using R = KORVASTRADOAPI::KORVAQuoteRtnField;
   static constexpr const char* kTypeName = "KORVAQuoteRtnField";
   static constexpr LoggedMember<R> kMembers[] = {
-      KORVA_LOGGED(exchangeID),
-      KORVA_LOGGED(clientID),
-      KORVA_LOGGED(orderSysID),
-      KORVA_LOGGED(bOrderSysID),
-      KORVA_LOGGED(sOrderSysID),
-      KORVA_LOGGED(instrumentID),
-      KORVA_LOGGED(localOrderID),
-      KORVA_LOGGED(seatCode),
-      KORVA_LOGGED(bOpenCloseType),
-      KORVA_LOGGED(sOpenCloseType),
-      KORVA_LOGGED(speculator),
-      KORVA_LOGGED(bOrderAmount),
-      KORVA_LOGGED(sOrderAmount),
-      KORVA_LOGGED(bInsertPrice),
-      KORVA_LOGGED(sInsertPrice),
-      KORVA_LOGGED(qdoOrderID),
-      KORVA_LOGGED(accountID),
-      KORVA_LOGGED(instrumentType),
-      KORVA_LOGGED(suspendTime),
-      KORVA_LOGGED(entrusTeller),
-      KORVA_LOGGED(orderStatus),
-      KORVA_LOGGED(sessionID),
-      KORVA_LOGGED(quoteID),
-      KORVA_LOGGED(errorMsg),
+      KORVA_LOGGED(exchangeID),     KORVA_LOGGED(clientID),     KORVA_LOGGED(orderSysID),
+      KORVA_LOGGED(bOrderSysID),    KORVA_LOGGED(sOrderSysID),  KORVA_LOGGED(instrumentID),
+      KORVA_LOGGED(localOrderID),   KORVA_LOGGED(seatCode),     KORVA_LOGGED(bOpenCloseType),
+      KORVA_LOGGED(sOpenCloseType), KORVA_LOGGED(speculator),   KORVA_LOGGED(bOrderAmount),
+      KORVA_LOGGED(sOrderAmount),   KORVA_LOGGED(bInsertPrice), KORVA_LOGGED(sInsertPrice),
+      KORVA_LOGGED(qdoOrderID),     KORVA_LOGGED(accountID),    KORVA_LOGGED(instrumentType),
+      KORVA_LOGGED(suspendTime),    KORVA_LOGGED(entrusTeller), KORVA_LOGGED(orderStatus),
+      KORVA_LOGGED(sessionID),      KORVA_LOGGED(quoteID),      KORVA_LOGGED(errorMsg),
       KORVA_LOGGED(customCategory),
   };
 };
@@ -649,36 +440,16 @@ struct RecordLayout<KORVASTRADOAPI::KORVAMatchRtnField> {
   using R = KORVASTRADOAPI::KORVAMatchRtnField;
   static constexpr const char* kTypeName = "KORVAMatchRtnField";
   static constexpr LoggedMember<R> kMembers[] = {
-      KORVA_LOGGED(localOrderID),
-      KORVA_LOGGED(OrderSysID),
-      KORVA_LOGGED(matchID),
-      KORVA_LOGGED(instrumentID),
-      KORVA_LOGGED(buySellType),
-      KORVA_LOGGED(openCloseType),
-      KORVA_LOGGED(matchedPrice),
-      KORVA_LOGGED(orderAmount),
-      KORVA_LOGGED(matchedAmount),
-      KORVA_LOGGED(matchedTime),
-      KORVA_LOGGED(insertPrice),
-      KORVA_LOGGED(qdoOrderID),
-      KORVA_LOGGED(matchType),
-      KORVA_LOGGED(speculator),
-      KORVA_LOGGED(exchangeID),
-      KORVA_LOGGED(fee),
-      KORVA_LOGGED(sessionID),
-      KORVA_LOGGED(instrumentType),
-      KORVA_LOGGED(accountID),
-      KORVA_LOGGED(orderStatus),
-      KORVA_LOGGED(margin),
-      KORVA_LOGGED(frozenCapita),
-      KORVA_LOGGED(adjustmentInfo),
-      KORVA_LOGGED(customCategory),
-      KORVA_LOGGED(turnover),
-      KORVA_LOGGED(orderType),
-      KORVA_LOGGED(insertType),
-      KORVA_LOGGED(clientID),
-      KORVA_LOGGED(dateCloseProfitLoss),
-      KORVA_LOGGED(remainingAmount),
+      KORVA_LOGGED(localOrderID), KORVA_LOGGED(OrderSysID),          KORVA_LOGGED(matchID),
+      KORVA_LOGGED(instrumentID), KORVA_LOGGED(buySellType),         KORVA_LOGGED(openCloseType),
+      KORVA_LOGGED(matchedPrice), KORVA_LOGGED(orderAmount),         KORVA_LOGGED(matchedAmount),
+      KORVA_LOGGED(matchedTime),  KORVA_LOGGED(insertPrice),         KORVA_LOGGED(qdoOrderID),
+      KORVA_LOGGED(matchType),    KORVA_LOGGED(speculator),          KORVA_LOGGED(exchangeID),
+      KORVA_LOGGED(fee),          KORVA_LOGGED(sessionID),           KORVA_LOGGED(instrumentType),
+      KORVA_LOGGED(accountID),    KORVA_LOGGED(orderStatus),         KORVA_LOGGED(margin),
+      KORVA_LOGGED(frozenCapita), KORVA_LOGGED(adjustmentInfo),      KORVA_LOGGED(customCategory),
+      KORVA_LOGGED(turnover),     KORVA_LOGGED(orderType),           KORVA_LOGGED(insertType),
+      KORVA_LOGGED(clientID),     KORVA_LOGGED(dateCloseProfitLoss), KORVA_LOGGED(remainingAmount),
   };
 };
 
@@ -687,30 +458,14 @@ struct RecordLayout<KORVASTRADOAPI::KORVAOrderCanceledRtnField> {
   using R = KORVASTRADOAPI::KORVAOrderCanceledRtnField;
   static constexpr const char* kTypeName = "KORVAOrderCanceledRtnField";
   static constexpr LoggedMember<R> kMembers[] = {
-      KORVA_LOGGED(localOrderID),
-      KORVA_LOGGED(OrderSysID),
-      KORVA_LOGGED(instrumentID),
-      KORVA_LOGGED(insertPrice),
-      KORVA_LOGGED(buySellType),
-      KORVA_LOGGED(openCloseType),
-      KORVA_LOGGED(cancelAmount),
-      KORVA_LOGGED(qdoOrderID),
-      KORVA_LOGGED(speculator),
-      KORVA_LOGGED(exchangeID),
-      KORVA_LOGGED(canceledTime),
-      KORVA_LOGGED(sessionID),
-      KORVA_LOGGED(orderStatus),
-      KORVA_LOGGED(instrumentType),
-      KORVA_LOGGED(accountID),
-      KORVA_LOGGED(orderAmount),
-      KORVA_LOGGED(margin),
-      KORVA_LOGGED(fee),
-      KORVA_LOGGED(customCategory),
-      KORVA_LOGGED(profitLossPrice),
-      KORVA_LOGGED(minMatchAmount),
-      KORVA_LOGGED(insertType),
-      KORVA_LOGGED(clientID),
-      KORVA_LOGGED(statusMsg),
+      KORVA_LOGGED(localOrderID),   KORVA_LOGGED(OrderSysID),      KORVA_LOGGED(instrumentID),
+      KORVA_LOGGED(insertPrice),    KORVA_LOGGED(buySellType),     KORVA_LOGGED(openCloseType),
+      KORVA_LOGGED(cancelAmount),   KORVA_LOGGED(qdoOrderID),      KORVA_LOGGED(speculator),
+      KORVA_LOGGED(exchangeID),     KORVA_LOGGED(canceledTime),    KORVA_LOGGED(sessionID),
+      KORVA_LOGGED(orderStatus),    KORVA_LOGGED(instrumentType),  KORVA_LOGGED(accountID),
+      KORVA_LOGGED(orderAmount),    KORVA_LOGGED(margin),          KORVA_LOGGED(fee),
+      KORVA_LOGGED(customCategory), KORVA_LOGGED(profitLossPrice), KORVA_LOGGED(minMatchAmount),
+      KORVA_LOGGED(insertType),     KORVA_LOGGED(clientID),        KORVA_LOGGED(statusMsg),
       KORVA_LOGGED(orderProperty),
   };
 };
@@ -720,33 +475,15 @@ struct RecordLayout<KORVASTRADOAPI::KORVAOrderRtnField> {
   using R = KORVASTRADOAPI::KORVAOrderRtnField;
   static constexpr const char* kTypeName = "KORVAOrderRtnField";
   static constexpr LoggedMember<R> kMembers[] = {
-      KORVA_LOGGED(localOrderID),
-      KORVA_LOGGED(qdoOrderID),
-      KORVA_LOGGED(OrderSysID),
-      KORVA_LOGGED(orderStatus),
-      KORVA_LOGGED(sessionID),
-      KORVA_LOGGED(SuspendTime),
-      KORVA_LOGGED(instrumentID),
-      KORVA_LOGGED(exchangeID),
-      KORVA_LOGGED(buySellType),
-      KORVA_LOGGED(openCloseType),
-      KORVA_LOGGED(instrumentType),
-      KORVA_LOGGED(speculator),
-      KORVA_LOGGED(insertPrice),
-      KORVA_LOGGED(profitLossPrice),
-      KORVA_LOGGED(accountID),
-      KORVA_LOGGED(cancelAmount),
-      KORVA_LOGGED(orderAmount),
-      KORVA_LOGGED(insertType),
-      KORVA_LOGGED(orderType),
-      KORVA_LOGGED(extQdoOrderID),
-      KORVA_LOGGED(reservedType2),
-      KORVA_LOGGED(customCategory),
-      KORVA_LOGGED(orderProperty),
-      KORVA_LOGGED(minMatchAmount),
-      KORVA_LOGGED(clientID),
-      KORVA_LOGGED(statusMsg),
-      KORVA_LOGGED(extOrderType),
+      KORVA_LOGGED(localOrderID),   KORVA_LOGGED(qdoOrderID),      KORVA_LOGGED(OrderSysID),
+      KORVA_LOGGED(orderStatus),    KORVA_LOGGED(sessionID),       KORVA_LOGGED(SuspendTime),
+      KORVA_LOGGED(instrumentID),   KORVA_LOGGED(exchangeID),      KORVA_LOGGED(buySellType),
+      KORVA_LOGGED(openCloseType),  KORVA_LOGGED(instrumentType),  KORVA_LOGGED(speculator),
+      KORVA_LOGGED(insertPrice),    KORVA_LOGGED(profitLossPrice), KORVA_LOGGED(accountID),
+      KORVA_LOGGED(cancelAmount),   KORVA_LOGGED(orderAmount),     KORVA_LOGGED(insertType),
+      KORVA_LOGGED(orderType),      KORVA_LOGGED(extQdoOrderID),   KORVA_LOGGED(reservedType2),
+      KORVA_LOGGED(customCategory), KORVA_LOGGED(orderProperty),   KORVA_LOGGED(minMatchAmount),
+      KORVA_LOGGED(clientID),       KORVA_LOGGED(statusMsg),       KORVA_LOGGED(extOrderType),
   };
 };
 
@@ -755,33 +492,15 @@ struct RecordLayout<KORVASTRADOAPI::KORVAQuoteOrderRtnField> {
   using R = KORVASTRADOAPI::KORVAQuoteOrderRtnField;
   static constexpr const char* kTypeName = "KORVAQuoteOrderRtnField";
   static constexpr LoggedMember<R> kMembers[] = {
-      KORVA_LOGGED(lRequestID),
-      KORVA_LOGGED(qdoOrderID),
-      KORVA_LOGGED(orderStatus),
-      KORVA_LOGGED(instrumentID),
-      KORVA_LOGGED(margin),
-      KORVA_LOGGED(fee),
-      KORVA_LOGGED(localOrderID),
-      KORVA_LOGGED(accountID),
-      KORVA_LOGGED(commTime),
-      KORVA_LOGGED(submitTime),
-      KORVA_LOGGED(exchangeID),
-      KORVA_LOGGED(bOrderAmount),
-      KORVA_LOGGED(bMatchedAmount),
-      KORVA_LOGGED(bCancelAmount),
-      KORVA_LOGGED(bInsertPrice),
-      KORVA_LOGGED(bMatchedPrice),
-      KORVA_LOGGED(bOpenCloseType),
-      KORVA_LOGGED(sOrderAmount),
-      KORVA_LOGGED(sMatchedAmount),
-      KORVA_LOGGED(sCancelAmount),
-      KORVA_LOGGED(sInsertPrice),
-      KORVA_LOGGED(sMatchedPrice),
-      KORVA_LOGGED(sOpenCloseType),
-      KORVA_LOGGED(operStation),
-      KORVA_LOGGED(sessionID),
-      KORVA_LOGGED(quoteID),
-      KORVA_LOGGED(customCategory),
+      KORVA_LOGGED(lRequestID),     KORVA_LOGGED(qdoOrderID),     KORVA_LOGGED(orderStatus),
+      KORVA_LOGGED(instrumentID),   KORVA_LOGGED(margin),         KORVA_LOGGED(fee),
+      KORVA_LOGGED(localOrderID),   KORVA_LOGGED(accountID),      KORVA_LOGGED(commTime),
+      KORVA_LOGGED(submitTime),     KORVA_LOGGED(exchangeID),     KORVA_LOGGED(bOrderAmount),
+      KORVA_LOGGED(bMatchedAmount), KORVA_LOGGED(bCancelAmount),  KORVA_LOGGED(bInsertPrice),
+      KORVA_LOGGED(bMatchedPrice),  KORVA_LOGGED(bOpenCloseType), KORVA_LOGGED(sOrderAmount),
+      KORVA_LOGGED(sMatchedAmount), KORVA_LOGGED(sCancelAmount),  KORVA_LOGGED(sInsertPrice),
+      KORVA_LOGGED(sMatchedPrice),  KORVA_LOGGED(sOpenCloseType), KORVA_LOGGED(operStation),
+      KORVA_LOGGED(sessionID),      KORVA_LOGGED(quoteID),        KORVA_LOGGED(customCategory),
   };
 };
 
@@ -790,30 +509,14 @@ struct RecordLayout<KORVASTRADOAPI::KORVAExchangeInstrumentRtnField> {
   using R = KORVASTRADOAPI::KORVAExchangeInstrumentRtnField;
   static constexpr const char* kTypeName = "KORVAExchangeInstrumentRtnField";
   static constexpr LoggedMember<R> kMembers[] = {
-      KORVA_LOGGED(lRequestID),
-      KORVA_LOGGED(exchangeID),
-      KORVA_LOGGED(instrumentID),
-      KORVA_LOGGED(VarietyName),
-      KORVA_LOGGED(instrumentType),
-      KORVA_LOGGED(orderTopLimit),
-      KORVA_LOGGED(mktOrderTopLimit),
-      KORVA_LOGGED(contractMultiplier),
-      KORVA_LOGGED(minPriceFluctuation),
-      KORVA_LOGGED(instrumentMaturity),
-      KORVA_LOGGED(upperLimitPrice),
-      KORVA_LOGGED(lowerLimitPrice),
-      KORVA_LOGGED(preClosePrice),
-      KORVA_LOGGED(preSettlementPrice),
-      KORVA_LOGGED(settlementPrice),
-      KORVA_LOGGED(preOpenInterest),
-      KORVA_LOGGED(instrumentPrefix),
-      KORVA_LOGGED(instrumentExpiration),
-      KORVA_LOGGED(underlying),
-      KORVA_LOGGED(optionType),
-      KORVA_LOGGED(strikePrice),
-      KORVA_LOGGED(exchangeRiskDegree),
-      KORVA_LOGGED(minMargin),
-      KORVA_LOGGED(tradeSize),
+      KORVA_LOGGED(lRequestID),         KORVA_LOGGED(exchangeID),         KORVA_LOGGED(instrumentID),
+      KORVA_LOGGED(VarietyName),        KORVA_LOGGED(instrumentType),     KORVA_LOGGED(orderTopLimit),
+      KORVA_LOGGED(mktOrderTopLimit),   KORVA_LOGGED(contractMultiplier), KORVA_LOGGED(minPriceFluctuation),
+      KORVA_LOGGED(instrumentMaturity), KORVA_LOGGED(upperLimitPrice),    KORVA_LOGGED(lowerLimitPrice),
+      KORVA_LOGGED(preClosePrice),      KORVA_LOGGED(preSettlementPrice), KORVA_LOGGED(settlementPrice),
+      KORVA_LOGGED(preOpenInterest),    KORVA_LOGGED(instrumentPrefix),   KORVA_LOGGED(instrumentExpiration),
+      KORVA_LOGGED(underlying),         KORVA_LOGGED(optionType),         KORVA_LOGGED(strikePrice),
+      KORVA_LOGGED(exchangeRiskDegree), KORVA_LOGGED(minMargin),          KORVA_LOGGED(tradeSize),
   };
 };
 
@@ -822,12 +525,8 @@ struct RecordLayout<KORVASTRADOAPI::KORVAAbiInstrumentRtnField> {
   using R = KORVASTRADOAPI::KORVAAbiInstrumentRtnField;
   static constexpr const char* kTypeName = "KORVAAbiInstrumentRtnField";
   static constexpr LoggedMember<R> kMembers[] = {
-      KORVA_LOGGED(lRequestID),
-      KORVA_LOGGED(exchangeID),
-      KORVA_LOGGED(InstrumentID),
-      KORVA_LOGGED(instrumentName),
-      KORVA_LOGGED(upperLimitPrice),
-      KORVA_LOGGED(lowerLimitPrice),
+      KORVA_LOGGED(lRequestID),     KORVA_LOGGED(exchangeID),      KORVA_LOGGED(InstrumentID),
+      KORVA_LOGGED(instrumentName), KORVA_LOGGED(upperLimitPrice), KORVA_LOGGED(lowerLimitPrice),
       KORVA_LOGGED(priceTick),
   };
 };
@@ -837,29 +536,14 @@ struct RecordLayout<KORVASTRADOAPI::KORVAMatchedRtnField> {
   using R = KORVASTRADOAPI::KORVAMatchedRtnField;
   static constexpr const char* kTypeName = "KORVAMatchedRtnField";
   static constexpr LoggedMember<R> kMembers[] = {
-      KORVA_LOGGED(lRequestID),
-      KORVA_LOGGED(qdoOrderID),
-      KORVA_LOGGED(accountID),
-      KORVA_LOGGED(exchangeID),
-      KORVA_LOGGED(instrumentID),
-      KORVA_LOGGED(buySellType),
-      KORVA_LOGGED(openClose),
-      KORVA_LOGGED(matchedPrice),
-      KORVA_LOGGED(matchedAmount),
-      KORVA_LOGGED(matchedMort),
-      KORVA_LOGGED(speculator),
-      KORVA_LOGGED(matchedTime),
-      KORVA_LOGGED(matchedID),
-      KORVA_LOGGED(localOrderID),
-      KORVA_LOGGED(clientID),
-      KORVA_LOGGED(matchType),
-      KORVA_LOGGED(instrumentType),
-      KORVA_LOGGED(sessionId),
-      KORVA_LOGGED(reservedType2),
-      KORVA_LOGGED(customCategory),
-      KORVA_LOGGED(fee),
-      KORVA_LOGGED(orderType),
-      KORVA_LOGGED(OrderSysID),
+      KORVA_LOGGED(lRequestID),    KORVA_LOGGED(qdoOrderID),     KORVA_LOGGED(accountID),
+      KORVA_LOGGED(exchangeID),    KORVA_LOGGED(instrumentID),   KORVA_LOGGED(buySellType),
+      KORVA_LOGGED(openClose),     KORVA_LOGGED(matchedPrice),   KORVA_LOGGED(matchedAmount),
+      KORVA_LOGGED(matchedMort),   KORVA_LOGGED(speculator),     KORVA_LOGGED(matchedTime),
+      KORVA_LOGGED(matchedID),     KORVA_LOGGED(localOrderID),   KORVA_LOGGED(clientID),
+      KORVA_LOGGED(matchType),     KORVA_LOGGED(instrumentType), KORVA_LOGGED(sessionId),
+      KORVA_LOGGED(reservedType2), KORVA_LOGGED(customCategory), KORVA_LOGGED(fee),
+      KORVA_LOGGED(orderType),     KORVA_LOGGED(OrderSysID),
   };
 };
 
@@ -901,37 +585,23 @@ struct RecordLayout<KORVASTRADOAPI::KORVAOrderCommRtnField> {
   using R = KORVASTRADOAPI::KORVAOrderCommRtnField;
   static constexpr const char* kTypeName = "KORVAOrderCommRtnField";
   static constexpr LoggedMember<R> kMembers[] = {
-      KORVA_LOGGED(lRequestID),
-      KORVA_LOGGED(qdoOrderID),
-      KORVA_LOGGED(orderStatus),
-      KORVA_LOGGED(instrumentID),
-      KORVA_LOGGED(buySellType),
-      KORVA_LOGGED(openClose),
-      KORVA_LOGGED(insertPrice),
-      KORVA_LOGGED(orderAmount),
-      KORVA_LOGGED(matchedPrice),
-      KORVA_LOGGED(matchedAmount),
-      KORVA_LOGGED(cancelAmount),
-      KORVA_LOGGED(insertType),
-      KORVA_LOGGED(speculator),
-      KORVA_LOGGED(commTime),
-      KORVA_LOGGED(submitTime),
-      KORVA_LOGGED(clientID),
-      KORVA_LOGGED(exchangeID),
-      KORVA_LOGGED(operStation),
-      KORVA_LOGGED(accountID),
-      KORVA_LOGGED(instrumentType),
-      KORVA_LOGGED(sessionId),
-      KORVA_LOGGED(reservedType2),
-      KORVA_LOGGED(OrderSysID),
-      KORVA_LOGGED(customCategory),
-      KORVA_LOGGED(margin),
-      KORVA_LOGGED(fee),
-      KORVA_LOGGED(localOrderID),
-      KORVA_LOGGED(profitLossPrice),
-      KORVA_LOGGED(orderType),
-      KORVA_LOGGED(orderProperty),
+      KORVA_LOGGED(lRequestID),   KORVA_LOGGED(qdoOrderID),
+      KORVA_LOGGED(orderStatus),  KORVA_LOGGED(instrumentID),
+      KORVA_LOGGED(buySellType),  KORVA_LOGGED(openClose),
+      KORVA_LOGGED(insertPrice),  KORVA_LOGGED(orderAmount),
+      KORVA_LOGGED(matchedPrice), KORVA_LOGGED(matchedAmount),
+      KORVA_LOGGED(cancelAmount), KORVA_LOGGED(insertType),
+      KORVA_LOGGED(speculator),   KORVA_LOGGED(commTime),
+      KORVA_LOGGED(submitTime),   KORVA_LOGGED(clientID),
+      KORVA_LOGGED(exchangeID),   KORVA_LOGGED(operStation),
+      KORVA_LOGGED(accountID),    KORVA_LOGGED(instrumentType),
+      KORVA_LOGGED(sessionId),    KORVA_LOGGED(reservedType2),
+      KORVA_LOGGED(OrderSysID),   KORVA_LOGGED(customCategory),
+      KORVA_LOGGED(margin),       KORVA_LOGGED(fee),
+      KORVA_LOGGED(localOrderID), KORVA_LOGGED(profitLossPrice),
+      KORVA_LOGGED(orderType),    KORVA_LOGGED(orderProperty),
   };
 };
 
+// clang-format on
 }  // namespace records

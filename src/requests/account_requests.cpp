@@ -9,6 +9,7 @@
 #include "requests/request_pipeline.h"
 #include "requests/request_record.h"
 
+using command::IdsOf;
 using KORVASTRADOAPI::KORVAAccountIDType;
 using KORVASTRADOAPI::KORVABillConfirmField;
 using KORVASTRADOAPI::KORVAProductField;
@@ -16,7 +17,6 @@ using KORVASTRADOAPI::KORVAQryBillConfirmField;
 using KORVASTRADOAPI::KORVAQryBillField;
 using KORVASTRADOAPI::KORVAQryTradingNoticeField;
 using KORVASTRADOAPI::KORVATradingDayField;
-using command::IdsOf;
 using requests::GapShare;
 using requests::RequestPipeline;
 
@@ -26,40 +26,54 @@ namespace {
 constexpr long kNoRequestId = -1;
 
 using TradingDay = KORVATradingDayField;
+// clang-format off
 constexpr auto kTradingDayLine = requests::MakeWireLine<TradingDay>(
     KORVA_WIRE_FIELD(TradingDay, lRequestID));
+// clang-format on
 
 using Product = KORVAProductField;
+// clang-format off
 constexpr auto kConfirmProductLine = requests::MakeWireLine<Product>(
     KORVA_WIRE_FIELD(Product, productID),
     KORVA_WIRE_FIELD(Product, vendorID));
+// clang-format on
 
 using NoticeQuery = KORVAQryTradingNoticeField;
+// clang-format off
 constexpr auto kQryTradingNoticeLine = requests::MakeWireLine<NoticeQuery>(
     KORVA_WIRE_FIELD(NoticeQuery, accountID),
     KORVA_WIRE_FIELD(NoticeQuery, lRequestID));
+// clang-format on
 
 using BillQuery = KORVAQryBillField;
+// clang-format off
 constexpr auto kQryBillLine = requests::MakeWireLine<BillQuery>(
     KORVA_WIRE_FIELD(BillQuery, lRequestID),
     KORVA_WIRE_FIELD(BillQuery, accountID),
     KORVA_WIRE_FIELD(BillQuery, date));
+// clang-format on
 
 // The equity computation mode is asked with the bare command.
 struct NoFields {};
+// clang-format off
 constexpr auto kEquityComputModeLine = requests::MakeWireLine<NoFields>();
+// clang-format on
 
 using BillConfirm = KORVABillConfirmField;
+// clang-format off
 constexpr auto kBillConfirmLine = requests::MakeWireLine<BillConfirm>(
     KORVA_WIRE_FIELD(BillConfirm, lRequestID),
     KORVA_WIRE_FIELD(BillConfirm, accountID),
     KORVA_WIRE_FIELD(BillConfirm, date),
     KORVA_WIRE_FIELD(BillConfirm, confirmFlag));
+// clang-format on
 
 using BillConfirmQuery = KORVAQryBillConfirmField;
+// clang-format off
 constexpr auto kQryBillConfirmLine = requests::MakeWireLine<BillConfirmQuery>(
     KORVA_WIRE_FIELD(BillConfirmQuery, lRequestID),
     KORVA_WIRE_FIELD(BillConfirmQuery, accountID));
+// clang-format on
 
 // A gap step that holds for every request of its kind and remembers no key.
 
@@ -139,7 +153,10 @@ int CKORVATraderApiEx::ReqBillConfirm(KORVABillConfirmField* pBillConfirm) {
         .cleanWireText(kBillConfirmLine, request)
         .queryGap(
             gap.m_dOtherLastQryTime, GapShare::kFull,
-            [&] { return !gap.m_otherLastAccountID.empty() && requests::SameKey(gap.m_otherLastAccountID, request.accountID); },
+            [&] {
+              return !gap.m_otherLastAccountID.empty() &&
+                     requests::SameKey(gap.m_otherLastAccountID, request.accountID);
+            },
             [&] { requests::RememberKey(gap.m_otherLastAccountID, request.accountID); });
     return req.send(kBillConfirmLine, request);
   });

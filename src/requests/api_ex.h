@@ -35,13 +35,11 @@ class KORVA_EXPORT CKORVATraderApiEx : public KORVASTRADOAPI::KORVATraderApi {
   int ReqCancelOrder(KORVASTRADOAPI::KORVACancelOrderField* pCancelOrder) override;
   int ReqQryPosition(KORVASTRADOAPI::KORVAPositionField* pPosition) override;
   int ReqQryCustomerCapital(KORVASTRADOAPI::KORVACapitalField* pCapital) override;
-  int ReqQryExchangeInstrument(
-      KORVASTRADOAPI::KORVAExchangeInstrumentField* pExchangeInstrument) override;
+  int ReqQryExchangeInstrument(KORVASTRADOAPI::KORVAExchangeInstrumentField* pExchangeInstrument) override;
   int ReqQryArbitrageInstrument(KORVASTRADOAPI::KORVAAbiInstrumentField* pAbiInstrument) override;
   int ReqQryOrderInfo(KORVASTRADOAPI::KORVAOrderField* pOrder) override;
   int ReqQryMatchInfo(KORVASTRADOAPI::KORVAMatchField* pMatch) override;
-  int ReqQrySpecifyInstrument(
-      KORVASTRADOAPI::KORVASpecificInstrumentField* pSpecificInstrument) override;
+  int ReqQrySpecifyInstrument(KORVASTRADOAPI::KORVASpecificInstrumentField* pSpecificInstrument) override;
   int ReqQryPositionDetail(KORVASTRADOAPI::KORVAPositionDetailField* pPositionDetail) override;
   int ReqConfirmProductInfo(KORVASTRADOAPI::KORVAProductField* pProduct) override;
   int ReqResetPassword(KORVASTRADOAPI::KORVAResetPwdField* pResetPwd) override;
@@ -58,22 +56,18 @@ class KORVA_EXPORT CKORVATraderApiEx : public KORVASTRADOAPI::KORVATraderApi {
   int ReqQryForQuote(KORVASTRADOAPI::KORVAQryForQuoteField* pQryForQuote) override;
   int ReqQryQuoteOrderInfo(KORVASTRADOAPI::KORVAQuoteOrderField* pQuoteOrder) override;
   int ReqQryTransferBank(KORVASTRADOAPI::KORVAQryTransferBankField* pQryTransferBank) override;
-  int ReqQryTransferSerial(
-      KORVASTRADOAPI::KORVAQryTransferSerialField* pQryTransferSerial) override;
+  int ReqQryTransferSerial(KORVASTRADOAPI::KORVAQryTransferSerialField* pQryTransferSerial) override;
   int ReqFromBankToFutureByFuture(KORVASTRADOAPI::KORVAReqTransferField* pReqTransfer) override;
   int ReqFromFutureToBankByFuture(KORVASTRADOAPI::KORVAReqTransferField* pReqTransfer) override;
-  int ReqQryExchangeStatus(
-      KORVASTRADOAPI::KORVAQryExchangeStatusField* pQryExchangeStatus) override;
-  int ReqQryDepthMarketData(
-      KORVASTRADOAPI::KORVAQryDepthMarketDataField* pQryDepthMarketData) override;
+  int ReqQryExchangeStatus(KORVASTRADOAPI::KORVAQryExchangeStatusField* pQryExchangeStatus) override;
+  int ReqQryDepthMarketData(KORVASTRADOAPI::KORVAQryDepthMarketDataField* pQryDepthMarketData) override;
   int ReqQryExchangeRate(KORVASTRADOAPI::KORVAQryExchangeRateField* pQryExchangeRate) override;
   int ReqPricesTrigger(KORVASTRADOAPI::KORVAPricesTriggerField* pPricesTrigger) override;
   int ReqQryExtOrder(KORVASTRADOAPI::KORVAQryExtOrderField* pQryExtOrder) override;
   int ReqCancelExtOrder(KORVASTRADOAPI::KORVACancelExtOrderField* pCancelExtOrder) override;
   int ReqQryBillConfirm(KORVASTRADOAPI::KORVAQryBillConfirmField* pQryBillConfirm) override;
   int ReqQryTradingNotice(KORVASTRADOAPI::KORVAQryTradingNoticeField* pQryTradingNotice) override;
-  int ReqQryArbitrageCombineDetail(
-      KORVASTRADOAPI::KORVAArbitrageCombineDetailField* pArbitrageCombineDetail) override;
+  int ReqQryArbitrageCombineDetail(KORVASTRADOAPI::KORVAArbitrageCombineDetailField* pArbitrageCombineDetail) override;
   int ReqPerformOffset(KORVASTRADOAPI::KORVAPerformOffsetField* pPerformOffset) override;
   int ReqCancelPerformOffset(KORVASTRADOAPI::KORVAPerformOffsetField* pPerformOffset) override;
   int ReqQryPerformOffset(KORVASTRADOAPI::KORVAQryPerformOffsetField* pQryPerformOffset) override;
@@ -84,17 +78,13 @@ class KORVA_EXPORT CKORVATraderApiEx : public KORVASTRADOAPI::KORVATraderApi {
   int ReqCancelAutoExecAband(KORVASTRADOAPI::KORVAAutoExecAbandField* pAutoExecAband) override;
   int ReqQryAutoExecAband(KORVASTRADOAPI::KORVAQryAutoExecAbandField* pQryAutoExecAband) override;
   int ReqQryCombPosition(KORVASTRADOAPI::KORVAQryCombPositionField* pQryCombPosition) override;
-  int ReqQryCombInstrument(
-      KORVASTRADOAPI::KORVAQryCombInstrumentField* pQryCombInstrument) override;
+  int ReqQryCombInstrument(KORVASTRADOAPI::KORVAQryCombInstrumentField* pQryCombInstrument) override;
   int ReqCombPosi(KORVASTRADOAPI::KORVACombPosiField* pCombPosi) override;
-  int ReqSubmitUserSystemInfo(
-      KORVASTRADOAPI::KORVASubmitUserSystemInfoField* pSubmitUserSystemInfo) override;
+  int ReqSubmitUserSystemInfo(KORVASTRADOAPI::KORVASubmitUserSystemInfoField* pSubmitUserSystemInfo) override;
 
-  virtual int ReqPricesTriggerModify(
-      KORVASTRADOAPI::KORVAPricesTriggerModifyField* pPricesTriggerModify);
+  virtual int ReqPricesTriggerModify(KORVASTRADOAPI::KORVAPricesTriggerModifyField* pPricesTriggerModify);
   virtual int ReqMatchTrigger(KORVASTRADOAPI::KORVAMatchTriggerField* pMatchTrigger);
-  virtual int ReqMatchTriggerModify(
-      KORVASTRADOAPI::KORVAMatchTriggerModifyField* pMatchTriggerModify);
+  virtual int ReqMatchTriggerModify(KORVASTRADOAPI::KORVAMatchTriggerModifyField* pMatchTriggerModify);
   virtual int ReqProfitLoss(KORVASTRADOAPI::KORVAProfitLossField* pProfitLoss);
   virtual int ReqProfitLossModify(KORVASTRADOAPI::KORVAProfitLossModifyField* pProfitLossModify);
   virtual int ReqArbitrage(KORVASTRADOAPI::KORVAArbitrageField* pArbitrage);

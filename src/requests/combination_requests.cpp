@@ -7,10 +7,10 @@
 #include "requests/request_pipeline.h"
 #include "requests/request_record.h"
 
+using command::IdsOf;
 using KORVASTRADOAPI::KORVACombPosiField;
 using KORVASTRADOAPI::KORVAQryCombInstrumentField;
 using KORVASTRADOAPI::KORVAQryCombPositionField;
-using command::IdsOf;
 using requests::GapShare;
 using requests::kNoOrderNumber;
 using requests::LineFields;
@@ -20,6 +20,7 @@ namespace {
 
 // The speculator goes last.
 using Comb = KORVACombPosiField;
+// clang-format off
 constexpr auto kCombPosiLine = requests::MakeWireLine<Comb>(
     KORVA_WIRE_FIELD(Comb, lRequestID),
     KORVA_WIRE_FIELD(Comb, localOrderID),
@@ -30,9 +31,11 @@ constexpr auto kCombPosiLine = requests::MakeWireLine<Comb>(
     KORVA_WIRE_FIELD(Comb, comStatus),
     KORVA_WIRE_FIELD(Comb, comAmount),
     KORVA_WIRE_FIELD(Comb, speculator));
+// clang-format on
 
 // The record holds the exchange first; the line puts the account first.
 using PositionQuery = KORVAQryCombPositionField;
+// clang-format off
 constexpr auto kQryCombPositionLine = requests::MakeWireLine<PositionQuery>(
     KORVA_WIRE_FIELD(PositionQuery, lRequestID),
     KORVA_WIRE_FIELD(PositionQuery, accountID),
@@ -40,12 +43,15 @@ constexpr auto kQryCombPositionLine = requests::MakeWireLine<PositionQuery>(
     KORVA_WIRE_FIELD(PositionQuery, comInstrumentID),
     KORVA_WIRE_FIELD(PositionQuery, comSpeculator),
     KORVA_WIRE_FIELD(PositionQuery, instrumentID));
+// clang-format on
 
 using InstrumentQuery = KORVAQryCombInstrumentField;
+// clang-format off
 constexpr auto kQryCombInstrumentLine = requests::MakeWireLine<InstrumentQuery>(
     KORVA_WIRE_FIELD(InstrumentQuery, lRequestID),
     KORVA_WIRE_FIELD(InstrumentQuery, accountID),
     KORVA_WIRE_FIELD(InstrumentQuery, exchangeID));
+// clang-format on
 
 }  // namespace
 

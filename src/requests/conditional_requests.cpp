@@ -31,6 +31,7 @@ int SendChecked(RequestPipeline& req, const requests::WireLine<Record, Rows...>&
 }
 
 using PricesTrigger = KORVAPricesTriggerField;
+// clang-format off
 constexpr auto kPricesTriggerLine = requests::MakeWireLine<PricesTrigger>(
     KORVA_WIRE_FIELD(PricesTrigger, accountID),
     KORVA_WIRE_FIELD(PricesTrigger, validate),
@@ -53,12 +54,14 @@ constexpr auto kPricesTriggerLine = requests::MakeWireLine<PricesTrigger>(
     KORVA_WIRE_FIELD(PricesTrigger, qtyCmpFlag),
     KORVA_WIRE_FIELD(PricesTrigger, triggerType),
     KORVA_WIRE_FIELD(PricesTrigger, breakDownType));
+// clang-format on
 
 // The front expects the two closing numbers of match-trigger and profit-loss lines as they are.
 using TrailingZero = requests::ConstantField<0>;
 using TrailingMinusOne = requests::ConstantField<-1>;
 
 using MatchTrigger = KORVAMatchTriggerField;
+// clang-format off
 constexpr auto kMatchTriggerLine = requests::MakeWireLine<MatchTrigger>(
     KORVA_WIRE_FIELD(MatchTrigger, accountID),
     KORVA_WIRE_FIELD(MatchTrigger, instrumentID),
@@ -78,8 +81,10 @@ constexpr auto kMatchTriggerLine = requests::MakeWireLine<MatchTrigger>(
     KORVA_WIRE_FIELD(MatchTrigger, frozentype),
     TrailingZero{},
     TrailingMinusOne{});
+// clang-format on
 
 using ProfitLoss = KORVAProfitLossField;
+// clang-format off
 constexpr auto kProfitLossLine = requests::MakeWireLine<ProfitLoss>(
     KORVA_WIRE_FIELD(ProfitLoss, accountID),
     KORVA_WIRE_FIELD(ProfitLoss, validate),
@@ -101,9 +106,11 @@ constexpr auto kProfitLossLine = requests::MakeWireLine<ProfitLoss>(
     KORVA_WIRE_FIELD(ProfitLoss, orderTypeRise),
     TrailingZero{},
     TrailingMinusOne{});
+// clang-format on
 
 // The first leg sends buy/sell before its speculation flag, the second leg after it.
 using Arbitrage = KORVAArbitrageField;
+// clang-format off
 constexpr auto kArbitrageLine = requests::MakeWireLine<Arbitrage>(
     KORVA_WIRE_FIELD(Arbitrage, accountID),
     KORVA_WIRE_FIELD(Arbitrage, instrumentID),
@@ -126,9 +133,11 @@ constexpr auto kArbitrageLine = requests::MakeWireLine<Arbitrage>(
     KORVA_WIRE_FIELD(Arbitrage, deviatePrice),
     KORVA_WIRE_FIELD(Arbitrage, lRequestID),
     KORVA_WIRE_FIELD(Arbitrage, validate));
+// clang-format on
 
 // The effective date is checked but not sent.
 using PricesTriggerModify = KORVAPricesTriggerModifyField;
+// clang-format off
 constexpr auto kPricesTriggerModifyLine = requests::MakeWireLine<PricesTriggerModify>(
     KORVA_WIRE_FIELD(PricesTriggerModify, accountID),
     KORVA_WIRE_FIELD(PricesTriggerModify, lRequestID),
@@ -136,8 +145,10 @@ constexpr auto kPricesTriggerModifyLine = requests::MakeWireLine<PricesTriggerMo
     KORVA_WIRE_FIELD(PricesTriggerModify, extQdoOrderID),
     KORVA_WIRE_FIELD(PricesTriggerModify, comparePrice),
     KORVA_WIRE_FIELD(PricesTriggerModify, breakDownTimes));
+// clang-format on
 
 using MatchTriggerModify = KORVAMatchTriggerModifyField;
+// clang-format off
 constexpr auto kMatchTriggerModifyLine = requests::MakeWireLine<MatchTriggerModify>(
     KORVA_WIRE_FIELD(MatchTriggerModify, accountID),
     KORVA_WIRE_FIELD(MatchTriggerModify, lRequestID),
@@ -148,8 +159,10 @@ constexpr auto kMatchTriggerModifyLine = requests::MakeWireLine<MatchTriggerModi
     KORVA_WIRE_FIELD(MatchTriggerModify, trigOrderAmount),
     KORVA_WIRE_FIELD(MatchTriggerModify, buySellType),
     KORVA_WIRE_FIELD(MatchTriggerModify, openCloseType));
+// clang-format on
 
 using ProfitLossModify = KORVAProfitLossModifyField;
+// clang-format off
 constexpr auto kProfitLossModifyLine = requests::MakeWireLine<ProfitLossModify>(
     KORVA_WIRE_FIELD(ProfitLossModify, accountID),
     KORVA_WIRE_FIELD(ProfitLossModify, lRequestID),
@@ -161,9 +174,11 @@ constexpr auto kProfitLossModifyLine = requests::MakeWireLine<ProfitLossModify>(
     KORVA_WIRE_FIELD(ProfitLossModify, comparePriceRise),
     KORVA_WIRE_FIELD(ProfitLossModify, insertPriceRise),
     KORVA_WIRE_FIELD(ProfitLossModify, addPriceTimesRise));
+// clang-format on
 
 // Unlike the other modifications, the local number comes before the request id.
 using ArbitrageModify = KORVAArbitrageModifyField;
+// clang-format off
 constexpr auto kArbitrageModifyLine = requests::MakeWireLine<ArbitrageModify>(
     KORVA_WIRE_FIELD(ArbitrageModify, accountID),
     KORVA_WIRE_FIELD(ArbitrageModify, localOrderID),
@@ -175,21 +190,26 @@ constexpr auto kArbitrageModifyLine = requests::MakeWireLine<ArbitrageModify>(
     KORVA_WIRE_FIELD(ArbitrageModify, minEntry),
     KORVA_WIRE_FIELD(ArbitrageModify, splitContinue),
     KORVA_WIRE_FIELD(ArbitrageModify, deviatePrice));
+// clang-format on
 
 using CancelExt = KORVACancelExtOrderField;
+// clang-format off
 constexpr auto kCancelExtOrderLine = requests::MakeWireLine<CancelExt>(
     KORVA_WIRE_FIELD(CancelExt, accountID),
     KORVA_WIRE_FIELD(CancelExt, lRequestID),
     KORVA_WIRE_FIELD(CancelExt, extQdoOrderID),
     KORVA_WIRE_FIELD(CancelExt, localOrderID),
     KORVA_WIRE_FIELD(CancelExt, extOrderType));
+// clang-format on
 
 using QryExt = KORVAQryExtOrderField;
+// clang-format off
 constexpr auto kQryExtOrderLine = requests::MakeWireLine<QryExt>(
     KORVA_WIRE_FIELD(QryExt, accountID),
     KORVA_WIRE_FIELD(QryExt, lRequestID),
     KORVA_WIRE_FIELD(QryExt, extQdoOrderID),
     KORVA_WIRE_FIELD(QryExt, extOrderType));
+// clang-format on
 
 // The instrument that the rate and account lines carry: only a price-trigger entry names one.
 requests::LineText RateInstrument(const PricesTrigger& order) { return order.instrumentID; }
@@ -264,11 +284,11 @@ int CKORVATraderApiEx::ReqPricesTriggerModify(PricesTriggerModify* pPricesTrigge
 }
 
 int CKORVATraderApiEx::ReqMatchTriggerModify(MatchTriggerModify* pMatchTriggerModify) {
-  return SendThrottled(*this, pMatchTriggerModify, command::kMatchTriggerModify, kMatchTriggerModifyLine,
-                       [](RequestPipeline& req, MatchTriggerModify& change) {
-                         req.textFits(change.trigInstrumentID, INVAL_CONTRACT)
-                             .noSeparator("trigInstrumentID", change.trigInstrumentID);
-                       });
+  return SendThrottled(
+      *this, pMatchTriggerModify, command::kMatchTriggerModify, kMatchTriggerModifyLine,
+      [](RequestPipeline& req, MatchTriggerModify& change) {
+        req.textFits(change.trigInstrumentID, INVAL_CONTRACT).noSeparator("trigInstrumentID", change.trigInstrumentID);
+      });
 }
 
 int CKORVATraderApiEx::ReqProfitLossModify(ProfitLossModify* pProfitLossModify) {
@@ -306,8 +326,7 @@ int CKORVATraderApiEx::ReqQryExtOrder(QryExt* pQryExtOrder) {
         .noSeparator("accountID", query.accountID)
         .cleanWireText(kQryExtOrderLine, query)
         .loggedIn()
-        .queryGap(qryGap_.m_dExtLastQryTime, requests::GapShare::kFull,
-                  [&query] { return query.extQdoOrderID <= 0; });
+        .queryGap(qryGap_.m_dExtLastQryTime, requests::GapShare::kFull, [&query] { return query.extQdoOrderID <= 0; });
     return req.send(kQryExtOrderLine, query);
   });
 }

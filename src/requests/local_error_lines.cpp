@@ -52,10 +52,10 @@ bool PushShortErrorLine(SessionPort* sh, int answerId, long requestId, LineText 
   const std::string_view accountText = account.field(records::kAccountTextLimit);
   const std::string_view messageText = FieldText(message, records::kMessageTextLimit);
   char line[kLocalLineSize];
-  const int length = Written(std::snprintf(line, sizeof line, "%d|%ld|%.*s|%d|%.*s\r\n", answerId, requestId,
-                                           Width(accountText), accountText.data(), errorCode,
-                                           Width(messageText), messageText.data()),
-                             sizeof line);
+  const int length =
+      Written(std::snprintf(line, sizeof line, "%d|%ld|%.*s|%d|%.*s\r\n", answerId, requestId, Width(accountText),
+                            accountText.data(), errorCode, Width(messageText), messageText.data()),
+              sizeof line);
   return PushLocalLine(sh, line, length);
 }
 
@@ -73,17 +73,17 @@ bool PushTransferErrorLine(SessionPort* sh, int transferType, long requestId, lo
   const std::string_view accountText = account.field(records::kAccountTextLimit);
   const std::string_view messageText = FieldText(message, records::kMessageTextLimit);
   char line[kLocalLineSize];
-  const int length = Written(std::snprintf(line, sizeof line, "%d|%ld|%ld|%.*s|%d|%d|%.*s|err\r\n",
-                                           command::kTransferAnswer, requestId, sessionId, Width(accountText),
-                                           accountText.data(), transferType, errorCode, Width(messageText),
-                                           messageText.data()),
-                             sizeof line);
+  const int length =
+      Written(std::snprintf(line, sizeof line, "%d|%ld|%ld|%.*s|%d|%d|%.*s|err\r\n", command::kTransferAnswer,
+                            requestId, sessionId, Width(accountText), accountText.data(), transferType, errorCode,
+                            Width(messageText), messageText.data()),
+              sizeof line);
   return PushLocalLine(sh, line, length);
 }
 
 ErrorMessage::ErrorMessage(const CodeMsgPair& error, const char* argument) : length_(0) {
-  const int wanted = std::snprintf(text_, sizeof text_, error.msg(g_api_lan).c_str(),
-                                   argument == nullptr ? "" : argument);
+  const int wanted =
+      std::snprintf(text_, sizeof text_, error.msg(g_api_lan).c_str(), argument == nullptr ? "" : argument);
   length_ = static_cast<std::size_t>(Written(wanted, sizeof text_));
 }
 
@@ -111,8 +111,8 @@ int DoErrorRsp2(SessionPort* sh, int instruction, long localId, long reqId, cons
   if (!CanPush(sh)) return 0;
   const ErrorMessage message(INVAL_PRICE, fldName);
   return PushErrorLineForm(sh, OrderNumberForm::kPlain,
-                           {instruction, reqId, sh->sessionId(), accntID, INVAL_PRICE.code(), localId,
-                            kNoOrderNumber, message.view(), instrumentID})
+                           {instruction, reqId, sh->sessionId(), accntID, INVAL_PRICE.code(), localId, kNoOrderNumber,
+                            message.view(), instrumentID})
              ? 1
              : 0;
 }

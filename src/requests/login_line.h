@@ -67,6 +67,7 @@ struct LoginLine {
   char sysInfo[kSysInfoSize] = {};  // the terminal report, its local layer removed
 };
 
+// clang-format off
 constexpr auto kLoginLine = MakeWireLine<LoginLine>(
     KORVA_WIRE_FIELD(LoginLine, requestId),
     KORVA_WIRE_FIELD(LoginLine, fixedA),
@@ -84,6 +85,7 @@ constexpr auto kLoginLine = MakeWireLine<LoginLine>(
     KORVA_WIRE_SEALED_FIELD(LoginLine, sealedAuthCode),
     KORVA_WIRE_FIELD(LoginLine, sysInfoResult),
     KORVA_WIRE_FIELD(LoginLine, sysInfo));
+// clang-format on
 
 // Seals `text` with its NUL (SM4-CBC under `key`, then Base64) into `sealed`, whose size
 // is `room`; false when it does not fit or the cipher fails. The plain copy is wiped.

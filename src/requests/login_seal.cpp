@@ -17,8 +17,7 @@ bool SealText(unsigned char* key, const char* text, char* sealed, std::size_t ro
   if (length > sizeof plain || SealedRoom(length) > room) return false;
   std::memcpy(plain, text, length);
   int sealedLength = 0;
-  const int rc = korvaEncrypt::CBaseEncrypt::EncryptWithBase64(kLoginFieldCipher, key, plain,
-                                                               static_cast<int>(length),
+  const int rc = korvaEncrypt::CBaseEncrypt::EncryptWithBase64(kLoginFieldCipher, key, plain, static_cast<int>(length),
                                                                reinterpret_cast<unsigned char*>(sealed), &sealedLength);
   OPENSSL_cleanse(plain, sizeof plain);
   if (rc < 0 || sealedLength < 0 || static_cast<std::size_t>(sealedLength) >= room) return false;

@@ -7,11 +7,11 @@
 #include "requests/request_pipeline.h"
 #include "requests/request_record.h"
 
+using command::IdsOf;
 using KORVASTRADOAPI::KORVAAccountIDType;
 using KORVASTRADOAPI::KORVAQryDepthMarketDataField;
 using KORVASTRADOAPI::KORVAQryExchangeRateField;
 using KORVASTRADOAPI::KORVAQryExchangeStatusField;
-using command::IdsOf;
 using requests::GapShare;
 using requests::kNoOrderNumber;
 using requests::RequestPipeline;
@@ -19,22 +19,28 @@ using requests::RequestPipeline;
 namespace {
 
 using Status = KORVAQryExchangeStatusField;
+// clang-format off
 constexpr auto kExchangeStatusLine = requests::MakeWireLine<Status>(
     KORVA_WIRE_FIELD(Status, lRequestID),
     KORVA_WIRE_FIELD(Status, exchangeID));
+// clang-format on
 
 // The request id comes last on the two lines below.
 using Rate = KORVAQryExchangeRateField;
+// clang-format off
 constexpr auto kExchangeRateLine = requests::MakeWireLine<Rate>(
     KORVA_WIRE_FIELD(Rate, fromCurrencyID),
     KORVA_WIRE_FIELD(Rate, toCurrencyID),
     KORVA_WIRE_FIELD(Rate, lRequestID));
+// clang-format on
 
 using MarketData = KORVAQryDepthMarketDataField;
+// clang-format off
 constexpr auto kDepthMarketDataLine = requests::MakeWireLine<MarketData>(
     KORVA_WIRE_FIELD(MarketData, instrumentID),
     KORVA_WIRE_FIELD(MarketData, exchangeID),
     KORVA_WIRE_FIELD(MarketData, lRequestID));
+// clang-format on
 
 bool SamePair(const port::QryGapState& gap, const Rate& query) {
   return requests::SameKey(gap.m_sFromCurrencyID, query.fromCurrencyID) &&

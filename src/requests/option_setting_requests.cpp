@@ -10,13 +10,13 @@
 #include "requests/request_pipeline.h"
 #include "requests/request_record.h"
 
+using command::IdsOf;
 using KORVASTRADOAPI::KORVAAutoExecAbandField;
 using KORVASTRADOAPI::KORVAOptOffsetField;
 using KORVASTRADOAPI::KORVAPerformOffsetField;
 using KORVASTRADOAPI::KORVAQryAutoExecAbandField;
 using KORVASTRADOAPI::KORVAQryOptOffsetField;
 using KORVASTRADOAPI::KORVAQryPerformOffsetField;
-using command::IdsOf;
 using requests::GapShare;
 using requests::kNoOrderNumber;
 using requests::LineFields;
@@ -25,6 +25,7 @@ using requests::RequestPipeline;
 namespace {
 
 using OptOffset = KORVAOptOffsetField;
+// clang-format off
 constexpr auto kOptOffsetLine = requests::MakeWireLine<OptOffset>(
     KORVA_WIRE_FIELD(OptOffset, lRequestID),
     KORVA_WIRE_FIELD(OptOffset, accountID),
@@ -32,48 +33,59 @@ constexpr auto kOptOffsetLine = requests::MakeWireLine<OptOffset>(
     KORVA_WIRE_FIELD(OptOffset, exchangeID),
     KORVA_WIRE_FIELD(OptOffset, instrumentID),
     KORVA_WIRE_FIELD(OptOffset, ifOffset));
+// clang-format on
 
 // The instrument goes before the exchange.
 using OptOffsetQuery = KORVAQryOptOffsetField;
+// clang-format off
 constexpr auto kQryOptOffsetLine = requests::MakeWireLine<OptOffsetQuery>(
     KORVA_WIRE_FIELD(OptOffsetQuery, lRequestID),
     KORVA_WIRE_FIELD(OptOffsetQuery, accountID),
     KORVA_WIRE_FIELD(OptOffsetQuery, speculator),
     KORVA_WIRE_FIELD(OptOffsetQuery, instrumentID),
     KORVA_WIRE_FIELD(OptOffsetQuery, exchangeID));
+// clang-format on
 
 using PerformOffset = KORVAPerformOffsetField;
+// clang-format off
 constexpr auto kPerformOffsetLine = requests::MakeWireLine<PerformOffset>(
     KORVA_WIRE_FIELD(PerformOffset, lRequestID),
     KORVA_WIRE_FIELD(PerformOffset, accountID),
     KORVA_WIRE_FIELD(PerformOffset, speculator),
     KORVA_WIRE_FIELD(PerformOffset, exchangeID),
     KORVA_WIRE_FIELD(PerformOffset, ifOffset));
+// clang-format on
 
 // The record holds the exchange first; the line puts the account first.
 using PerformOffsetQuery = KORVAQryPerformOffsetField;
+// clang-format off
 constexpr auto kQryPerformOffsetLine = requests::MakeWireLine<PerformOffsetQuery>(
     KORVA_WIRE_FIELD(PerformOffsetQuery, lRequestID),
     KORVA_WIRE_FIELD(PerformOffsetQuery, accountID),
     KORVA_WIRE_FIELD(PerformOffsetQuery, speculator),
     KORVA_WIRE_FIELD(PerformOffsetQuery, exchangeID));
+// clang-format on
 
 using Abandon = KORVAAutoExecAbandField;
+// clang-format off
 constexpr auto kAutoExecAbandLine = requests::MakeWireLine<Abandon>(
     KORVA_WIRE_FIELD(Abandon, lRequestID),
     KORVA_WIRE_FIELD(Abandon, accountID),
     KORVA_WIRE_FIELD(Abandon, speculator),
     KORVA_WIRE_FIELD(Abandon, exchangeID),
     KORVA_WIRE_FIELD(Abandon, instrumentID));
+// clang-format on
 
 // The exchange goes before the instrument, unlike the option offset query.
 using AbandonQuery = KORVAQryAutoExecAbandField;
+// clang-format off
 constexpr auto kQryAutoExecAbandLine = requests::MakeWireLine<AbandonQuery>(
     KORVA_WIRE_FIELD(AbandonQuery, lRequestID),
     KORVA_WIRE_FIELD(AbandonQuery, accountID),
     KORVA_WIRE_FIELD(AbandonQuery, speculator),
     KORVA_WIRE_FIELD(AbandonQuery, exchangeID),
     KORVA_WIRE_FIELD(AbandonQuery, instrumentID));
+// clang-format on
 
 template <class Record, class = void>
 struct NamesInstrument : std::false_type {};

@@ -7,6 +7,7 @@
 #include "requests/request_pipeline.h"
 #include "requests/request_record.h"
 
+using command::IdsOf;
 using KORVASTRADOAPI::KORVAAbiInstrumentField;
 using KORVASTRADOAPI::KORVAExchangeInstrumentField;
 using KORVASTRADOAPI::KORVAMatchField;
@@ -14,7 +15,6 @@ using KORVASTRADOAPI::KORVAOrderField;
 using KORVASTRADOAPI::KORVAQryTradeCodeField;
 using KORVASTRADOAPI::KORVASpecificInstrumentField;
 using requests::GapShare;
-using command::IdsOf;
 using requests::kNoOrderNumber;
 using requests::RequestPipeline;
 
@@ -24,6 +24,7 @@ namespace {
 constexpr int kMatchLineReservedFields = 2;
 
 using Order = KORVAOrderField;
+// clang-format off
 constexpr auto kOrderInfoLine = requests::MakeWireLine<Order>(
     KORVA_WIRE_FIELD(Order, lRequestID),
     KORVA_WIRE_FIELD(Order, accountID),
@@ -35,8 +36,10 @@ constexpr auto kOrderInfoLine = requests::MakeWireLine<Order>(
     KORVA_WIRE_FIELD(Order, localOrderID),
     KORVA_WIRE_FIELD(Order, instrumentID),
     KORVA_WIRE_FIELD(Order, sessionID));
+// clang-format on
 
 using Match = KORVAMatchField;
+// clang-format off
 constexpr auto kMatchInfoLine = requests::MakeWireLine<Match>(
     KORVA_WIRE_FIELD(Match, lRequestID),
     KORVA_WIRE_FIELD(Match, accountID),
@@ -46,8 +49,10 @@ constexpr auto kMatchInfoLine = requests::MakeWireLine<Match>(
     KORVA_WIRE_FIELD(Match, qdoOrderID),
     KORVA_WIRE_FIELD(Match, instrumentID),
     requests::EmptyFields<kMatchLineReservedFields>{});
+// clang-format on
 
 using Specific = KORVASpecificInstrumentField;
+// clang-format off
 constexpr auto kSpecifyInstrumentLine = requests::MakeWireLine<Specific>(
     KORVA_WIRE_FIELD(Specific, lRequestID),
     KORVA_WIRE_FIELD(Specific, accountID),
@@ -55,24 +60,31 @@ constexpr auto kSpecifyInstrumentLine = requests::MakeWireLine<Specific>(
     KORVA_WIRE_FIELD(Specific, exchangeID),
     KORVA_WIRE_FIELD(Specific, instrumentType),
     KORVA_WIRE_FIELD(Specific, speculator));
+// clang-format on
 
 using Arbitrage = KORVAAbiInstrumentField;
+// clang-format off
 constexpr auto kArbitrageInstrumentLine = requests::MakeWireLine<Arbitrage>(
     KORVA_WIRE_FIELD(Arbitrage, lRequestID),
     KORVA_WIRE_FIELD(Arbitrage, accountID),
     KORVA_WIRE_FIELD(Arbitrage, exchangeID));
+// clang-format on
 
 using Exchange = KORVAExchangeInstrumentField;
+// clang-format off
 constexpr auto kExchangeInstrumentLine = requests::MakeWireLine<Exchange>(
     KORVA_WIRE_FIELD(Exchange, lRequestID),
     KORVA_WIRE_FIELD(Exchange, accountID),
     KORVA_WIRE_FIELD(Exchange, exchangeID),
     KORVA_WIRE_FIELD(Exchange, instrumentType));
+// clang-format on
 
 using TradeCode = KORVAQryTradeCodeField;
+// clang-format off
 constexpr auto kTradeCodeLine = requests::MakeWireLine<TradeCode>(
     KORVA_WIRE_FIELD(TradeCode, lRequestID),
     KORVA_WIRE_FIELD(TradeCode, accountID));
+// clang-format on
 
 // A query for one order or for the trades of one order is never held back by the gap.
 bool NamesNoOrder(long orderNumber) { return orderNumber <= 0; }
@@ -143,7 +155,8 @@ int CKORVATraderApiEx::ReqQryMatchInfo(KORVAMatchField* pQryMatch) {
         .queryGap(
             gap.m_dOrdLastQryTimeCJ, GapShare::kFull,
             [&] {
-              return NamesNoOrder(query.qdoOrderID) && requests::SameKey(gap.m_ordLastInstrumentCJ, query.instrumentID) &&
+              return NamesNoOrder(query.qdoOrderID) &&
+                     requests::SameKey(gap.m_ordLastInstrumentCJ, query.instrumentID) &&
                      query.instrumentType == gap.m_iLastInstrTypeCJ;
             },
             [&] {

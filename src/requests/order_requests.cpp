@@ -1,16 +1,16 @@
 // Entering and cancelling ordinary orders.
 
 #include "KORVAApiStruct.h"
-#include "requests/request_pipeline.h"
-#include "requests/request_record.h"
 #include "port/command_ids.h"
 #include "records/record_log.h"
 #include "records/struct_formater.h"
+#include "requests/request_pipeline.h"
+#include "requests/request_record.h"
 
+using command::IdsOf;
 using KORVASTRADOAPI::KORVACancelAllOrderField;
 using KORVASTRADOAPI::KORVACancelOrderField;
 using KORVASTRADOAPI::KORVAInsertOrderField;
-using command::IdsOf;
 using requests::RequestPipeline;
 
 namespace {
@@ -19,6 +19,7 @@ constexpr char kDefaultOrderProperty = '0';
 constexpr int kDefaultInsertType = 1;
 
 using Order = KORVAInsertOrderField;
+// clang-format off
 constexpr auto kInsertOrderLine = requests::MakeWireLine<Order>(
     KORVA_WIRE_FIELD(Order, accountID),
     KORVA_WIRE_FIELD(Order, localOrderID),
@@ -37,8 +38,10 @@ constexpr auto kInsertOrderLine = requests::MakeWireLine<Order>(
     KORVA_WIRE_FIELD(Order, minMatchAmount),
     KORVA_WIRE_FIELD(Order, reservedType2),
     KORVA_WIRE_FIELD(Order, profitLossPrice));
+// clang-format on
 
 using Cancel = KORVACancelOrderField;
+// clang-format off
 constexpr auto kCancelOrderLine = requests::MakeWireLine<Cancel>(
     KORVA_WIRE_FIELD(Cancel, accountID),
     KORVA_WIRE_FIELD(Cancel, qdoOrderID),
@@ -48,12 +51,15 @@ constexpr auto kCancelOrderLine = requests::MakeWireLine<Cancel>(
     KORVA_WIRE_FIELD(Cancel, sessionID),
     KORVA_WIRE_FIELD(Cancel, exchangeID),
     KORVA_WIRE_FIELD(Cancel, OrderSysID));
+// clang-format on
 
 using CancelAll = KORVACancelAllOrderField;
+// clang-format off
 constexpr auto kCancelAllOrderLine = requests::MakeWireLine<CancelAll>(
     KORVA_WIRE_FIELD(CancelAll, lRequestID),
     KORVA_WIRE_FIELD(CancelAll, accountID),
     KORVA_WIRE_FIELD(CancelAll, exchangeID));
+// clang-format on
 
 // The defaults that the front expects in place of zero.
 void CompleteOrder(Order& order) {
@@ -112,8 +118,9 @@ int CKORVATraderApiEx::ReqCancelOrder(KORVACancelOrderField* pCancelOrder) {
         .cleanWireText(kCancelOrderLine, cancel)
         .loggedIn()
         .require(NamesAnOrder(cancel), NO_ORDID_TO_CONT, [&] {
-          requests::PushMissingOrderIdLine(port_, IdsOf(command::kCancelOrder).answerId, cancel.lRequestID, cancel.accountID,
-                                           cancel.localOrderID, cancel.qdoOrderID, cancel.instrumentID);
+          requests::PushMissingOrderIdLine(port_, IdsOf(command::kCancelOrder).answerId, cancel.lRequestID,
+                                           cancel.accountID, cancel.localOrderID, cancel.qdoOrderID,
+                                           cancel.instrumentID);
         });
     return req.send(kCancelOrderLine, cancel, [&](int sent) { records::LogSentRecord(*port_, cancel, sent); });
   });

@@ -11,8 +11,8 @@
 #include "requests/request_pipeline.h"
 #include "requests/request_record.h"
 
-using KORVASTRADOAPI::KORVAResetPwdField;
 using command::IdsOf;
+using KORVASTRADOAPI::KORVAResetPwdField;
 using requests::GapShare;
 using requests::RequestPipeline;
 using requests::SealedRoom;
@@ -40,6 +40,7 @@ struct ResetPasswordLine {
   ~ResetPasswordLine() { OPENSSL_cleanse(this, sizeof *this); }
 };
 
+// clang-format off
 constexpr auto kResetPasswordLine = requests::MakeWireLine<ResetPasswordLine>(
     KORVA_WIRE_FIELD(ResetPasswordLine, requestId),
     KORVA_WIRE_FIELD(ResetPasswordLine, accountID),
@@ -47,6 +48,7 @@ constexpr auto kResetPasswordLine = requests::MakeWireLine<ResetPasswordLine>(
     KORVA_WIRE_SEALED_FIELD(ResetPasswordLine, sealedNew),
     KORVA_WIRE_FIELD(ResetPasswordLine, cipher),
     KORVA_WIRE_FIELD(ResetPasswordLine, cipherVersion));
+// clang-format on
 
 template <std::size_t N>
 bool IsEmpty(const char (&member)[N]) {
@@ -97,7 +99,8 @@ int CKORVATraderApiEx::ReqResetPassword(KORVAResetPwdField* pResetPwd) {
         .require([&] { return SealPassword(session, request.newpasswd, line.sealedNew); }, ENCRYPT_NEW_PWD_ERROR,
                  [&] { session.log(kFailureLogLevel, "ReqResetPassword: Encrypt new password faild"); })
         .require([&] { return requests::CopyCipherVersion(line.cipherVersion, sizeof line.cipherVersion); },
-                 ENCRYPT_VERSION_ERROR, [&] { session.log(kFailureLogLevel, "ReqResetPassword: Encrypt version is empty"); });
+                 ENCRYPT_VERSION_ERROR,
+                 [&] { session.log(kFailureLogLevel, "ReqResetPassword: Encrypt version is empty"); });
     return req.send(kResetPasswordLine, line);
   });
 }

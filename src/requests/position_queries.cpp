@@ -7,12 +7,12 @@
 #include "requests/request_pipeline.h"
 #include "requests/request_record.h"
 
+using command::IdsOf;
 using KORVASTRADOAPI::KORVAArbitrageCombineDetailField;
 using KORVASTRADOAPI::KORVACapitalField;
 using KORVASTRADOAPI::KORVAPositionDetailField;
 using KORVASTRADOAPI::KORVAPositionField;
 using requests::GapShare;
-using command::IdsOf;
 using requests::kNoOrderNumber;
 using requests::LineFields;
 using requests::RequestPipeline;
@@ -23,32 +23,40 @@ namespace {
 constexpr long kNoOrderInLoginLine = 0;
 
 using Position = KORVAPositionField;
+// clang-format off
 constexpr auto kPositionLine = requests::MakeWireLine<Position>(
     KORVA_WIRE_FIELD(Position, lRequestID),
     KORVA_WIRE_FIELD(Position, accountID),
     KORVA_WIRE_FIELD(Position, instrumentID),
     KORVA_WIRE_FIELD(Position, instrumentType),
     KORVA_WIRE_FIELD(Position, retRealizedPNL));
+// clang-format on
 
 using Detail = KORVAPositionDetailField;
+// clang-format off
 constexpr auto kPositionDetailLine = requests::MakeWireLine<Detail>(
     KORVA_WIRE_FIELD(Detail, lRequestID),
     KORVA_WIRE_FIELD(Detail, accountID),
     KORVA_WIRE_FIELD(Detail, instrumentID),
     KORVA_WIRE_FIELD(Detail, instrumentType));
+// clang-format on
 
 using Combine = KORVAArbitrageCombineDetailField;
+// clang-format off
 constexpr auto kArbitrageCombineDetailLine = requests::MakeWireLine<Combine>(
     KORVA_WIRE_FIELD(Combine, lRequestID),
     KORVA_WIRE_FIELD(Combine, accountID),
     KORVA_WIRE_FIELD(Combine, instrumentID),
     KORVA_WIRE_FIELD(Combine, instrumentType));
+// clang-format on
 
 using Capital = KORVACapitalField;
+// clang-format off
 constexpr auto kCapitalLine = requests::MakeWireLine<Capital>(
     KORVA_WIRE_FIELD(Capital, lRequestID),
     KORVA_WIRE_FIELD(Capital, accountID),
     KORVA_WIRE_FIELD(Capital, currencyID));
+// clang-format on
 
 // The detail queries: counted by the rate rule only when they ask for every instrument,
 // and held back when nothing is remembered yet or the remembered instrument is theirs.
@@ -87,7 +95,9 @@ int CKORVATraderApiEx::ReqQryPosition(KORVAPositionField* pQryPosition) {
         .loggedIn(LineFields{kNoOrderInLoginLine, kNoOrderInLoginLine, query.instrumentID})
         .queryGap(
             gap.m_dPosLastQryTime, GapShare::kQuarter,
-            [&] { return query.instrumentID[0] == '\0' || requests::SameKey(gap.m_posLastInstrument, query.instrumentID); },
+            [&] {
+              return query.instrumentID[0] == '\0' || requests::SameKey(gap.m_posLastInstrument, query.instrumentID);
+            },
             [&] { requests::RememberKey(gap.m_posLastInstrument, query.instrumentID); });
     return req.send(kPositionLine, query);
   });

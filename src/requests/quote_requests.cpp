@@ -2,24 +2,24 @@
 // and the three quote queries, which share one minimum gap and remember no key.
 
 #include "KORVAApiStruct.h"
+#include "records/record_log.h"
 #include "requests/request_pipeline.h"
 #include "requests/request_record.h"
-#include "records/record_log.h"
 
-using KORVASTRADOAPI::KORVACancelOrderField;
-using KORVASTRADOAPI::KORVAForQuoteField;
-using KORVASTRADOAPI::KORVAQryForQuoteField;
-using KORVASTRADOAPI::KORVAQryQuoteNoticeField;
-using KORVASTRADOAPI::KORVAQuoteInsertField;
-using KORVASTRADOAPI::KORVAQuoteOrderField;
+using command::IdsOf;
 using command::kForQuote;
 using command::kQryForQuote;
 using command::kQryQuoteNotice;
 using command::kQryQuoteOrderInfo;
 using command::kQuoteCancel;
 using command::kQuoteInsert;
+using KORVASTRADOAPI::KORVACancelOrderField;
+using KORVASTRADOAPI::KORVAForQuoteField;
+using KORVASTRADOAPI::KORVAQryForQuoteField;
+using KORVASTRADOAPI::KORVAQryQuoteNoticeField;
+using KORVASTRADOAPI::KORVAQuoteInsertField;
+using KORVASTRADOAPI::KORVAQuoteOrderField;
 using requests::GapShare;
-using command::IdsOf;
 using requests::kNoOrderNumber;
 using requests::RequestPipeline;
 using requests::SeparatorLine;
@@ -27,6 +27,7 @@ using requests::SeparatorLine;
 namespace {
 
 using Quote = KORVAQuoteInsertField;
+// clang-format off
 constexpr auto kQuoteInsertLine = requests::MakeWireLine<Quote>(
     KORVA_WIRE_FIELD(Quote, accountID),
     KORVA_WIRE_FIELD(Quote, lRequestID),
@@ -45,9 +46,11 @@ constexpr auto kQuoteInsertLine = requests::MakeWireLine<Quote>(
     KORVA_WIRE_FIELD(Quote, sSpeculator),
     KORVA_WIRE_FIELD(Quote, stayTime),
     KORVA_WIRE_FIELD(Quote, customCategory));
+// clang-format on
 
 // The order cancel's record, with the side of the quote last.
 using Cancel = KORVACancelOrderField;
+// clang-format off
 constexpr auto kQuoteCancelLine = requests::MakeWireLine<Cancel>(
     KORVA_WIRE_FIELD(Cancel, accountID),
     KORVA_WIRE_FIELD(Cancel, qdoOrderID),
@@ -58,14 +61,18 @@ constexpr auto kQuoteCancelLine = requests::MakeWireLine<Cancel>(
     KORVA_WIRE_FIELD(Cancel, exchangeID),
     KORVA_WIRE_FIELD(Cancel, OrderSysID),
     KORVA_WIRE_FIELD(Cancel, buySellType));
+// clang-format on
 
 using ForQuote = KORVAForQuoteField;
+// clang-format off
 constexpr auto kForQuoteLine = requests::MakeWireLine<ForQuote>(
     KORVA_WIRE_FIELD(ForQuote, lRequestID),
     KORVA_WIRE_FIELD(ForQuote, accountID),
     KORVA_WIRE_FIELD(ForQuote, instrumentID));
+// clang-format on
 
 using QuoteOrderQuery = KORVAQuoteOrderField;
+// clang-format off
 constexpr auto kQryQuoteOrderInfoLine = requests::MakeWireLine<QuoteOrderQuery>(
     KORVA_WIRE_FIELD(QuoteOrderQuery, lRequestID),
     KORVA_WIRE_FIELD(QuoteOrderQuery, exchangeID),
@@ -74,20 +81,25 @@ constexpr auto kQryQuoteOrderInfoLine = requests::MakeWireLine<QuoteOrderQuery>(
     KORVA_WIRE_FIELD(QuoteOrderQuery, qdoOrderID),
     KORVA_WIRE_FIELD(QuoteOrderQuery, orderStatus),
     KORVA_WIRE_FIELD(QuoteOrderQuery, instrumentID));
+// clang-format on
 
 using NoticeQuery = KORVAQryQuoteNoticeField;
+// clang-format off
 constexpr auto kQryQuoteNoticeLine = requests::MakeWireLine<NoticeQuery>(
     KORVA_WIRE_FIELD(NoticeQuery, accountID),
     KORVA_WIRE_FIELD(NoticeQuery, lRequestID),
     KORVA_WIRE_FIELD(NoticeQuery, exchangeID),
     KORVA_WIRE_FIELD(NoticeQuery, instrumentID));
+// clang-format on
 
 using ForQuoteQuery = KORVAQryForQuoteField;
+// clang-format off
 constexpr auto kQryForQuoteLine = requests::MakeWireLine<ForQuoteQuery>(
     KORVA_WIRE_FIELD(ForQuoteQuery, accountID),
     KORVA_WIRE_FIELD(ForQuoteQuery, lRequestID),
     KORVA_WIRE_FIELD(ForQuoteQuery, exchangeID),
     KORVA_WIRE_FIELD(ForQuoteQuery, instrumentID));
+// clang-format on
 
 // The notice query's account line carries local order number 0, unlike its other lines.
 constexpr long kNoticeAccountLineLocalOrder = 0;

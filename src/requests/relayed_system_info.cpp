@@ -15,8 +15,8 @@
 #include "runtime/log_escape.h"
 #include "validate/checkip.h"
 
-using KORVASTRADOAPI::KORVASubmitUserSystemInfoField;
 using command::IdsOf;
+using KORVASTRADOAPI::KORVASubmitUserSystemInfoField;
 using requests::RequestPipeline;
 using requests::SeparatorLine;
 
@@ -51,6 +51,7 @@ struct SystemInfoLine {
   ~SystemInfoLine() { OPENSSL_cleanse(terminalText, sizeof terminalText); }
 };
 
+// clang-format off
 constexpr auto kSystemInfoLine = requests::MakeWireLine<SystemInfoLine>(
     KORVA_WIRE_FIELD(SystemInfoLine, lRequestID),
     KORVA_WIRE_FIELD(SystemInfoLine, accountID),
@@ -60,6 +61,7 @@ constexpr auto kSystemInfoLine = requests::MakeWireLine<SystemInfoLine>(
     KORVA_WIRE_FIELD(SystemInfoLine, loginTime),
     KORVA_WIRE_FIELD(SystemInfoLine, relayAppID),
     KORVA_WIRE_FIELD(SystemInfoLine, terminalText));
+// clang-format on
 
 template <std::size_t N>
 std::string TextOf(const char (&member)[N]) {
@@ -135,8 +137,7 @@ int SubmitSystemInfo(CKORVATraderApiEx& api, Submit& record) {
                })
       .require(QUON_UTIL_SPACE::IsValidPort(record.remotePort), INVAL_REMOTEPORT,
                [&] {
-                 session.log(kCheckLogLevel, "[ReqSubmitUserSystemInfo] port:%d format is invalid.",
-                             record.remotePort);
+                 session.log(kCheckLogLevel, "[ReqSubmitUserSystemInfo] port:%d format is invalid.", record.remotePort);
                })
       .require(QUON_UTIL_SPACE::IsValidDateTime(TextOf(record.loginTime)), INVAL_LOGIN_TIME,
                [&] {

@@ -4,8 +4,8 @@
 
 #include "common/api_lan.h"
 #include "errors/error_table.h"
-#include "requests/local_error_lines.h"
 #include "port/command_ids.h"
+#include "requests/local_error_lines.h"
 
 namespace {
 

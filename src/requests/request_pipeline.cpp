@@ -100,8 +100,8 @@ void RequestPipeline::refuseWith(const CodeMsgPair& refusal, long sessionId) {
     result_ = refusal.code();
     return;
   }
-  PushErrorLine(sh_, ids_.answerId, requestId_, sessionId, account(), refusal, fields_.localOrderId,
-                fields_.qdoOrderId, fields_.instrument);
+  PushErrorLine(sh_, ids_.answerId, requestId_, sessionId, account(), refusal, fields_.localOrderId, fields_.qdoOrderId,
+                fields_.instrument);
   result_ = refusal.code();
 }
 

@@ -70,8 +70,8 @@ struct SeparatorLine {
 
 class RequestPipeline {
  public:
-  RequestPipeline(CKORVATraderApiEx& api, RequestIds ids, long requestId,
-                  KORVASTRADOAPI::KORVAAccountIDType& account, LineFields fields = {});
+  RequestPipeline(CKORVATraderApiEx& api, RequestIds ids, long requestId, KORVASTRADOAPI::KORVAAccountIDType& account,
+                  LineFields fields = {});
 
   RequestPipeline(const RequestPipeline&) = delete;
   RequestPipeline& operator=(const RequestPipeline&) = delete;
@@ -204,8 +204,8 @@ class RequestPipeline {
     if (!going()) return result_;
     typename WireLine<Record, Rows...>::Encoder encoder;
     line.encodeLine(ids_.command, record, encoder);
-    const int sent = sh_->sendLine(encoder.c_str(), static_cast<std::size_t>(encoder.size()),
-                                   WireLine<Record, Rows...>::kSecrecy);
+    const int sent =
+        sh_->sendLine(encoder.c_str(), static_cast<std::size_t>(encoder.size()), WireLine<Record, Rows...>::kSecrecy);
     if (records::RecordLogWanted(*sh_)) logRecord(sent);
     return sent;
   }
@@ -231,9 +231,7 @@ class RequestPipeline {
     }
   }
 
-  LineText account() const {
-    return LineText::Bounded(account_, sizeof(KORVASTRADOAPI::KORVAAccountIDType));
-  }
+  LineText account() const { return LineText::Bounded(account_, sizeof(KORVASTRADOAPI::KORVAAccountIDType)); }
   int gapMs(GapShare share) const { return sh_->minQueryGapMs() / static_cast<int>(share); }
   bool transferForm() const { return fields_.transferType != kNotATransfer; }
   // The transfer form of `refusal` with the constant's own text.

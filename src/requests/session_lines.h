@@ -22,12 +22,14 @@ struct CheckConnectFields {
   int reserved;
 };
 
+// clang-format off
 constexpr auto kCheckConnectLine = MakeWireLine<CheckConnectFields>(
     KORVA_WIRE_FIELD(CheckConnectFields, version),
     KORVA_WIRE_FIELD(CheckConnectFields, language),
     KORVA_WIRE_FIELD(CheckConnectFields, client),
     KORVA_WIRE_FIELD(CheckConnectFields, sessionId),
     KORVA_WIRE_FIELD(CheckConnectFields, reserved));
+// clang-format on
 
 // The check-connect fields of a session in `language` whose id is `sessionId`.
 CheckConnectFields MakeCheckConnect(int language, long sessionId);
@@ -39,10 +41,12 @@ struct LogoutLine {
   int sessionId;
 };
 
+// clang-format off
 constexpr auto kLogoutLine = MakeWireLine<LogoutLine>(
     KORVA_WIRE_PART_FIELD(LogoutLine, request, lRequestID),
     KORVA_WIRE_FIELD(LogoutLine, sessionId),
     KORVA_WIRE_PART_FIELD(LogoutLine, request, accountID));
+// clang-format on
 
 LogoutLine MakeLogout(const Logout& request);
 

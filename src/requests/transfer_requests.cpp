@@ -12,10 +12,10 @@
 #include "requests/request_pipeline.h"
 #include "requests/request_record.h"
 
+using command::IdsOf;
 using KORVASTRADOAPI::KORVAQryTransferBankField;
 using KORVASTRADOAPI::KORVAQryTransferSerialField;
 using KORVASTRADOAPI::KORVAReqTransferField;
-using command::IdsOf;
 using requests::GapShare;
 using requests::RequestPipeline;
 
@@ -45,6 +45,7 @@ struct TransferLine {
   char type;  // the transfer type as its digit
 };
 
+// clang-format off
 constexpr auto kTransferLine = requests::MakeWireLine<TransferLine>(
     KORVA_WIRE_PART_FIELD(TransferLine, request, lRequestID),
     KORVA_WIRE_PART_FIELD(TransferLine, request, accountID),
@@ -55,21 +56,26 @@ constexpr auto kTransferLine = requests::MakeWireLine<TransferLine>(
     KORVA_WIRE_PART_FIELD(TransferLine, request, currency),
     KORVA_WIRE_FIELD(TransferLine, type),
     KORVA_WIRE_PART_FIELD(TransferLine, request, tradeAmount));
+// clang-format on
 
 using BankQuery = KORVAQryTransferBankField;
+// clang-format off
 constexpr auto kQryTransferBankLine = requests::MakeWireLine<BankQuery>(
     KORVA_WIRE_FIELD(BankQuery, lRequestID),
     KORVA_WIRE_FIELD(BankQuery, accountID),
     KORVA_WIRE_FIELD(BankQuery, bankID),
     requests::EmptyFields<kBankQueryReservedFields>{});
+// clang-format on
 
 using SerialQuery = KORVAQryTransferSerialField;
+// clang-format off
 constexpr auto kQryTransferSerialLine = requests::MakeWireLine<SerialQuery>(
     KORVA_WIRE_FIELD(SerialQuery, lRequestID),
     KORVA_WIRE_FIELD(SerialQuery, accountID),
     KORVA_WIRE_FIELD(SerialQuery, bankID),
     KORVA_WIRE_FIELD(SerialQuery, bankAccount),
     requests::EmptyFields<kBankQueryReservedFields>{});
+// clang-format on
 
 // Seals `password` into `sealed`; an empty password, or one the cipher could not seal,
 // gives an empty field. Every clear copy is wiped before returning.

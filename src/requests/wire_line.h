@@ -62,9 +62,9 @@ struct ConstantField {
   ::requests::SealedField<Record, decltype(Record::member)> { #member, &Record::member }
 
 // A row naming `member` of the object that `part` of `Record` points to.
-#define KORVA_WIRE_PART_FIELD(Record, part, member)                                                   \
+#define KORVA_WIRE_PART_FIELD(Record, part, member)                                                              \
   ::requests::PartField<Record, std::remove_reference_t<decltype(std::declval<const Record&>().part->member)>> { \
-    #member, [](const Record& line) -> const auto& { return line.part->member; }                       \
+#member, [](const Record& line) -> const auto& { return line.part->member; }                                 \
   }
 
 namespace wire_rows {

@@ -24,7 +24,7 @@ constexpr auto kRtnTradingDay = describeLine(&KORVATraderSpi::OnRtnTradingDay, k
 
 using Product = KORVAProductRtnField;
 constexpr WireField<Product> kProductAnswer[] = {
-    field<&Product::productID>,     field<&Product::vendorID>, field<&Product::productOnlineCount>,
+    field<&Product::productID>,      field<&Product::vendorID>, field<&Product::productOnlineCount>,
     field<&Product::brokerInfoName>, field<&Product::frontID>,
 };
 constexpr auto kRspConfirmProductInfo = describeLine(&KORVATraderSpi::OnRspConfirmProductInfo, kProductAnswer);
@@ -63,9 +63,8 @@ constexpr auto kRtnTradingNotice = describeLine(&KORVATraderSpi::OnRtnTradingNot
 // The flag field is read and not used: every line is delivered as the last.
 using Notice = KORVATradingNoticeField;
 constexpr WireField<Notice> kTradingNoticeAnswer[] = {
-    field<&Notice::accountID>,    field<&Notice::sendTime>, field<&Notice::noticeType>,
-    field<&Notice::fieldContent>, skipped<Notice>,          field<&Notice::lRequestID>,
-    lastLineFlag<Notice>,
+    field<&Notice::accountID>, field<&Notice::sendTime>,   field<&Notice::noticeType>, field<&Notice::fieldContent>,
+    skipped<Notice>,           field<&Notice::lRequestID>, lastLineFlag<Notice>,
 };
 constexpr auto kRspQryTradingNotice = describeLine(&KORVATraderSpi::OnRspQryTradingNotice, kTradingNoticeAnswer)
                                           .flagAlwaysTrue()

@@ -17,17 +17,9 @@ constexpr const char* kNoErrorTag = nullptr;
 using Comb = KORVARspCombPosiField;
 
 constexpr WireField<Comb> kCombPosiAnswer[] = {
-    field<&Comb::lRequestID>,
-    field<&Comb::localOrderID>,
-    field<&Comb::orderID>,
-    field<&Comb::sessionID>,
-    field<&Comb::orderStatus>,
-    field<&Comb::exchangeID>,
-    field<&Comb::accountID>,
-    field<&Comb::comInstrumentID>,
-    field<&Comb::comSpeculator>,
-    field<&Comb::comStatus>,
-    field<&Comb::comAmount>,
+    field<&Comb::lRequestID>,    field<&Comb::localOrderID>, field<&Comb::orderID>,   field<&Comb::sessionID>,
+    field<&Comb::orderStatus>,   field<&Comb::exchangeID>,   field<&Comb::accountID>, field<&Comb::comInstrumentID>,
+    field<&Comb::comSpeculator>, field<&Comb::comStatus>,    field<&Comb::comAmount>,
 };
 
 constexpr auto kRspCombPosi = describeLine(&KORVATraderSpi::OnRspCombPosi, kCombPosiAnswer).logged("RspCombPosi");
@@ -35,18 +27,10 @@ constexpr auto kRspCombPosi = describeLine(&KORVATraderSpi::OnRspCombPosi, kComb
 using CombReport = KORVARtnCombPosiField;
 
 constexpr WireField<CombReport> kCombPosiReport[] = {
-    field<&CombReport::localOrderID>,
-    field<&CombReport::orderID>,
-    field<&CombReport::sessionID>,
-    field<&CombReport::orderStatus>,
-    field<&CombReport::exchangeID>,
-    field<&CombReport::accountID>,
-    field<&CombReport::comInstrumentID>,
-    field<&CombReport::comSpeculator>,
-    field<&CombReport::comStatus>,
-    field<&CombReport::comAmount>,
-    field<&CombReport::errorID>,
-    field<&CombReport::statusMsg>,
+    field<&CombReport::localOrderID>,    field<&CombReport::orderID>,       field<&CombReport::sessionID>,
+    field<&CombReport::orderStatus>,     field<&CombReport::exchangeID>,    field<&CombReport::accountID>,
+    field<&CombReport::comInstrumentID>, field<&CombReport::comSpeculator>, field<&CombReport::comStatus>,
+    field<&CombReport::comAmount>,       field<&CombReport::errorID>,       field<&CombReport::statusMsg>,
 };
 
 constexpr auto kRtnCombPosi = describeLine(&KORVATraderSpi::OnRtnCombPosi, kCombPosiReport).logged(kNoErrorTag);
@@ -55,14 +39,9 @@ using Position = KORVARspCombPositionField;
 
 // The quantity comes after the margin, unlike the record's order.
 constexpr WireField<Position> kCombPositionAnswer[] = {
-    field<&Position::lRequestID>,
-    field<&Position::accountID>,
-    field<&Position::exchangeID>,
-    field<&Position::comInstrumentID>,
-    field<&Position::comSpeculator>,
-    field<&Position::margin>,
-    field<&Position::comAmount>,
-    lastLineFlag<Position>,
+    field<&Position::lRequestID>,      field<&Position::accountID>,     field<&Position::exchangeID>,
+    field<&Position::comInstrumentID>, field<&Position::comSpeculator>, field<&Position::margin>,
+    field<&Position::comAmount>,       lastLineFlag<Position>,
 };
 
 constexpr auto kRspQryCombPosition =
@@ -71,14 +50,9 @@ constexpr auto kRspQryCombPosition =
 using Instrument = KORVARspCombInstrumentField;
 
 constexpr WireField<Instrument> kCombInstrumentAnswer[] = {
-    field<&Instrument::lRequestID>,
-    field<&Instrument::accountID>,
-    field<&Instrument::exchangeID>,
-    field<&Instrument::comInstrumentID>,
-    field<&Instrument::strategyType>,
-    field<&Instrument::priority>,
-    field<&Instrument::comSpeculator>,
-    lastLineFlag<Instrument>,
+    field<&Instrument::lRequestID>,      field<&Instrument::accountID>,    field<&Instrument::exchangeID>,
+    field<&Instrument::comInstrumentID>, field<&Instrument::strategyType>, field<&Instrument::priority>,
+    field<&Instrument::comSpeculator>,   lastLineFlag<Instrument>,
 };
 
 constexpr auto kRspQryCombInstrument =

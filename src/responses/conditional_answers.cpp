@@ -14,8 +14,8 @@ using E = KORVAErrorRtnField;
 using ExtRsp = KORVAExtOrderRspDataField;
 
 constexpr WireField<ExtRsp> kExtOrderAnswer[] = {
-    field<&ExtRsp::localOrderID>, field<&ExtRsp::qdoOrderID>,   field<&ExtRsp::extQdoOrderID>,
-    field<&ExtRsp::orderStatus>,  field<&ExtRsp::lRequestID>,   field<&ExtRsp::extOrderType>,
+    field<&ExtRsp::localOrderID>, field<&ExtRsp::qdoOrderID>, field<&ExtRsp::extQdoOrderID>,
+    field<&ExtRsp::orderStatus>,  field<&ExtRsp::lRequestID>, field<&ExtRsp::extOrderType>,
     field<&ExtRsp::frozenMargin>, field<&ExtRsp::accountID>,
 };
 
@@ -38,16 +38,16 @@ using TriggerRtn = KORVAPricesTriggerRtnField;
 
 // The status text comes after the break-down type, not in record order.
 constexpr WireField<TriggerRtn> kPricesTriggerReport[] = {
-    field<&TriggerRtn::accountID>,      field<&TriggerRtn::localOrderID>,      field<&TriggerRtn::instrumentID>,
-    field<&TriggerRtn::insertPrice>,    field<&TriggerRtn::orderAmount>,       field<&TriggerRtn::speculator>,
-    field<&TriggerRtn::extOrderPriceType>, field<&TriggerRtn::buySellType>,    field<&TriggerRtn::openCloseType>,
-    field<&TriggerRtn::compareFlag>,    field<&TriggerRtn::comparePrice>,      field<&TriggerRtn::priceReference>,
-    field<&TriggerRtn::breakDownTimes>, field<&TriggerRtn::modifiedtime>,      field<&TriggerRtn::commTime>,
-    field<&TriggerRtn::qdoOrderID>,     field<&TriggerRtn::canceledTime>,      field<&TriggerRtn::frozentype>,
-    field<&TriggerRtn::extQdoOrderID>,  field<&TriggerRtn::frozenMargin>,      field<&TriggerRtn::frozenAmount>,
-    field<&TriggerRtn::orderStatus>,    field<&TriggerRtn::sessionID>,         field<&TriggerRtn::limitAmount>,
-    field<&TriggerRtn::qtyCmpFlag>,     field<&TriggerRtn::triggerType>,       field<&TriggerRtn::breakDownType>,
-    field<&TriggerRtn::statusMsg>,      field<&TriggerRtn::orderTriggerStatus>,
+    field<&TriggerRtn::accountID>,         field<&TriggerRtn::localOrderID>,       field<&TriggerRtn::instrumentID>,
+    field<&TriggerRtn::insertPrice>,       field<&TriggerRtn::orderAmount>,        field<&TriggerRtn::speculator>,
+    field<&TriggerRtn::extOrderPriceType>, field<&TriggerRtn::buySellType>,        field<&TriggerRtn::openCloseType>,
+    field<&TriggerRtn::compareFlag>,       field<&TriggerRtn::comparePrice>,       field<&TriggerRtn::priceReference>,
+    field<&TriggerRtn::breakDownTimes>,    field<&TriggerRtn::modifiedtime>,       field<&TriggerRtn::commTime>,
+    field<&TriggerRtn::qdoOrderID>,        field<&TriggerRtn::canceledTime>,       field<&TriggerRtn::frozentype>,
+    field<&TriggerRtn::extQdoOrderID>,     field<&TriggerRtn::frozenMargin>,       field<&TriggerRtn::frozenAmount>,
+    field<&TriggerRtn::orderStatus>,       field<&TriggerRtn::sessionID>,          field<&TriggerRtn::limitAmount>,
+    field<&TriggerRtn::qtyCmpFlag>,        field<&TriggerRtn::triggerType>,        field<&TriggerRtn::breakDownType>,
+    field<&TriggerRtn::statusMsg>,         field<&TriggerRtn::orderTriggerStatus>,
 };
 
 constexpr auto kRtnPricesTrigger =
@@ -58,17 +58,39 @@ using TriggerQry = KORVAQryPricesTriggerField;
 // Two fields after the break-down count are the front's own; the last-line flag stands
 // in the middle of the line, after the order status.
 constexpr WireField<TriggerQry> kPricesTriggerQueryAnswer[] = {
-    field<&TriggerQry::accountID>,      field<&TriggerQry::localOrderID>,   field<&TriggerQry::instrumentID>,
-    field<&TriggerQry::insertPrice>,    field<&TriggerQry::orderAmount>,    field<&TriggerQry::speculator>,
-    field<&TriggerQry::orderType>,      field<&TriggerQry::buySellType>,    field<&TriggerQry::openCloseType>,
-    field<&TriggerQry::lRequestID>,     field<&TriggerQry::compareFlag>,    field<&TriggerQry::comparePrice>,
-    field<&TriggerQry::priceReference>, field<&TriggerQry::breakDownTimes>, skipped<TriggerQry>,
-    skipped<TriggerQry>,                field<&TriggerQry::validate>,       field<&TriggerQry::modifiedtime>,
-    field<&TriggerQry::commTime>,       field<&TriggerQry::commdate>,       field<&TriggerQry::qdoOrderID>,
-    field<&TriggerQry::canceledTime>,   field<&TriggerQry::frozentype>,     field<&TriggerQry::extQdoOrderID>,
-    field<&TriggerQry::extOrderType>,   field<&TriggerQry::frozenMargin>,   field<&TriggerQry::frozenAmount>,
-    field<&TriggerQry::orderStatus>,    lastLineFlag<TriggerQry>,           field<&TriggerQry::orderTriggerStatus>,
-    field<&TriggerQry::limitAmount>,    field<&TriggerQry::qtyCmpFlag>,     field<&TriggerQry::triggerType>,
+    field<&TriggerQry::accountID>,
+    field<&TriggerQry::localOrderID>,
+    field<&TriggerQry::instrumentID>,
+    field<&TriggerQry::insertPrice>,
+    field<&TriggerQry::orderAmount>,
+    field<&TriggerQry::speculator>,
+    field<&TriggerQry::orderType>,
+    field<&TriggerQry::buySellType>,
+    field<&TriggerQry::openCloseType>,
+    field<&TriggerQry::lRequestID>,
+    field<&TriggerQry::compareFlag>,
+    field<&TriggerQry::comparePrice>,
+    field<&TriggerQry::priceReference>,
+    field<&TriggerQry::breakDownTimes>,
+    skipped<TriggerQry>,
+    skipped<TriggerQry>,
+    field<&TriggerQry::validate>,
+    field<&TriggerQry::modifiedtime>,
+    field<&TriggerQry::commTime>,
+    field<&TriggerQry::commdate>,
+    field<&TriggerQry::qdoOrderID>,
+    field<&TriggerQry::canceledTime>,
+    field<&TriggerQry::frozentype>,
+    field<&TriggerQry::extQdoOrderID>,
+    field<&TriggerQry::extOrderType>,
+    field<&TriggerQry::frozenMargin>,
+    field<&TriggerQry::frozenAmount>,
+    field<&TriggerQry::orderStatus>,
+    lastLineFlag<TriggerQry>,
+    field<&TriggerQry::orderTriggerStatus>,
+    field<&TriggerQry::limitAmount>,
+    field<&TriggerQry::qtyCmpFlag>,
+    field<&TriggerQry::triggerType>,
     field<&TriggerQry::breakDownType>,
 };
 

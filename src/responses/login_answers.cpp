@@ -25,29 +25,38 @@ constexpr char kLoginLogTag[] = "RspUserLogin";
 using Login = KORVAUserLoginInfoRtnField;
 
 constexpr WireField<Login> kLoginHead[] = {
-    field<&Login::lRequestID>, field<&Login::accountID>, field<&Login::nErrorID>,
+    field<&Login::lRequestID>,
+    field<&Login::accountID>,
+    field<&Login::nErrorID>,
 };
 
 constexpr WireField<Login> kLoginAccepted[] = {
-    field<&Login::lRequestID>, field<&Login::accountID>,  field<&Login::nErrorID>,
-    field<&Login::initLocalOrderID>, field<&Login::sessionID>, skipped<Login>,
-    field<&Login::DCEtime>,    field<&Login::SHFETime>,   field<&Login::CFFEXTime>,
-    field<&Login::CZCETime>,   field<&Login::INETime>,    skipped<Login>,
+    field<&Login::lRequestID>, field<&Login::accountID>, field<&Login::nErrorID>, field<&Login::initLocalOrderID>,
+    field<&Login::sessionID>,  skipped<Login>,           field<&Login::DCEtime>,  field<&Login::SHFETime>,
+    field<&Login::CFFEXTime>,  field<&Login::CZCETime>,  field<&Login::INETime>,  skipped<Login>,
     field<&Login::tradingDay>,
 };
 
 constexpr WireField<Login> kLoginRefused[] = {
-    field<&Login::lRequestID>, field<&Login::accountID>, field<&Login::nErrorID>, field<&Login::errorMsg>,
+    field<&Login::lRequestID>,
+    field<&Login::accountID>,
+    field<&Login::nErrorID>,
+    field<&Login::errorMsg>,
 };
 
 using Logout = KORVAUserLogoutInfoRtnField;
 
 constexpr WireField<Logout> kLogoutHead[] = {
-    field<&Logout::lRequestID>, field<&Logout::accountID>, field<&Logout::nErrorID>,
+    field<&Logout::lRequestID>,
+    field<&Logout::accountID>,
+    field<&Logout::nErrorID>,
 };
 
 constexpr WireField<Logout> kLogoutRefused[] = {
-    field<&Logout::lRequestID>, field<&Logout::accountID>, field<&Logout::nErrorID>, field<&Logout::errorMsg>,
+    field<&Logout::lRequestID>,
+    field<&Logout::accountID>,
+    field<&Logout::nErrorID>,
+    field<&Logout::errorMsg>,
 };
 
 // Decodes the head, then the whole line in the form that the head's error code names.

@@ -43,8 +43,8 @@ constexpr auto kRtnExchangeStatus = describeLine(&KORVATraderSpi::OnRtnExchangeS
 using Rate = KORVAExchangeRateField;
 
 constexpr WireField<Rate> kExchangeRateAnswer[] = {
-    field<&Rate::lRequestID>, field<&Rate::fromCurrencyID>, field<&Rate::fromCurrencyUnit>,
-    field<&Rate::toCurrencyID>, field<&Rate::exchangeRate>, lastLineFlag<Rate>,
+    field<&Rate::lRequestID>,   field<&Rate::fromCurrencyID>, field<&Rate::fromCurrencyUnit>,
+    field<&Rate::toCurrencyID>, field<&Rate::exchangeRate>,   lastLineFlag<Rate>,
 };
 
 constexpr auto kRspQryExchangeRate = describeLine(&KORVATraderSpi::OnRspQryExchangeRate, kExchangeRateAnswer);

@@ -17,20 +17,13 @@ constexpr const char* kNoErrorTag = nullptr;
 using OptOffset = KORVARspOptOffsetField;
 
 constexpr WireField<OptOffset> kOptOffsetAnswer[] = {
-    field<&OptOffset::lRequestID>,
-    field<&OptOffset::accountID>,
-    field<&OptOffset::exchangeID>,
-    field<&OptOffset::instrumentID>,
-    field<&OptOffset::ifOffset>,
+    field<&OptOffset::lRequestID>,   field<&OptOffset::accountID>, field<&OptOffset::exchangeID>,
+    field<&OptOffset::instrumentID>, field<&OptOffset::ifOffset>,
 };
 
 constexpr WireField<OptOffset> kOptOffsetQueryAnswer[] = {
-    field<&OptOffset::lRequestID>,
-    field<&OptOffset::accountID>,
-    field<&OptOffset::exchangeID>,
-    field<&OptOffset::instrumentID>,
-    field<&OptOffset::ifOffset>,
-    lastLineFlag<OptOffset>,
+    field<&OptOffset::lRequestID>,   field<&OptOffset::accountID>, field<&OptOffset::exchangeID>,
+    field<&OptOffset::instrumentID>, field<&OptOffset::ifOffset>,  lastLineFlag<OptOffset>,
 };
 
 constexpr auto kRspOptOffset = describeLine(&KORVATraderSpi::OnRspOptOffset, kOptOffsetAnswer).logged("RspOptOffset");
@@ -42,16 +35,11 @@ constexpr auto kRspQryOptOffset =
 using OptOffsetReport = KORVARtnOptOffsetField;
 
 constexpr WireField<OptOffsetReport> kOptOffsetReport[] = {
-    field<&OptOffsetReport::exchangeID>,
-    field<&OptOffsetReport::accountID>,
-    field<&OptOffsetReport::instrumentID>,
-    field<&OptOffsetReport::ifOffset>,
-    field<&OptOffsetReport::nErrorID>,
-    field<&OptOffsetReport::statusMsg>,
+    field<&OptOffsetReport::exchangeID>, field<&OptOffsetReport::accountID>, field<&OptOffsetReport::instrumentID>,
+    field<&OptOffsetReport::ifOffset>,   field<&OptOffsetReport::nErrorID>,  field<&OptOffsetReport::statusMsg>,
 };
 
-constexpr auto kRtnOptOffset =
-    describeLine(&KORVATraderSpi::OnRtnOptOffset, kOptOffsetReport).logged(kNoErrorTag);
+constexpr auto kRtnOptOffset = describeLine(&KORVATraderSpi::OnRtnOptOffset, kOptOffsetReport).logged(kNoErrorTag);
 constexpr auto kRtnCancelOptOffset =
     describeLine(&KORVATraderSpi::OnRtnCancelOptOffset, kOptOffsetReport).logged(kNoErrorTag);
 
@@ -76,10 +64,8 @@ constexpr auto kRspCancelPerformOffset =
 using PerformOffsetReport = KORVARtnPerformOffsetField;
 
 constexpr WireField<PerformOffsetReport> kPerformOffsetReport[] = {
-    field<&PerformOffsetReport::exchangeID>,
-    field<&PerformOffsetReport::accountID>,
-    field<&PerformOffsetReport::ifOffset>,
-    field<&PerformOffsetReport::nErrorID>,
+    field<&PerformOffsetReport::exchangeID>, field<&PerformOffsetReport::accountID>,
+    field<&PerformOffsetReport::ifOffset>,   field<&PerformOffsetReport::nErrorID>,
     field<&PerformOffsetReport::statusMsg>,
 };
 

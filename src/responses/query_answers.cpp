@@ -114,24 +114,12 @@ constexpr auto kRspQryPositionDetail =
 using Combine = KORVAArbitrageCombineDetailRtnField;
 
 constexpr WireField<Combine> kCombineDetailAnswer[] = {
-    field<&Combine::lRequestID>,
-    field<&Combine::accountID>,
-    field<&Combine::exchangeID>,
-    field<&Combine::instrumentID>,
-    field<&Combine::buySellType>,
-    field<&Combine::openPrice>,
-    field<&Combine::comTradeID>,
-    field<&Combine::openDate>,
-    field<&Combine::matchID>,
-    field<&Combine::volume>,
-    field<&Combine::tradingAmount>,
-    skippedFields<Combine, 2>,
-    field<&Combine::margin>,
-    field<&Combine::speculator>,
-    skippedFields<Combine, 6>,
-    lastLineFlag<Combine>,
-    field<&Combine::instrumentType>,
-    field<&Combine::qdoOrderID>,
+    field<&Combine::lRequestID>,     field<&Combine::accountID>,      field<&Combine::exchangeID>,
+    field<&Combine::instrumentID>,   field<&Combine::buySellType>,    field<&Combine::openPrice>,
+    field<&Combine::comTradeID>,     field<&Combine::openDate>,       field<&Combine::matchID>,
+    field<&Combine::volume>,         field<&Combine::tradingAmount>,  skippedFields<Combine, 2>,
+    field<&Combine::margin>,         field<&Combine::speculator>,     skippedFields<Combine, 6>,
+    lastLineFlag<Combine>,           field<&Combine::instrumentType>, field<&Combine::qdoOrderID>,
     field<&Combine::customCategory>,
 };
 
@@ -149,30 +137,14 @@ constexpr auto kRspQryCombineDetail =
 using Capital = KORVACapitalInfoRtnField;
 
 constexpr WireField<Capital> kCapitalAnswer[] = {
-    field<&Capital::requestID>,
-    field<&Capital::accountID>,
-    field<&Capital::preEquity>,
-    field<&Capital::todayEquity>,
-    field<&Capital::closeProfitLoss>,
-    field<&Capital::positionProfitLoss>,
-    field<&Capital::frozenMargin>,
-    field<&Capital::margin>,
-    field<&Capital::fee>,
-    field<&Capital::available>,
-    field<&Capital::withdraw>,
-    field<&Capital::riskDegree>,
-    field<&Capital::todayPremiumIncome>,
-    field<&Capital::todayPremiumPay>,
-    field<&Capital::yesterdayPremium>,
-    field<&Capital::optMarketValue>,
-    field<&Capital::floatProfitLoss>,
-    field<&Capital::totFundOut>,
-    field<&Capital::totFundIn>,
-    field<&Capital::currencyID>,
-    field<&Capital::mortgage>,
-    field<&Capital::fundMortgageIn>,
-    field<&Capital::fundMortgageOut>,
-    field<&Capital::fundMortgageAvailable>,
+    field<&Capital::requestID>,          field<&Capital::accountID>,       field<&Capital::preEquity>,
+    field<&Capital::todayEquity>,        field<&Capital::closeProfitLoss>, field<&Capital::positionProfitLoss>,
+    field<&Capital::frozenMargin>,       field<&Capital::margin>,          field<&Capital::fee>,
+    field<&Capital::available>,          field<&Capital::withdraw>,        field<&Capital::riskDegree>,
+    field<&Capital::todayPremiumIncome>, field<&Capital::todayPremiumPay>, field<&Capital::yesterdayPremium>,
+    field<&Capital::optMarketValue>,     field<&Capital::floatProfitLoss>, field<&Capital::totFundOut>,
+    field<&Capital::totFundIn>,          field<&Capital::currencyID>,      field<&Capital::mortgage>,
+    field<&Capital::fundMortgageIn>,     field<&Capital::fundMortgageOut>, field<&Capital::fundMortgageAvailable>,
 };
 
 // One line per account and currency: every line is a last line.
@@ -182,47 +154,24 @@ constexpr auto kRspCustomerCapital =
 using OrderInfo = KORVAOrderCommRtnField;
 
 constexpr WireField<OrderInfo> kOrderInfoAnswer[] = {
-    field<&OrderInfo::lRequestID>,
-    field<&OrderInfo::instrumentID>,
-    field<&OrderInfo::clientID>,
-    field<&OrderInfo::exchangeID>,
-    field<&OrderInfo::openClose>,
-    field<&OrderInfo::submitTime>,
-    field<&OrderInfo::buySellType>,
-    field<&OrderInfo::speculator>,
-    field<&OrderInfo::commTime>,
-    field<&OrderInfo::operStation>,
-    field<&OrderInfo::insertType>,
-    field<&OrderInfo::orderStatus>,
-    field<&OrderInfo::qdoOrderID>,
-    field<&OrderInfo::orderAmount>,
-    field<&OrderInfo::matchedAmount>,
-    field<&OrderInfo::cancelAmount>,
-    field<&OrderInfo::insertPrice>,
-    field<&OrderInfo::matchedPrice>,
-    field<&OrderInfo::accountID>,
-    field<&OrderInfo::customCategory>,
-    field<&OrderInfo::margin>,
-    field<&OrderInfo::fee>,
-    field<&OrderInfo::localOrderID>,
-    field<&OrderInfo::profitLossPrice>,
-    field<&OrderInfo::orderProperty>,
-    skippedFields<OrderInfo, 8>,
-    field<&OrderInfo::orderType>,
-    field<&OrderInfo::OrderSysID>,
-    lastLineFlag<OrderInfo>,
-    field<&OrderInfo::instrumentType>,
-    field<&OrderInfo::sessionId>,
-    field<&OrderInfo::reservedType2>,
+    field<&OrderInfo::lRequestID>,    field<&OrderInfo::instrumentID>,   field<&OrderInfo::clientID>,
+    field<&OrderInfo::exchangeID>,    field<&OrderInfo::openClose>,      field<&OrderInfo::submitTime>,
+    field<&OrderInfo::buySellType>,   field<&OrderInfo::speculator>,     field<&OrderInfo::commTime>,
+    field<&OrderInfo::operStation>,   field<&OrderInfo::insertType>,     field<&OrderInfo::orderStatus>,
+    field<&OrderInfo::qdoOrderID>,    field<&OrderInfo::orderAmount>,    field<&OrderInfo::matchedAmount>,
+    field<&OrderInfo::cancelAmount>,  field<&OrderInfo::insertPrice>,    field<&OrderInfo::matchedPrice>,
+    field<&OrderInfo::accountID>,     field<&OrderInfo::customCategory>, field<&OrderInfo::margin>,
+    field<&OrderInfo::fee>,           field<&OrderInfo::localOrderID>,   field<&OrderInfo::profitLossPrice>,
+    field<&OrderInfo::orderProperty>, skippedFields<OrderInfo, 8>,       field<&OrderInfo::orderType>,
+    field<&OrderInfo::OrderSysID>,    lastLineFlag<OrderInfo>,           field<&OrderInfo::instrumentType>,
+    field<&OrderInfo::sessionId>,     field<&OrderInfo::reservedType2>,
 };
 
 constexpr Preset<OrderInfo> kOrderPropertyZero[] = {preset<&OrderInfo::orderProperty, '0'>};
 
 constexpr ErrorCopy<OrderInfo> kOrderKeysFromError[] = {
-    fromError<&E::requestID, &OrderInfo::lRequestID>,
-    fromError<&E::qdoOrderID, &OrderInfo::qdoOrderID>,
-    fromError<&E::localOrderID, &OrderInfo::localOrderID>,
-    fromError<&E::accountID, &OrderInfo::accountID>,
+    fromError<&E::requestID, &OrderInfo::lRequestID>,      fromError<&E::qdoOrderID, &OrderInfo::qdoOrderID>,
+    fromError<&E::localOrderID, &OrderInfo::localOrderID>, fromError<&E::accountID, &OrderInfo::accountID>,
     fromError<&E::instrumentID, &OrderInfo::instrumentID>,
 };
 
@@ -262,10 +211,8 @@ constexpr WireField<Trade> kMatchInfoAnswer[] = {
 };
 
 constexpr ErrorCopy<Trade> kTradeKeysFromError[] = {
-    fromError<&E::requestID, &Trade::lRequestID>,
-    fromError<&E::qdoOrderID, &Trade::qdoOrderID>,
-    fromError<&E::localOrderID, &Trade::localOrderID>,
-    fromError<&E::accountID, &Trade::accountID>,
+    fromError<&E::requestID, &Trade::lRequestID>,      fromError<&E::qdoOrderID, &Trade::qdoOrderID>,
+    fromError<&E::localOrderID, &Trade::localOrderID>, fromError<&E::accountID, &Trade::accountID>,
     fromError<&E::instrumentID, &Trade::instrumentID>,
 };
 
@@ -322,15 +269,9 @@ constexpr auto kRspQrySpecifyInstrument =
 using Arbitrage = KORVAAbiInstrumentRtnField;
 
 constexpr WireField<Arbitrage> kArbitrageInstrumentAnswer[] = {
-    field<&Arbitrage::lRequestID>,
-    field<&Arbitrage::exchangeID>,
-    field<&Arbitrage::InstrumentID>,
-    field<&Arbitrage::instrumentName>,
-    field<&Arbitrage::upperLimitPrice>,
-    field<&Arbitrage::lowerLimitPrice>,
-    field<&Arbitrage::priceTick>,
-    skippedFields<Arbitrage, 7>,
-    lastLineFlag<Arbitrage>,
+    field<&Arbitrage::lRequestID>,     field<&Arbitrage::exchangeID>,      field<&Arbitrage::InstrumentID>,
+    field<&Arbitrage::instrumentName>, field<&Arbitrage::upperLimitPrice>, field<&Arbitrage::lowerLimitPrice>,
+    field<&Arbitrage::priceTick>,      skippedFields<Arbitrage, 7>,        lastLineFlag<Arbitrage>,
 };
 
 constexpr auto kRspArbitrageInstrument =
@@ -382,12 +323,8 @@ using TradeCode = KORVAQryTradeCodeRtnField;
 
 // The kind of the client code comes before its status.
 constexpr WireField<TradeCode> kTradeCodeAnswer[] = {
-    field<&TradeCode::lRequestID>,
-    field<&TradeCode::accountID>,
-    field<&TradeCode::exchangeCode>,
-    field<&TradeCode::clientID>,
-    field<&TradeCode::clientIDType>,
-    field<&TradeCode::clientStatus>,
+    field<&TradeCode::lRequestID>, field<&TradeCode::accountID>,    field<&TradeCode::exchangeCode>,
+    field<&TradeCode::clientID>,   field<&TradeCode::clientIDType>, field<&TradeCode::clientStatus>,
     lastLineFlag<TradeCode>,
 };
 

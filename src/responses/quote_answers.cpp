@@ -14,18 +14,18 @@ namespace {
 using QuoteRsp = KORVAQuoteRspField;
 
 constexpr WireField<QuoteRsp> kQuoteInsertAnswer[] = {
-    field<&QuoteRsp::localOrderID>,   field<&QuoteRsp::qdoOrderID>,   field<&QuoteRsp::lRequestID>,
-    field<&QuoteRsp::fee>,            field<&QuoteRsp::margin>,       field<&QuoteRsp::orderTime>,
-    field<&QuoteRsp::orderStatus>,    field<&QuoteRsp::customCategory>, field<&QuoteRsp::instrumentID>,
-    field<&QuoteRsp::accountID>,      field<&QuoteRsp::quoteID>,      field<&QuoteRsp::sessionID>,
+    field<&QuoteRsp::localOrderID>, field<&QuoteRsp::qdoOrderID>,     field<&QuoteRsp::lRequestID>,
+    field<&QuoteRsp::fee>,          field<&QuoteRsp::margin>,         field<&QuoteRsp::orderTime>,
+    field<&QuoteRsp::orderStatus>,  field<&QuoteRsp::customCategory>, field<&QuoteRsp::instrumentID>,
+    field<&QuoteRsp::accountID>,    field<&QuoteRsp::quoteID>,        field<&QuoteRsp::sessionID>,
     field<&QuoteRsp::clientID>,
 };
 
 // No fee, margin or order time.
 constexpr WireField<QuoteRsp> kQuoteCancelAnswer[] = {
-    field<&QuoteRsp::localOrderID>,   field<&QuoteRsp::qdoOrderID>,   field<&QuoteRsp::lRequestID>,
-    field<&QuoteRsp::orderStatus>,    field<&QuoteRsp::customCategory>, field<&QuoteRsp::instrumentID>,
-    field<&QuoteRsp::accountID>,      field<&QuoteRsp::quoteID>,      field<&QuoteRsp::sessionID>,
+    field<&QuoteRsp::localOrderID>, field<&QuoteRsp::qdoOrderID>,     field<&QuoteRsp::lRequestID>,
+    field<&QuoteRsp::orderStatus>,  field<&QuoteRsp::customCategory>, field<&QuoteRsp::instrumentID>,
+    field<&QuoteRsp::accountID>,    field<&QuoteRsp::quoteID>,        field<&QuoteRsp::sessionID>,
     field<&QuoteRsp::clientID>,
 };
 
@@ -48,10 +48,10 @@ constexpr auto kRspAskingOrder = describeLine(&KORVATraderSpi::OnRspForQuote, kF
 using CancelErr = KORVAQuoteCancelErrField;
 
 constexpr WireField<CancelErr> kQuoteCancelErrorReport[] = {
-    field<&CancelErr::accountID>,      field<&CancelErr::sessionID>,   field<&CancelErr::localOrderID>,
-    field<&CancelErr::instrumentID>,   field<&CancelErr::instrumentType>, field<&CancelErr::qdoOrderID>,
-    field<&CancelErr::orderStatus>,    field<&CancelErr::customCategory>, field<&CancelErr::quoteID>,
-    field<&CancelErr::exchangeID>,     field<&CancelErr::OrderSysID>,  field<&CancelErr::errorMsg>,
+    field<&CancelErr::accountID>,    field<&CancelErr::sessionID>,      field<&CancelErr::localOrderID>,
+    field<&CancelErr::instrumentID>, field<&CancelErr::instrumentType>, field<&CancelErr::qdoOrderID>,
+    field<&CancelErr::orderStatus>,  field<&CancelErr::customCategory>, field<&CancelErr::quoteID>,
+    field<&CancelErr::exchangeID>,   field<&CancelErr::OrderSysID>,     field<&CancelErr::errorMsg>,
     field<&CancelErr::reservedType>,
 };
 
@@ -99,9 +99,9 @@ constexpr auto kRspQryQuoteNotice =
 using ForQuoteRow = KORVAQryForQuoteRtnField;
 
 constexpr WireField<ForQuoteRow> kForQuoteQueryAnswer[] = {
-    field<&ForQuoteRow::lRequestID>, field<&ForQuoteRow::accountID>,   field<&ForQuoteRow::qdoOrderID>,
+    field<&ForQuoteRow::lRequestID>,   field<&ForQuoteRow::accountID>,  field<&ForQuoteRow::qdoOrderID>,
     field<&ForQuoteRow::instrumentID>, field<&ForQuoteRow::exchangeID>, field<&ForQuoteRow::SuspendTime>,
-    field<&ForQuoteRow::orderStatus>, lastLineFlag<ForQuoteRow>,
+    field<&ForQuoteRow::orderStatus>,  lastLineFlag<ForQuoteRow>,
 };
 
 constexpr auto kRspQryForQuote =

@@ -31,14 +31,28 @@ constexpr auto kRtnQuoteInsertOrder =
 using Canceled = KORVAQuoteCanceledRtnField;
 
 constexpr WireField<Canceled> kQuoteCancelReport[] = {
-    field<&Canceled::exchangeID>,     field<&Canceled::orderSysID>,     field<&Canceled::instrumentID>,  // 1-3
-    field<&Canceled::accountID>,      field<&Canceled::sessionID>,      field<&Canceled::localOrderID>,  // 4-6
-    field<&Canceled::bOpenCloseType>, field<&Canceled::sOpenCloseType>, field<&Canceled::speculator>,    // 7-9
-    field<&Canceled::qdoOrderID>,     field<&Canceled::orderStatus>,    field<&Canceled::cancelAmount>,  // 10-12
-    field<&Canceled::fee>,            field<&Canceled::margin>,         field<&Canceled::seatCode>,      // 13-15
-    field<&Canceled::clientID>,       field<&Canceled::entrusTeller>,   field<&Canceled::buySellType>,   // 16-18
-    field<&Canceled::canceledTime>,   field<&Canceled::quoteID>,        field<&Canceled::customCategory>,  // 19-21
-    privateTopic<Canceled>,                                                                              // 22
+    field<&Canceled::exchangeID>,
+    field<&Canceled::orderSysID>,
+    field<&Canceled::instrumentID>,  // 1-3
+    field<&Canceled::accountID>,
+    field<&Canceled::sessionID>,
+    field<&Canceled::localOrderID>,  // 4-6
+    field<&Canceled::bOpenCloseType>,
+    field<&Canceled::sOpenCloseType>,
+    field<&Canceled::speculator>,  // 7-9
+    field<&Canceled::qdoOrderID>,
+    field<&Canceled::orderStatus>,
+    field<&Canceled::cancelAmount>,  // 10-12
+    field<&Canceled::fee>,
+    field<&Canceled::margin>,
+    field<&Canceled::seatCode>,  // 13-15
+    field<&Canceled::clientID>,
+    field<&Canceled::entrusTeller>,
+    field<&Canceled::buySellType>,  // 16-18
+    field<&Canceled::canceledTime>,
+    field<&Canceled::quoteID>,
+    field<&Canceled::customCategory>,  // 19-21
+    privateTopic<Canceled>,            // 22
 };
 
 constexpr auto kRtnQuoteCancelOrder =
@@ -48,18 +62,40 @@ using Match = KORVAQuoteMatchRtnField;
 
 // Member order.
 constexpr WireField<Match> kQuoteTradeReport[] = {
-    field<&Match::exchangeID>,       field<&Match::clientID>,          field<&Match::instrumentID>,     // 1-3
-    field<&Match::seatCode>,         field<&Match::localOrderID>,      field<&Match::openCloseType>,    // 4-6
-    field<&Match::speculator>,       field<&Match::qdoOrderID>,        field<&Match::OrderSysID>,       // 7-9
-    field<&Match::matchID>,          field<&Match::matchedAmount>,     field<&Match::matchedPrice>,     // 10-12
-    field<&Match::accountID>,        field<&Match::turnover>,          field<&Match::entrusTeller>,     // 13-15
-    field<&Match::matchedTime>,      field<&Match::fee>,               field<&Match::insertPrice>,      // 16-18
-    field<&Match::orderAmount>,      field<&Match::orderStatus>,       field<&Match::margin>,           // 19-21
-    field<&Match::buySellType>,      field<&Match::closeTodayAmount>,  field<&Match::closePrice>,       // 22-24
-    field<&Match::closeTodayPrice>,  field<&Match::adjustmentInfo>,    field<&Match::frozenCapita>,     // 25-27
-    field<&Match::dateCloseProfitLoss>, field<&Match::instrumentType>, field<&Match::sessionID>,        // 28-30
-    field<&Match::largeMarginDirect>, field<&Match::quoteID>,          field<&Match::customCategory>,   // 31-33
-    privateTopic<Match>,                                                                                // 34
+    field<&Match::exchangeID>,
+    field<&Match::clientID>,
+    field<&Match::instrumentID>,  // 1-3
+    field<&Match::seatCode>,
+    field<&Match::localOrderID>,
+    field<&Match::openCloseType>,  // 4-6
+    field<&Match::speculator>,
+    field<&Match::qdoOrderID>,
+    field<&Match::OrderSysID>,  // 7-9
+    field<&Match::matchID>,
+    field<&Match::matchedAmount>,
+    field<&Match::matchedPrice>,  // 10-12
+    field<&Match::accountID>,
+    field<&Match::turnover>,
+    field<&Match::entrusTeller>,  // 13-15
+    field<&Match::matchedTime>,
+    field<&Match::fee>,
+    field<&Match::insertPrice>,  // 16-18
+    field<&Match::orderAmount>,
+    field<&Match::orderStatus>,
+    field<&Match::margin>,  // 19-21
+    field<&Match::buySellType>,
+    field<&Match::closeTodayAmount>,
+    field<&Match::closePrice>,  // 22-24
+    field<&Match::closeTodayPrice>,
+    field<&Match::adjustmentInfo>,
+    field<&Match::frozenCapita>,  // 25-27
+    field<&Match::dateCloseProfitLoss>,
+    field<&Match::instrumentType>,
+    field<&Match::sessionID>,  // 28-30
+    field<&Match::largeMarginDirect>,
+    field<&Match::quoteID>,
+    field<&Match::customCategory>,  // 31-33
+    privateTopic<Match>,            // 34
 };
 
 constexpr auto kRtnQuoteMatchedInfo =

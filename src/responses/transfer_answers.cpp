@@ -23,28 +23,27 @@ constexpr WireField<E> kTransferError[] = {
 using Answer = KORVATransferRspField;
 
 constexpr WireField<Answer> kTransferAnswer[] = {
-    field<&Answer::lRequestID>,  field<&Answer::accountID>, field<&Answer::bankAccount>,
-    field<&Answer::applyNumber>, field<&Answer::tradeAmount>, transferType<Answer>,
-    field<&Answer::bankID>,
+    field<&Answer::lRequestID>,  field<&Answer::accountID>, field<&Answer::bankAccount>, field<&Answer::applyNumber>,
+    field<&Answer::tradeAmount>, transferType<Answer>,      field<&Answer::bankID>,
 };
 
-constexpr auto kRspTransferMoneyByFuture = describeTransferLine(
-    TransferCallbacks<Answer>{&KORVATraderSpi::OnRspFromBankToFutureByFuture,
-                              &KORVATraderSpi::OnRspFromFutureToBankByFuture},
-    kTransferAnswer, kTransferError);
+constexpr auto kRspTransferMoneyByFuture =
+    describeTransferLine(TransferCallbacks<Answer>{&KORVATraderSpi::OnRspFromBankToFutureByFuture,
+                                                   &KORVATraderSpi::OnRspFromFutureToBankByFuture},
+                         kTransferAnswer, kTransferError);
 
 using Result = KORVATransferRtnField;
 
 constexpr WireField<Result> kTransferResult[] = {
-    field<&Result::accountID>,     field<&Result::bankAccount>, field<&Result::tradeAmount>,
+    field<&Result::accountID>,     field<&Result::bankAccount>,   field<&Result::tradeAmount>,
     transferTypeIn<&Result::type>, field<&Result::bankSerialNum>, field<&Result::applyNumber>,
     field<&Result::sessionID>,     field<&Result::bankID>,
 };
 
-constexpr auto kRtnTransferMoneyByFuture = describeTransferLine(
-    TransferCallbacks<Result>{&KORVATraderSpi::OnRtnFromBankToFutureByFuture,
-                              &KORVATraderSpi::OnRtnFromFutureToBankByFuture},
-    kTransferResult, kTransferError);
+constexpr auto kRtnTransferMoneyByFuture =
+    describeTransferLine(TransferCallbacks<Result>{&KORVATraderSpi::OnRtnFromBankToFutureByFuture,
+                                                   &KORVATraderSpi::OnRtnFromFutureToBankByFuture},
+                         kTransferResult, kTransferError);
 
 using Bank = KORVATransferBankRspField;
 
@@ -81,8 +80,8 @@ constexpr auto kRspQryTransferSerial = describeLine(&KORVATraderSpi::OnRspQryTra
 using Repeal = KORVARepealRtnField;
 
 constexpr WireField<Repeal> kRepealReport[] = {
-    field<&Repeal::accountID>,     field<&Repeal::bankAccount>, field<&Repeal::tradeAmount>,
-    field<&Repeal::type>,          field<&Repeal::bankSerialNum>, field<&Repeal::bankID>,
+    field<&Repeal::accountID>, field<&Repeal::bankAccount>,   field<&Repeal::tradeAmount>,
+    field<&Repeal::type>,      field<&Repeal::bankSerialNum>, field<&Repeal::bankID>,
 };
 
 constexpr auto kRtnRepealFromFutureToBankByBank =

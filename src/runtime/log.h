@@ -10,9 +10,9 @@
 // KORVAApiLog.h.
 
 typedef struct __tagLOG_CONF_ITEM {
-    // Read by every logging thread without a lock, so both are atomic.
-    std::atomic<__PRINT> out_func{nullptr};  // null: write nothing
-    std::atomic<int> min_level{0};           // lines of a higher level pass
+  // Read by every logging thread without a lock, so both are atomic.
+  std::atomic<__PRINT> out_func{nullptr};  // null: write nothing
+  std::atomic<int> min_level{0};           // lines of a higher level pass
 } LOG_CONF_ITEM;
 
 extern LOG_CONF_ITEM g_log_conf;

@@ -56,8 +56,9 @@ void CRateControl::InitConfig(const std::vector<BString1024>& config) {
     setLimits(configured);
   }
   const Limits current = limits();
-  LOG(kConfigLogLevel, "【限定报单时间=%ld】【限定报单次数=%ld】【限定查询时间=%ld】【限定查询次数=%ld】", current.orderTimeUs,
-      static_cast<long>(current.orderNum), current.queryTimeUs, static_cast<long>(current.queryNum));
+  LOG(kConfigLogLevel, "【限定报单时间=%ld】【限定报单次数=%ld】【限定查询时间=%ld】【限定查询次数=%ld】",
+      current.orderTimeUs, static_cast<long>(current.orderNum), current.queryTimeUs,
+      static_cast<long>(current.queryNum));
 }
 
 bool CRateControl::admit(Window& window, const char* refusalFormat) {

@@ -89,8 +89,7 @@ void SpinSuspension::spinSucceeded() {
 bool SpinWindow::open(SpinNanos now) {
   const SpinNanos received = lastReceived_.load(std::memory_order_relaxed);
   const SpinNanos sent = lastSent_.load(std::memory_order_relaxed);
-  const bool expected =
-      now - received < limits_.afterReceive || (sent > received && now - sent < limits_.replyWait);
+  const bool expected = now - received < limits_.afterReceive || (sent > received && now - sent < limits_.replyWait);
   return expected && !suspension_.suspended(now);
 }
 

@@ -104,8 +104,7 @@ int CAddrConf::getMac(const char* ip) {
   for (int i = list.ifc_len / static_cast<int>(sizeof(ifreq)) - 1; i >= 0; --i) {
     char mac[kTextSize];
     if (readMac(probe.fd(), interfaces[i], mac)) {
-      std::snprintf(shellCom, sizeof shellCom, "%s%.*s%s", kTestHead, IFNAMSIZ,
-                    interfaces[i].ifr_name, kTestTail);
+      std::snprintf(shellCom, sizeof shellCom, "%s%.*s%s", kTestHead, IFNAMSIZ, interfaces[i].ifr_name, kTestTail);
     }
     if (ip != nullptr && hasAddress(probe.fd(), interfaces[i], ip)) {
       std::snprintf(macBuff, sizeof macBuff, "%s", mac);

@@ -50,8 +50,8 @@ void writeBanner(CSessionHandle& session, const char* what) {
   const tm now = localNow();
   session.TD_LOG(kBannerLevel, kBannerRule);
   session.TD_LOG(kBannerLevel, "trade api %slog created at [%u] %04d-%02d-%02d %02d:%02d:%02d", what,
-                 KORVAAPI::LogThreadId(), now.tm_year + kYearBase, now.tm_mon + 1, now.tm_mday, now.tm_hour,
-                 now.tm_min, now.tm_sec);
+                 KORVAAPI::LogThreadId(), now.tm_year + kYearBase, now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min,
+                 now.tm_sec);
 }
 
 // The configuration file, when it is a plain file. The open does not wait and anything
@@ -84,8 +84,8 @@ void ReadConfig(CSessionHandle& session) {
 void OpenDailyLog(CSessionHandle& session) {
   const tm now = localNow();
   char name[64];
-  std::snprintf(name, sizeof name, kDailyLogNameFormat, kDailyLogNumber, now.tm_year + kYearBase,
-                now.tm_mon + 1, now.tm_mday);
+  std::snprintf(name, sizeof name, kDailyLogNameFormat, kDailyLogNumber, now.tm_year + kYearBase, now.tm_mon + 1,
+                now.tm_mday);
   if (session.log_.open(name)) writeBanner(session, "");
 }
 

@@ -49,8 +49,8 @@ using responses::WireField;
 constexpr WireField<FrontAnswer> kAnswerHead[] = {field<&FrontAnswer::module>, field<&FrontAnswer::key>};
 
 constexpr WireField<FrontAnswer> kTradeFrontAnswer[] = {
-    field<&FrontAnswer::module>,      field<&FrontAnswer::key>,           field<&FrontAnswer::queryNum>,
-    field<&FrontAnswer::orderNum>,    field<&FrontAnswer::queryTimeUs>,   field<&FrontAnswer::orderTimeUs>,
+    field<&FrontAnswer::module>,        field<&FrontAnswer::key>,          field<&FrontAnswer::queryNum>,
+    field<&FrontAnswer::orderNum>,      field<&FrontAnswer::queryTimeUs>,  field<&FrontAnswer::orderTimeUs>,
     field<&FrontAnswer::minApiVersion>, field<&FrontAnswer::frontVersion>, field<&FrontAnswer::minQryGapMs>,
 };
 

@@ -12,11 +12,11 @@
 
 #include "KORVATraderApi.h"
 #include "common/api_lan.h"
-#include "runtime/log.h"
-#include "runtime/net_helpers.h"
 #include "port/command_ids.h"
 #include "requests/session_lines.h"
 #include "responses/recv_task.h"
+#include "runtime/log.h"
+#include "runtime/net_helpers.h"
 #include "runtime/thread.h"
 #include "session/callback_task.h"
 #include "session/monitor_task.h"
@@ -204,8 +204,8 @@ bool tryEntry(CSessionHandle* sh, const char* entry, const char* list, KORVASTRA
   char local[32] = {};
   int localPort = 0;
   KORVAAPI::get_local_ip(sock, local, sizeof local, &localPort);
-  sh->TD_LOG(5, "Init: [%u] td connect success: %p %s:%d, local=%s:%d", KORVAAPI::LogThreadId(), static_cast<void*>(sock),
-             host.c_str(), port, local, localPort);
+  sh->TD_LOG(5, "Init: [%u] td connect success: %p %s:%d, local=%s:%d", KORVAAPI::LogThreadId(),
+             static_cast<void*>(sock), host.c_str(), port, local, localPort);
   sh->m_addr_conf.getIP(sock);
   if (list != sh->m_addrStr) {
     std::strncpy(sh->m_addrStr, list, CSessionHandle::kAddrListSize - 1);

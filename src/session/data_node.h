@@ -13,7 +13,7 @@ struct data_node {
   char buff[kBufferSize];
   std::size_t buf_len;
   DATA_FROM_TYPE fromType;
-  bool isSingleCmd;  // exactly one complete, locally made line
+  bool isSingleCmd;           // exactly one complete, locally made line
   unsigned short connection;  // which connection of the session a received chunk came from
 
   explicit data_node(DATA_FROM_TYPE from = EN_FROM_NEW) : fromType(from), connection(0) { resetData(); }

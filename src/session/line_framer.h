@@ -60,9 +60,7 @@ class LineFramer {
     return nullptr;
   }
 
-  bool openLineEndsWithCr() const {
-    return discarding_ ? discardEndsWithCr_ : carry_[carryLen_ - 1] == '\r';
-  }
+  bool openLineEndsWithCr() const { return discarding_ ? discardEndsWithCr_ : carry_[carryLen_ - 1] == '\r'; }
 
   // Completes the line begun in an earlier chunk; returns the bytes of `data` it used.
   template <class OnLine, class OnOverlong>
@@ -116,7 +114,7 @@ class LineFramer {
 
   std::unique_ptr<char[]> carry_;
   std::size_t carryLen_ = 0;
-  unsigned short connection_ = 0;  // the connection the unfinished line was read from
+  unsigned short connection_ = 0;   // the connection the unfinished line was read from
   bool discarding_ = false;         // inside an overlong line: skip to its "\r\n"
   bool discardEndsWithCr_ = false;  // the skipped bytes so far end with '\r'
 };

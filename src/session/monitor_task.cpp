@@ -23,8 +23,7 @@ std::int64_t nowUs() {
 }  // namespace
 
 void CMonitorTask::run(void*) {
-  m_sh->TD_LOG(5, "CMonitorTask: [%u] running %p.", KORVAAPI::LogThreadId(),
-               static_cast<void*>(m_sh->m_connector));
+  m_sh->TD_LOG(5, "CMonitorTask: [%u] running %p.", KORVAAPI::LogThreadId(), static_cast<void*>(m_sh->m_connector));
   MonitorPolicy policy(m_sh->timing_.connectedWaitUs, m_sh->timing_.reconnectWaitUs, nowUs());
   while (!m_sh->isQuit()) {
     // The quit flag is looked at under the condition's mutex, which teardown signals
@@ -46,8 +45,7 @@ void CMonitorTask::run(void*) {
     const bool reconnected = m_sh->m_pApi->Init(m_sh->m_addrStr, m_sh->m_pSpi.load()) == 0;
     policy.onReconnected(nowUs(), reconnected, m_sh->m_connectStatus.load() == EN_DISCONNECT);
   }
-  m_sh->TD_LOG(5, "CMonitorTask: [%u] exit %p", KORVAAPI::LogThreadId(),
-               static_cast<void*>(m_sh->m_connector));
+  m_sh->TD_LOG(5, "CMonitorTask: [%u] exit %p", KORVAAPI::LogThreadId(), static_cast<void*>(m_sh->m_connector));
 }
 
 int CMonitorTask::HeartBeat(apr_socket_t* s, const char* buf, unsigned long len) {

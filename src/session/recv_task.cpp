@@ -8,8 +8,8 @@
 #include <cstdio>
 
 #include "KORVATraderApi.h"
-#include "runtime/log.h"
 #include "port/command_ids.h"
+#include "runtime/log.h"
 #include "runtime/thread.h"
 #include "session/session_handle.h"
 #include "wire/field_codec.h"
@@ -25,9 +25,7 @@ constexpr apr_interval_time_t kSessionLockRetryUs = 1000;
 
 // The command id at the start of a line, read as atoi reads a number; 0 when there is
 // none. A number beyond every id stays beyond them all.
-int commandId(const char* buf, int len) {
-  return wire_detail::ClampTo<int>(wire_detail::ParseLong(buf, buf + len));
-}
+int commandId(const char* buf, int len) { return wire_detail::ClampTo<int>(wire_detail::ParseLong(buf, buf + len)); }
 
 }  // namespace
 
@@ -169,7 +167,8 @@ bool CRecvTask::reportLostConnection(unsigned short connection, data_node* node,
   if (!m_sh->isQuit()) {
     m_sh->m_connectStatus.store(EN_DISCONNECT);
     node->resetData();
-    const int len = std::snprintf(node->buff, sizeof node->buff, "%d|%d\r\n", command::kDisconnected, kDisconnectReason);
+    const int len =
+        std::snprintf(node->buff, sizeof node->buff, "%d|%d\r\n", command::kDisconnected, kDisconnectReason);
     node->buf_len = static_cast<std::size_t>(len);
     node->isSingleCmd = true;
     node->connection = connection;

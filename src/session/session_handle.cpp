@@ -118,7 +118,8 @@ CSessionHandle::CheckConnectWait CSessionHandle::waitForCheckConnect(ConnectionB
     if (connections_.answered(connection)) return CheckConnectWait::kAnswered;
     if (connections_.lost(connection)) return CheckConnectWait::kLost;
     if (isQuit()) return CheckConnectWait::kQuit;
-    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return CheckConnectWait::kTimedOut;
     m_semCheckConnect->await_unless(left.count(), [this, connection] {
       return connections_.answered(connection) || connections_.lost(connection) || isQuit();
@@ -191,8 +192,8 @@ void CSessionHandle::pushUnrung(data_node* pitem) {
   bool reported = false;
   while (!m_queue.push(pitem)) {
     if (!reported) {
-      TD_LOG(6, "push pitem [%u][%p] failed since the data queue is full",
-             KORVAAPI::LogThreadId(), static_cast<void*>(pitem));
+      TD_LOG(6, "push pitem [%u][%p] failed since the data queue is full", KORVAAPI::LogThreadId(),
+             static_cast<void*>(pitem));
       reported = true;
     }
     if (isQuit()) {
@@ -200,8 +201,8 @@ void CSessionHandle::pushUnrung(data_node* pitem) {
       return;
     }
     if (onCallbackThread()) {
-      TD_LOG(8, "push pitem [%u][%p] to a full queue, but push thread is same as spi thread",
-             KORVAAPI::LogThreadId(), static_cast<void*>(pitem));
+      TD_LOG(8, "push pitem [%u][%p] to a full queue, but push thread is same as spi thread", KORVAAPI::LogThreadId(),
+             static_cast<void*>(pitem));
       releaseDataObject(pitem);
       return;
     }

@@ -11,6 +11,7 @@
 
 #include "cipher/session_key.h"
 #include "port/session_port.h"
+#include "runtime/done_signal.h"
 #include "runtime/lock.h"
 #include "runtime/lock_free_queue.h"
 #include "runtime/spin_window.h"
@@ -18,7 +19,6 @@
 #include "session/addr_conf.h"
 #include "session/connection_book.h"
 #include "session/data_node.h"
-#include "runtime/done_signal.h"
 #include "session/rate_rule.h"
 #include "session/session_log.h"
 

@@ -41,9 +41,7 @@ struct AprErrorText {
   char text[kAprErrorTextSize];
 };
 
-bool IsAsciiAlnum(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+bool IsAsciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // The flow directory, opened for the files to be opened relative to it.
 class DirHandle {

@@ -16,7 +16,7 @@
 // account, 6 bytes without padding, so that files written by any build read alike.
 #pragma pack(push, 1)
 struct TopicIDKey {
-  char szType[2];       // byte 0 is 1 in a valid file; byte 1 is kept as read
+  char szType[2];         // byte 0 is 1 in a valid file; byte 1 is kept as read
   std::int32_t nTopicID;  // host byte order
 };
 #pragma pack(pop)

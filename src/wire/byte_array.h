@@ -22,9 +22,7 @@ class BYTEARRAYEx {
   }
 
   // A null text is taken as the empty text; longer texts keep their first N characters.
-  void assign(const char* text) {
-    assign(text, text == nullptr ? 0 : strnlen(text, N));
-  }
+  void assign(const char* text) { assign(text, text == nullptr ? 0 : strnlen(text, N)); }
 
   // Takes at most N of the `length` bytes at `text`; reads no further.
   void assign(const char* text, std::size_t length) {
@@ -35,9 +33,7 @@ class BYTEARRAYEx {
     buf[kept] = '\0';
   }
 
-  bool operator==(const char* text) const {
-    return std::strcmp(buf, text == nullptr ? "" : text) == 0;
-  }
+  bool operator==(const char* text) const { return std::strcmp(buf, text == nullptr ? "" : text) == 0; }
   bool operator!=(const char* text) const { return !(*this == text); }
 
   // printf-style formatting, cut to N characters; returns the characters kept.

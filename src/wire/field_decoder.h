@@ -21,9 +21,7 @@ namespace wire_detail {
 
 // Blanks that atol and atof skip in the "C" locale; fixed so that the host's locale
 // cannot change how the front's numbers are read.
-inline bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // The digit's value, or kDigitValues and above for any other byte.
 constexpr unsigned kDigitValues = kDecimalBase;
@@ -71,9 +69,8 @@ double ParseDouble(const char* begin, const char* end);
 // Integers up to 2^53 and powers of ten up to 10^22 are exact doubles, so their quotient is
 // the correctly rounded value of the decimal text, which is what strtod returns.
 constexpr std::uint64_t kExactIntegerLimit = std::uint64_t{1} << 53;
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 // Nineteen digits and the point: the digits fit in 64 bits and the decimals in the table.
 constexpr std::ptrdiff_t kLongestPlainDecimal = 20;
 static_assert(sizeof kExactPowersOfTen / sizeof kExactPowersOfTen[0] >= kLongestPlainDecimal,
@@ -276,8 +273,7 @@ class FieldDecoder {
         break;
       case 2:
         value = fieldBeg[0] == '-' ? -(fieldBeg[1] - '0')
-                                   : (fieldBeg[0] - '0') * wire_detail::kDecimalBase +
-                                         (fieldBeg[1] - '0');
+                                   : (fieldBeg[0] - '0') * wire_detail::kDecimalBase + (fieldBeg[1] - '0');
         break;
       default:
         value = wire_detail::ParseLongField(fieldBeg, fieldEnd);
@@ -298,9 +294,8 @@ class FieldDecoder {
     if (!NextField()) {
       return false;
     }
-    value = FieldLength() == 1
-                ? static_cast<short>(fieldBeg[0] - '0')
-                : wire_detail::ClampTo<short>(wire_detail::ParseLongField(fieldBeg, fieldEnd));
+    value = FieldLength() == 1 ? static_cast<short>(fieldBeg[0] - '0')
+                               : wire_detail::ClampTo<short>(wire_detail::ParseLongField(fieldBeg, fieldEnd));
     return true;
   }
 
@@ -361,8 +356,7 @@ class FieldDecoder {
   void DecodeLastField(BYTEARRAYEx<M>& text) const {
     const char* lineEnd = pstr + len;
     const void* lastSeparator = memrchr(pstr, wire_detail::kSeparator, static_cast<std::size_t>(len));
-    const char* start =
-        lastSeparator == nullptr ? pstr : static_cast<const char*>(lastSeparator) + 1;
+    const char* start = lastSeparator == nullptr ? pstr : static_cast<const char*>(lastSeparator) + 1;
     text.assign(start, static_cast<std::size_t>(lineEnd - start));
   }
 

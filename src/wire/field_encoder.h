@@ -263,9 +263,7 @@ class FieldEncoder {
   static constexpr int kTextLimit = kLineLimit - kNumberRoom;
 
   FieldEncoder() : buflen_(0), pbuf_(buf_), line_(buf_) { buf_[0] = '\0'; }
-  explicit FieldEncoder(char (&outside)[N]) : buflen_(0), pbuf_(outside), line_(outside) {
-    outside[0] = '\0';
-  }
+  explicit FieldEncoder(char (&outside)[N]) : buflen_(0), pbuf_(outside), line_(outside) { outside[0] = '\0'; }
   FieldEncoder(const FieldEncoder&) = delete;
   FieldEncoder& operator=(const FieldEncoder&) = delete;
 
@@ -278,8 +276,7 @@ class FieldEncoder {
   // Text from a pointer; a null pointer is the empty text. Returns the new length, or the
   // length the line would have had when the field is dropped.
   template <typename Text,
-            typename = std::enable_if_t<std::is_convertible_v<Text, const char*> &&
-                                        !std::is_array_v<Text>>>
+            typename = std::enable_if_t<std::is_convertible_v<Text, const char*> && !std::is_array_v<Text>>>
   int EncodeField(const Text& text) {
     const char* chars = text;
     if (chars == nullptr) {
@@ -336,8 +333,7 @@ class FieldEncoder {
   // Appends the line end (always "\r\n" in the library) and the NUL; the reserved tail
   // room makes it fit. A null pointer is no tail.
   template <typename Tail,
-            typename = std::enable_if_t<std::is_convertible_v<Tail, const char*> &&
-                                        !std::is_array_v<Tail>>>
+            typename = std::enable_if_t<std::is_convertible_v<Tail, const char*> && !std::is_array_v<Tail>>>
   int EncodeTail(const Tail& tail) {
     const char* chars = tail;
     return AppendTail(chars, chars == nullptr ? 0 : strnlen(chars, N));

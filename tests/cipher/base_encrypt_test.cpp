@@ -60,7 +60,8 @@ TEST(CipherDispatcher, LoginFieldsMatchIndependentSm4CbcAndBase64) {
       Bytes output(expected + 1, kUntouched);
       int size = 0;
       ASSERT_EQ(front.encryptWithBase64(ENCRYPT_TYPE_OPENSSL_SM4_CBC, key(kSessionKey), input.data(),
-                                        static_cast<int>(input.size()), output.data(), &size), 0);
+                                        static_cast<int>(input.size()), output.data(), &size),
+                0);
       EXPECT_EQ(std::string(output.begin(), output.begin() + size), v.encoded) << front.name << " " << v.text;
       EXPECT_EQ(output[expected], kUntouched) << "no NUL is written";
     }
@@ -73,7 +74,8 @@ TEST(CipherDispatcher, DecryptWithBase64GivesTextNulAndPadBytes) {
     Bytes plain(16, kUntouched);
     int size = 0;
     ASSERT_EQ(front.decryptWithBase64(ENCRYPT_TYPE_OPENSSL_SM4_CBC, key(kSessionKey), encoded.data(),
-                                      static_cast<int>(encoded.size()), plain.data(), &size), 0);
+                                      static_cast<int>(encoded.size()), plain.data(), &size),
+              0);
     EXPECT_EQ(size, 16);
     Bytes expected = textBytes("123456", true);
     expected.resize(16, 9);
@@ -92,7 +94,8 @@ TEST(CipherDispatcher, DecryptWithBase64RefusesWhatIsNoCipherText) {
     Bytes output(64);
     int size = 0;
     EXPECT_EQ(CBaseEncrypt::DecryptWithBase64(ENCRYPT_TYPE_OPENSSL_SM4_CBC, key(kSessionKey), input.data(),
-                                              static_cast<int>(c.first.size()), output.data(), &size), -1)
+                                              static_cast<int>(c.first.size()), output.data(), &size),
+              -1)
         << c.second;
   }
 }
@@ -101,7 +104,8 @@ TEST(CipherDispatcher, RefusesEmptyInputAndMissingKeyLeavingOutputAlone) {
   Bytes input(8, 'a');
   Bytes output(16, kUntouched);
   int size = 3;
-  EXPECT_EQ(CBaseEncrypt::Encrypt(ENCRYPT_TYPE_OPENSSL_SM4_CBC, key(kSessionKey), input.data(), 0, output.data(), &size), -1);
+  EXPECT_EQ(
+      CBaseEncrypt::Encrypt(ENCRYPT_TYPE_OPENSSL_SM4_CBC, key(kSessionKey), input.data(), 0, output.data(), &size), -1);
   EXPECT_EQ(CBaseEncrypt::Encrypt(ENCRYPT_TYPE_OPENSSL_SM4_CBC, nullptr, input.data(), 8, output.data(), &size), -1);
   EXPECT_EQ(output, Bytes(16, kUntouched));
   EXPECT_EQ(size, 3);
@@ -110,25 +114,32 @@ TEST(CipherDispatcher, RefusesEmptyInputAndMissingKeyLeavingOutputAlone) {
 }
 
 TEST(CipherDispatcher, TypesWithoutAnAlgorithmDoNothing) {
-  const int types[] = {ENCRYPT_TYPE_INIT, ENCRYPT_TYPE_QUON_DES, ENCRYPT_TYPE_SM2, ENCRYPT_TYPE_SM3,
-                       ENCRYPT_TYPE_INVALID_VALUE, 99};
+  const int types[] = {ENCRYPT_TYPE_INIT, ENCRYPT_TYPE_QUON_DES,      ENCRYPT_TYPE_SM2,
+                       ENCRYPT_TYPE_SM3,  ENCRYPT_TYPE_INVALID_VALUE, 99};
   for (int type : types) {
     Bytes input(8, 'a');
     Bytes output(16, kUntouched);
     int size = 3;
-    EXPECT_EQ(CBaseEncrypt::Encrypt(static_cast<ENCRYPT_TYPE>(type), key(kSessionKey), input.data(), 8, output.data(), &size), 0);
-    EXPECT_EQ(CBaseEncrypt::Decrypt(static_cast<ENCRYPT_TYPE>(type), key(kSessionKey), input.data(), 8, output.data(), &size), 0);
+    EXPECT_EQ(
+        CBaseEncrypt::Encrypt(static_cast<ENCRYPT_TYPE>(type), key(kSessionKey), input.data(), 8, output.data(), &size),
+        0);
+    EXPECT_EQ(
+        CBaseEncrypt::Decrypt(static_cast<ENCRYPT_TYPE>(type), key(kSessionKey), input.data(), 8, output.data(), &size),
+        0);
     EXPECT_EQ(output, Bytes(16, kUntouched)) << type;
     EXPECT_EQ(size, 3) << type;
     EXPECT_EQ(CBaseEncrypt::EncryptWithBase64(static_cast<ENCRYPT_TYPE>(type), key(kSessionKey), input.data(), 8,
-                                              output.data(), &size), -1) << type;
+                                              output.data(), &size),
+              -1)
+        << type;
   }
   Bytes input(8, 'a');
   Bytes output(40, kUntouched);
   int size = 3;
   EXPECT_EQ(CBaseEncrypt::Decrypt(ENCRYPT_TYPE_OPENSSL_MD5, nullptr, input.data(), 8, output.data(), &size), 0);
   EXPECT_EQ(output, Bytes(40, kUntouched));
-  EXPECT_EQ(CBaseEncrypt::EncryptWithBase64(ENCRYPT_TYPE_OPENSSL_MD5, nullptr, input.data(), 8, output.data(), &size), -1);
+  EXPECT_EQ(CBaseEncrypt::EncryptWithBase64(ENCRYPT_TYPE_OPENSSL_MD5, nullptr, input.data(), 8, output.data(), &size),
+            -1);
 }
 
 TEST(CipherDispatcher, Md5LeavesTheSizeAlone) {
@@ -150,11 +161,16 @@ struct LengthCase {
 // under the address sanitizer.
 TEST(CipherDispatcher, BlockCiphersWriteExactlyTheRoundedLength) {
   const LengthCase cases[] = {
-      {ENCRYPT_TYPE_OPESSL_AES_ECB, 16, 16}, {ENCRYPT_TYPE_OPESSL_AES_ECB, 17, 32},
-      {ENCRYPT_TYPE_OPESSL_AES_CBC, 1, 16},  {ENCRYPT_TYPE_OPESSL_AES_CBC, 33, 48},
-      {ENCRYPT_TYPE_OPESSL_DES_ECB, 9, 16},  {ENCRYPT_TYPE_OPESSL_DES_CBC, 15, 16},
-      {ENCRYPT_TYPE_SM4, 17, 32},            {ENCRYPT_TYPE_OPENSSL_SM4_ECB, 5, 16},
-      {ENCRYPT_TYPE_OPENSSL_SM4_CBC, 16, 16}, {ENCRYPT_TYPE_OPENSSL_SM4_CBC, 17, 32},
+      {ENCRYPT_TYPE_OPESSL_AES_ECB, 16, 16},
+      {ENCRYPT_TYPE_OPESSL_AES_ECB, 17, 32},
+      {ENCRYPT_TYPE_OPESSL_AES_CBC, 1, 16},
+      {ENCRYPT_TYPE_OPESSL_AES_CBC, 33, 48},
+      {ENCRYPT_TYPE_OPESSL_DES_ECB, 9, 16},
+      {ENCRYPT_TYPE_OPESSL_DES_CBC, 15, 16},
+      {ENCRYPT_TYPE_SM4, 17, 32},
+      {ENCRYPT_TYPE_OPENSSL_SM4_ECB, 5, 16},
+      {ENCRYPT_TYPE_OPENSSL_SM4_CBC, 16, 16},
+      {ENCRYPT_TYPE_OPENSSL_SM4_CBC, 17, 32},
   };
   for (const auto& c : cases) {
     std::vector<unsigned char> input(static_cast<std::size_t>(c.input_size));
@@ -175,9 +191,15 @@ TEST(CipherDispatcher, BlockCiphersWriteExactlyTheRoundedLength) {
 }
 
 TEST(CipherDispatcher, TypesThatReportASizeRefuseANullSize) {
-  const ENCRYPT_TYPE types[] = {ENCRYPT_TYPE_OPESSL_AES_ECB, ENCRYPT_TYPE_OPESSL_AES_CBC, ENCRYPT_TYPE_OPESSL_DES_ECB,
-                                ENCRYPT_TYPE_OPESSL_DES_CBC, ENCRYPT_TYPE_QUON_AES, ENCRYPT_TYPE_RSA,
-                                ENCRYPT_TYPE_SM4, ENCRYPT_TYPE_BASE64, ENCRYPT_TYPE_OPENSSL_SM4_ECB,
+  const ENCRYPT_TYPE types[] = {ENCRYPT_TYPE_OPESSL_AES_ECB,
+                                ENCRYPT_TYPE_OPESSL_AES_CBC,
+                                ENCRYPT_TYPE_OPESSL_DES_ECB,
+                                ENCRYPT_TYPE_OPESSL_DES_CBC,
+                                ENCRYPT_TYPE_QUON_AES,
+                                ENCRYPT_TYPE_RSA,
+                                ENCRYPT_TYPE_SM4,
+                                ENCRYPT_TYPE_BASE64,
+                                ENCRYPT_TYPE_OPENSSL_SM4_ECB,
                                 ENCRYPT_TYPE_OPENSSL_SM4_CBC};
   for (ENCRYPT_TYPE type : types) {
     Bytes input(16, 'a');
@@ -200,8 +222,8 @@ struct HugeSizeCase {
 // undefined-behaviour sanitizer an overflowing size computation aborts the test.
 TEST(CipherDispatcher, SizesNearIntMaxAreRefusedWithoutOverflow) {
   constexpr int kMax = std::numeric_limits<int>::max();
-  constexpr int kFirstRsaRefused = 245 * (kMax / 256) + 1;   // 256-byte blocks past INT_MAX
-  constexpr int kFirstBase64Refused = 3 * (kMax / 4) + 1;     // 4 characters per 3 bytes past INT_MAX
+  constexpr int kFirstRsaRefused = 245 * (kMax / 256) + 1;  // 256-byte blocks past INT_MAX
+  constexpr int kFirstBase64Refused = 3 * (kMax / 4) + 1;   // 4 characters per 3 bytes past INT_MAX
   const HugeSizeCase cases[] = {
       {KorvaEncrypt, ENCRYPT_TYPE_INIT, kMax, 0},
       {KorvaEncrypt, ENCRYPT_TYPE_SM2, kMax, 0},
@@ -241,10 +263,13 @@ TEST(CipherDispatcher, EncryptWithBase64RefusesWhatWouldOverflowItsBuffer) {
     std::vector<unsigned char> input(static_cast<std::size_t>(c.second), 'x');
     std::vector<unsigned char> output(8192);
     int size = 0;
-    EXPECT_EQ(CBaseEncrypt::EncryptWithBase64(c.first, key(kSessionKey), input.data(), c.second, output.data(), &size), 0);
+    EXPECT_EQ(CBaseEncrypt::EncryptWithBase64(c.first, key(kSessionKey), input.data(), c.second, output.data(), &size),
+              0);
     EXPECT_GT(size, c.second);
     input.push_back('x');
-    EXPECT_EQ(CBaseEncrypt::EncryptWithBase64(c.first, key(kSessionKey), input.data(), c.second + 1, output.data(), &size), -1);
+    EXPECT_EQ(
+        CBaseEncrypt::EncryptWithBase64(c.first, key(kSessionKey), input.data(), c.second + 1, output.data(), &size),
+        -1);
   }
 }
 
@@ -253,11 +278,13 @@ TEST(CipherDispatcher, DecryptWithBase64TakesAtMost4096DecodedBytes) {
   std::vector<unsigned char> encoded(8192);
   int encodedSize = 0;
   ASSERT_EQ(CBaseEncrypt::Encrypt(ENCRYPT_TYPE_BASE64, nullptr, input.data(), static_cast<int>(input.size()),
-                                  encoded.data(), &encodedSize), 0);
+                                  encoded.data(), &encodedSize),
+            0);
   std::vector<unsigned char> output(4096);
   int size = 0;
-  ASSERT_EQ(CBaseEncrypt::DecryptWithBase64(ENCRYPT_TYPE_OPENSSL_SM4_ECB, key(kSessionKey), encoded.data(),
-                                            encodedSize, output.data(), &size), 0);
+  ASSERT_EQ(CBaseEncrypt::DecryptWithBase64(ENCRYPT_TYPE_OPENSSL_SM4_ECB, key(kSessionKey), encoded.data(), encodedSize,
+                                            output.data(), &size),
+            0);
   EXPECT_EQ(size, 4096);
 }
 
@@ -274,7 +301,8 @@ TEST(CipherDispatcher, PasswordCipherTypeReadsTheTextWithinInputSizeOnly) {
 
   std::vector<unsigned char> plain(32, kUntouched);
   int plainSize = 0;
-  ASSERT_EQ(CBaseEncrypt::Decrypt(ENCRYPT_TYPE_QUON_AES, key(passwordKey), output.data(), size, plain.data(), &plainSize), 0);
+  ASSERT_EQ(
+      CBaseEncrypt::Decrypt(ENCRYPT_TYPE_QUON_AES, key(passwordKey), output.data(), size, plain.data(), &plainSize), 0);
   EXPECT_EQ(plainSize, 32);
   EXPECT_STREQ(reinterpret_cast<const char*>(plain.data()), "secret");
 }
@@ -295,7 +323,9 @@ TEST(CipherDispatcher, RsaThenBase64RoundTripsAsTheTerminalReportUsesIt) {
   EXPECT_EQ(encodedSize, 684);
   Bytes back(300);
   int backSize = 0;
-  ASSERT_EQ(KorvaDecryptWithBase64(ENCRYPT_TYPE_RSA, key(privateKey), encoded.data(), encodedSize, back.data(), &backSize), 0);
+  ASSERT_EQ(
+      KorvaDecryptWithBase64(ENCRYPT_TYPE_RSA, key(privateKey), encoded.data(), encodedSize, back.data(), &backSize),
+      0);
   EXPECT_EQ(backSize, 300);
   EXPECT_EQ(back, record);
 
@@ -314,12 +344,18 @@ TEST(CipherDispatcher, SwitchingKeysBetweenCallsUsesEachKey) {
   Bytes input = textBytes("123456", true);
   Bytes first(24), other(24);
   int size = 0;
-  ASSERT_EQ(CBaseEncrypt::EncryptWithBase64(ENCRYPT_TYPE_OPENSSL_SM4_CBC, key(otherKey), input.data(), 7, other.data(), &size), 0);
+  ASSERT_EQ(CBaseEncrypt::EncryptWithBase64(ENCRYPT_TYPE_OPENSSL_SM4_CBC, key(otherKey), input.data(), 7, other.data(),
+                                            &size),
+            0);
   for (int round = 0; round < 3; ++round) {
-    ASSERT_EQ(CBaseEncrypt::EncryptWithBase64(ENCRYPT_TYPE_OPENSSL_SM4_CBC, key(kSessionKey), input.data(), 7, first.data(), &size), 0);
+    ASSERT_EQ(CBaseEncrypt::EncryptWithBase64(ENCRYPT_TYPE_OPENSSL_SM4_CBC, key(kSessionKey), input.data(), 7,
+                                              first.data(), &size),
+              0);
     EXPECT_EQ(std::string(first.begin(), first.end()), kLoginFields[0].encoded);
     Bytes again(24);
-    ASSERT_EQ(CBaseEncrypt::EncryptWithBase64(ENCRYPT_TYPE_OPENSSL_SM4_CBC, key(otherKey), input.data(), 7, again.data(), &size), 0);
+    ASSERT_EQ(CBaseEncrypt::EncryptWithBase64(ENCRYPT_TYPE_OPENSSL_SM4_CBC, key(otherKey), input.data(), 7,
+                                              again.data(), &size),
+              0);
     EXPECT_EQ(again, other);
   }
   EXPECT_NE(std::string(other.begin(), other.end()), kLoginFields[0].encoded);

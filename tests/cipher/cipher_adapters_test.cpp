@@ -35,9 +35,11 @@ TEST(AesAdapter, MatchesFips197ForEveryKeySizeAndMode) {
     // One block with a zero IV: CBC gives the ECB block.
     for (ENCRYPT_TYPE type : {ENCRYPT_TYPE_OPESSL_AES_ECB, ENCRYPT_TYPE_OPESSL_AES_CBC}) {
       Bytes cipher(16), back(16);
-      ASSERT_EQ(CAesEncryp().EncrypData(type, key.data(), static_cast<int>(key.size()), plain.data(), 16, cipher.data()), 0);
+      ASSERT_EQ(
+          CAesEncryp().EncrypData(type, key.data(), static_cast<int>(key.size()), plain.data(), 16, cipher.data()), 0);
       EXPECT_EQ(toHex(cipher), v.cipher) << v.key << " type " << type;
-      ASSERT_EQ(CAesEncryp().DecrypData(type, key.data(), static_cast<int>(key.size()), cipher.data(), 16, back.data()), 0);
+      ASSERT_EQ(CAesEncryp().DecrypData(type, key.data(), static_cast<int>(key.size()), cipher.data(), 16, back.data()),
+                0);
       EXPECT_EQ(back, plain);
     }
   }
@@ -63,7 +65,8 @@ TEST(Sm4Adapters, OwnAndLibraryMatchTheStandardExample) {
   EXPECT_EQ(toHex(own), kSm4StandardCipher);
   ASSERT_EQ(CSm4Encryp().DecrypData(key.data(), own.data(), 16, back.data()), 0);
   EXPECT_EQ(back, plain);
-  ASSERT_EQ(COpensslSM4Encryp().EncrypData(ENCRYPT_TYPE_OPENSSL_SM4_ECB, key.data(), plain.data(), 16, library.data()), 0);
+  ASSERT_EQ(COpensslSM4Encryp().EncrypData(ENCRYPT_TYPE_OPENSSL_SM4_ECB, key.data(), plain.data(), 16, library.data()),
+            0);
   EXPECT_EQ(toHex(library), kSm4StandardCipher);
 }
 
@@ -75,7 +78,8 @@ TEST(Sm4Adapters, OwnSm4AgreesWithTheLibraryOnRandomBlocks) {
     for (auto& b : plain) b = static_cast<unsigned char>(random());
     Bytes own(64), library(64);
     ASSERT_EQ(CSm4Encryp().EncrypData(key.data(), plain.data(), 64, own.data()), 0);
-    ASSERT_EQ(COpensslSM4Encryp().EncrypData(ENCRYPT_TYPE_OPENSSL_SM4_ECB, key.data(), plain.data(), 64, library.data()), 0);
+    ASSERT_EQ(
+        COpensslSM4Encryp().EncrypData(ENCRYPT_TYPE_OPENSSL_SM4_ECB, key.data(), plain.data(), 64, library.data()), 0);
     EXPECT_EQ(own, library) << "round " << round;
   }
 }
@@ -84,8 +88,10 @@ TEST(Sm4Adapters, CbcPadsPartialInputWithPkcs7AndKeepsPadOnDecrypt) {
   const Bytes key = fromHex(kSm4Standard);
   const Bytes plain(17, 'p');
   Bytes cipher(32), back(32);
-  ASSERT_EQ(COpensslSM4Encryp().EncrypData(ENCRYPT_TYPE_OPENSSL_SM4_CBC, key.data(), plain.data(), 17, cipher.data()), 0);
-  ASSERT_EQ(COpensslSM4Encryp().DecrypData(ENCRYPT_TYPE_OPENSSL_SM4_CBC, key.data(), cipher.data(), 32, back.data()), 0);
+  ASSERT_EQ(COpensslSM4Encryp().EncrypData(ENCRYPT_TYPE_OPENSSL_SM4_CBC, key.data(), plain.data(), 17, cipher.data()),
+            0);
+  ASSERT_EQ(COpensslSM4Encryp().DecrypData(ENCRYPT_TYPE_OPENSSL_SM4_CBC, key.data(), cipher.data(), 32, back.data()),
+            0);
   EXPECT_EQ(Bytes(back.begin(), back.begin() + 17), plain);
   EXPECT_EQ(Bytes(back.begin() + 17, back.end()), Bytes(15, 15));
 
@@ -93,7 +99,9 @@ TEST(Sm4Adapters, CbcPadsPartialInputWithPkcs7AndKeepsPadOnDecrypt) {
   Bytes other = plain;
   other[16] = 'q';
   Bytes otherCipher(32);
-  ASSERT_EQ(COpensslSM4Encryp().EncrypData(ENCRYPT_TYPE_OPENSSL_SM4_CBC, key.data(), other.data(), 17, otherCipher.data()), 0);
+  ASSERT_EQ(
+      COpensslSM4Encryp().EncrypData(ENCRYPT_TYPE_OPENSSL_SM4_CBC, key.data(), other.data(), 17, otherCipher.data()),
+      0);
   EXPECT_EQ(Bytes(cipher.begin(), cipher.begin() + 16), Bytes(otherCipher.begin(), otherCipher.begin() + 16));
   EXPECT_NE(cipher, otherCipher);
 }
@@ -104,9 +112,11 @@ TEST(Sm4Adapters, ModeChangeUnderTheSameKeyTakesTheNewMode) {
   const Bytes plain = fromHex(std::string(kSm4Standard) + kSm4Standard);
   for (int round = 0; round < 2; ++round) {
     Bytes ecb(32), cbc(32);
-    ASSERT_EQ(COpensslSM4Encryp().EncrypData(ENCRYPT_TYPE_OPENSSL_SM4_ECB, key.data(), plain.data(), 32, ecb.data()), 0);
+    ASSERT_EQ(COpensslSM4Encryp().EncrypData(ENCRYPT_TYPE_OPENSSL_SM4_ECB, key.data(), plain.data(), 32, ecb.data()),
+              0);
     EXPECT_EQ(toHex(ecb), std::string(kSm4StandardCipher) + kSm4StandardCipher);
-    ASSERT_EQ(COpensslSM4Encryp().EncrypData(ENCRYPT_TYPE_OPENSSL_SM4_CBC, key.data(), plain.data(), 32, cbc.data()), 0);
+    ASSERT_EQ(COpensslSM4Encryp().EncrypData(ENCRYPT_TYPE_OPENSSL_SM4_CBC, key.data(), plain.data(), 32, cbc.data()),
+              0);
     EXPECT_EQ(toHex(cbc).substr(0, 32), kSm4StandardCipher);
     EXPECT_NE(toHex(cbc).substr(32), kSm4StandardCipher);
   }
@@ -116,7 +126,8 @@ TEST(Sm4Adapters, LibraryDecryptRefusesPartialBlocksAndOtherTypesDoNothing) {
   const Bytes key(16, 7);
   const Bytes input(20, 1);
   Bytes output(32, 0xAA);
-  EXPECT_EQ(COpensslSM4Encryp().DecrypData(ENCRYPT_TYPE_OPENSSL_SM4_CBC, key.data(), input.data(), 20, output.data()), -1);
+  EXPECT_EQ(COpensslSM4Encryp().DecrypData(ENCRYPT_TYPE_OPENSSL_SM4_CBC, key.data(), input.data(), 20, output.data()),
+            -1);
   const Bytes untouched(32, 0xAA);
   EXPECT_EQ(COpensslSM4Encryp().EncrypData(ENCRYPT_TYPE_SM4, key.data(), input.data(), 16, output.data()), 0);
   EXPECT_EQ(output, untouched);
@@ -170,7 +181,8 @@ TEST(Md5Adapter, MatchesRfc1321Suite) {
     unsigned char hex[MD5_HEX_SIZE + 1];
     std::memset(hex, 'x', sizeof(hex));
     ASSERT_EQ(COpensslMd5().MD5_Digest(reinterpret_cast<const unsigned char*>(c.first),
-                                       static_cast<int>(std::strlen(c.first)), hex), 0);
+                                       static_cast<int>(std::strlen(c.first)), hex),
+              0);
     EXPECT_STREQ(reinterpret_cast<const char*>(hex), c.second);
     EXPECT_EQ(hex[MD5_HEX_SIZE], 'x');
   }
@@ -179,7 +191,8 @@ TEST(Md5Adapter, MatchesRfc1321Suite) {
 // RFC 4648 section 10, the non-empty cases.
 TEST(Base64Adapter, FollowsRfc4648WithoutLineBreaksOrNul) {
   std::vector<std::pair<std::string, std::string>> cases = {
-      {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+      {"f", "Zg=="},        {"fo", "Zm8="},        {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
   };
   // Longer than one 64-character line: still no line break.
   std::string longText;
@@ -205,8 +218,9 @@ TEST(Base64Adapter, DecodeDeliversNoMoreThanTheCapacity) {
   const std::string text = "Zm9vYmFy";
   Bytes decoded(8, 0xAA);
   int capacity = 4;
-  ASSERT_EQ(CEncryp_BASE64().DecrypData(nullptr, reinterpret_cast<const unsigned char*>(text.data()), 8,
-                                        decoded.data(), &capacity), 0);
+  ASSERT_EQ(CEncryp_BASE64().DecrypData(nullptr, reinterpret_cast<const unsigned char*>(text.data()), 8, decoded.data(),
+                                        &capacity),
+            0);
   EXPECT_EQ(capacity, 4);
   EXPECT_EQ(std::string(decoded.begin(), decoded.begin() + 4), "foob");
   EXPECT_EQ(decoded[4], 0xAA);
@@ -239,12 +253,14 @@ TEST_F(RsaAdapter, RoundTripsInChunksOf245Bytes) {
       Bytes cipher(static_cast<std::size_t>(sizes.second));
       int size = -5;
       ASSERT_EQ(CEncryp_RSA().EncrypData(reinterpret_cast<const unsigned char*>(publicKey.c_str()), plain.data(),
-                                         sizes.first, cipher.data(), &size), 0);
+                                         sizes.first, cipher.data(), &size),
+                0);
       EXPECT_EQ(size, sizes.second);
       Bytes back(plain.size());
       int backSize = -5;
       ASSERT_EQ(CEncryp_RSA().DecrypData(reinterpret_cast<const unsigned char*>(privateKey.c_str()), cipher.data(),
-                                         size, back.data(), &backSize), 0);
+                                         size, back.data(), &backSize),
+                0);
       EXPECT_EQ(backSize, sizes.first);
       EXPECT_EQ(back, plain);
     }
@@ -258,7 +274,8 @@ TEST_F(RsaAdapter, RefusesBadKeysAndArguments) {
   Bytes cipher(256);
   int size = 0;
   EXPECT_EQ(CEncryp_RSA().EncrypData(reinterpret_cast<const unsigned char*>("bm90IGEga2V5"), plain.data(), 10,
-                                     cipher.data(), &size), -1);
+                                     cipher.data(), &size),
+            -1);
   EXPECT_EQ(CEncryp_RSA().EncrypData(key, plain.data(), 10, cipher.data(), nullptr), -1);
   EXPECT_EQ(CEncryp_RSA().EncrypData(key, plain.data(), 0, cipher.data(), &size), -1);
   // A public key cannot open: the private-key reader refuses it.

@@ -70,8 +70,13 @@ struct Base64Case {
 
 // RFC 4648 section 10.
 constexpr Base64Case kRfc4648[] = {
-    {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-    {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+    {"", ""},
+    {"f", "Zg=="},
+    {"fo", "Zm8="},
+    {"foo", "Zm9v"},
+    {"foob", "Zm9vYg=="},
+    {"fooba", "Zm9vYmE="},
+    {"foobar", "Zm9vYmFy"},
 };
 
 template <typename Codec>
@@ -98,12 +103,12 @@ struct DecodeSizeCase {
 
 TEST_F(PasswordCipher, DecodedSizeCountsPadsAndRoundsToBlocks) {
   const DecodeSizeCase cases[] = {
-      {"Zm9v", 16},                                        // no "=": 3 + 4
-      {"Zm9vYg==", 16},                                    // "==" counts 2
-      {"QQ===", 16},                                       // "===" counts 3
-      {std::string(22, 'A') + "==", 32},                   // one cipher block
-      {std::string(43, 'A') + "=", 48},                    // two cipher blocks
-      {std::string(64, 'A'), 64},                          // 48 + 4, rounded
+      {"Zm9v", 16},                       // no "=": 3 + 4
+      {"Zm9vYg==", 16},                   // "==" counts 2
+      {"QQ===", 16},                      // "===" counts 3
+      {std::string(22, 'A') + "==", 32},  // one cipher block
+      {std::string(43, 'A') + "=", 48},   // two cipher blocks
+      {std::string(64, 'A'), 64},         // 48 + 4, rounded
   };
   for (const auto& c : cases) {
     char* decoded = nullptr;

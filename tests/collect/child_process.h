@@ -59,8 +59,8 @@ inline ChildResult runInChild(const std::function<std::string()>& body) {
     result.output.append(buffer, static_cast<std::size_t>(got));
   close(channel[0]);
   int status = 0;
-  result.exitedCleanly = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-                         WEXITSTATUS(status) == 0;
+  result.exitedCleanly =
+      child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return result;
 }
 

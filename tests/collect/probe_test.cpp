@@ -120,11 +120,10 @@ NetdevResult probeNetdev(FakeProbeSystem& system) {
 }
 
 TEST_F(ProbeTest, NetdevRecordsTheFirstTwoInterfacesThatAreUpAndNotLoopback) {
-  system.control_ = interfaceControl({interface("lo", IFF_UP | IFF_LOOPBACK, "127.0.0.1", kMacC),
-                                      interface("eth9", 0, "10.9.9.9", kMacC),
-                                      interface("eth0", IFF_UP, "192.0.2.10", kMacA),
-                                      interface("eth1", IFF_UP | IFF_RUNNING, "198.51.100.255", kMacB),
-                                      interface("eth2", IFF_UP, "203.0.113.1", kMacC)});
+  system.control_ = interfaceControl(
+      {interface("lo", IFF_UP | IFF_LOOPBACK, "127.0.0.1", kMacC), interface("eth9", 0, "10.9.9.9", kMacC),
+       interface("eth0", IFF_UP, "192.0.2.10", kMacA), interface("eth1", IFF_UP | IFF_RUNNING, "198.51.100.255", kMacB),
+       interface("eth2", IFF_UP, "203.0.113.1", kMacC)});
   const NetdevResult r = probeNetdev(system);
   EXPECT_EQ(r.result, 0);
   EXPECT_EQ(r.ip[0], "192.0.2.10");
@@ -185,10 +184,10 @@ TEST_F(ProbeTest, HostNameIsCutToNineBytesWithoutSplittingACharacter) {
   const HostCase cases[] = {
       {"abcdefghijk", "C.UTF-8", "abcdefghi"},
       {"trader", "en_US.utf8", "trader"},
-      {"abcdefg\xe4\xb8\xad", "C.UTF-8", "abcdefg"},           // a 3-byte character from the eighth byte
-      {"abcdef\xe4\xb8\xad", "C.UTF-8", "abcdef\xe4\xb8\xad"},  // one that ends on the ninth
+      {"abcdefg\xe4\xb8\xad", "C.UTF-8", "abcdefg"},                      // a 3-byte character from the eighth byte
+      {"abcdef\xe4\xb8\xad", "C.UTF-8", "abcdef\xe4\xb8\xad"},            // one that ends on the ninth
       {"\xd6\xd0\xce\xc4pc", "zh_CN.GBK", "\xe4\xb8\xad\xe6\x96\x87pc"},  // GBK name in UTF-8
-      {"plainname", "C", "plainname"},                                 // no such character set: as it is
+      {"plainname", "C", "plainname"},                                    // no such character set: as it is
       {"a@b|c", "C.UTF-8", "a@b|c"},
   };
   for (const HostCase& c : cases) {
@@ -342,7 +341,9 @@ struct SmartctlCase {
 TEST_F(ProbeTest, SmartctlRunsOneOfSixFixedCommands) {
   const SmartctlCase cases[] = {
       {"", {"/dev/sda", "/dev/nvme0"}, "smartctl -a /dev/sda | grep Serial | awk -F ' ' '{print $3}'"},
-      {"Attached devices:\n", {"/dev/sda"}, "smartctl -a /dev/sda -d megaraid,0 | grep Serial | awk -F ' ' '{print $3}'"},
+      {"Attached devices:\n",
+       {"/dev/sda"},
+       "smartctl -a /dev/sda -d megaraid,0 | grep Serial | awk -F ' ' '{print $3}'"},
       {"", {"/dev/hda", "/dev/nvme0"}, "smartctl -a /dev/hda | grep Serial | awk -F ' ' '{print $3}'"},
       {"x\n", {"/dev/hda"}, "smartctl -a /dev/hda -d megaraid,0 | grep Serial | awk -F ' ' '{print $3}'"},
       {"\n", {"/dev/nvme0"}, "smartctl -a /dev/nvme0 | grep Serial | awk -F ' ' '{print $3}'"},
@@ -448,7 +449,8 @@ TEST_F(ProbeTest, KernelSerialFromIdentityOrInquiry) {
       {"identity", identityControl(identitySerial("   WD-WCC4N1234567")), 0, "WD-WCC4N1234567", ""},
       {"identity cut", identityControl("ABCDEFGHIJKLMNOPQRST"), 0, "ABCDEFGHIJKLMNOP", ""},
       {"identity trailing", identityControl(identitySerial("  ABC")), 0, "ABC", ""},
-      {"identity blank", identityControl(identitySerial("")), -1, "", "get_hdsn_by_luck:[-1][can't read hdsn from kernel]"},
+      {"identity blank", identityControl(identitySerial("")), -1, "",
+       "get_hdsn_by_luck:[-1][can't read hdsn from kernel]"},
       {"inquiry", inquiryControl("Virtual disk    "), 0, "Virtual disk", ""},
       {"inquiry empty", inquiryControl(""), -1, "", "get_hdsn_by_luck:[-1][can't read hdsn from kernel]"},
       {"inquiry status", inquiryControl("x", 2, sense), -1, "",

@@ -32,8 +32,8 @@ inline std::string readFile(const std::string& path) {
 inline bool base64Decode(const std::string& text, Bytes& bytes) {
   if (text.empty() || text.size() % 4 != 0) return false;
   bytes.assign(text.size() / 4 * 3, 0);
-  const int decoded = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                      static_cast<int>(text.size()));
+  const int decoded =
+      EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
   if (decoded < 0) return false;
   std::size_t pad = 0;
   while (pad < 2 && text[text.size() - 1 - pad] == '=') ++pad;
@@ -68,8 +68,8 @@ inline bool sm4CbcDecrypt(const Bytes& cipher, const unsigned char* key, Bytes& 
 }
 
 inline bool rsaDecrypt(const Bytes& cipher, const std::string& privatePem, std::string& plain) {
-  std::unique_ptr<BIO, decltype(&BIO_free)> source(BIO_new_mem_buf(privatePem.data(), static_cast<int>(privatePem.size())),
-                                                   BIO_free);
+  std::unique_ptr<BIO, decltype(&BIO_free)> source(
+      BIO_new_mem_buf(privatePem.data(), static_cast<int>(privatePem.size())), BIO_free);
   std::unique_ptr<EVP_PKEY, KeyFree> key(PEM_read_bio_PrivateKey(source.get(), nullptr, nullptr, nullptr));
   if (!key || cipher.empty() || cipher.size() % kRsaBlockSize != 0) return false;
   plain.clear();

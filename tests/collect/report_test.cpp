@@ -13,9 +13,9 @@ using namespace collect_test;
 
 namespace {
 
-const std::vector<std::string> kHealthyFields = {
-    "2024-03-01 00:00:00", "192.0.2.10", "198.51.100.7", "001a2b3c4d5e", "fedcba987654",
-    "trader01",            "5.15*",      "S3Z9NB0K123456", "BFEBFBFF000906EA", "VMW-77A1"};
+const std::vector<std::string> kHealthyFields = {"2024-03-01 00:00:00", "192.0.2.10", "198.51.100.7", "001a2b3c4d5e",
+                                                 "fedcba987654",        "trader01",   "5.15*",        "S3Z9NB0K123456",
+                                                 "BFEBFBFF000906EA",    "VMW-77A1"};
 
 constexpr int kOneBlockBase64Length = 344;
 constexpr int kTwoBlockBase64Length = 684;
@@ -57,11 +57,12 @@ TEST(SerialTerminal, StaysWithinItsBoundWhateverTheFieldsHold) {
   EXPECT_EQ(out[SERIAL_TERMINAL_MAX_LEN + 1], 'X');
   EXPECT_EQ(countOf(std::string(out, static_cast<std::size_t>(length)), '@'), 10u);
   // Each field is read no further than its longest text.
-  EXPECT_EQ(std::string(out, 1 + 1 + 3 * TIME_LEN + 1), "2@" + [] {
-              std::string escaped;
-              for (int i = 0; i < TIME_LEN; ++i) escaped += "&at";
-              return escaped;
-            }() + "@");
+  EXPECT_EQ(
+      std::string(out, 1 + 1 + 3 * TIME_LEN + 1), "2@" + [] {
+        std::string escaped;
+        for (int i = 0; i < TIME_LEN; ++i) escaped += "&at";
+        return escaped;
+      }() + "@");
 }
 
 struct EscapeCase {

@@ -1,9 +1,9 @@
 // The probes and the report on the real system: as root, as an unprivileged user, and in
 // UTS and network namespaces of the test's own where the machine allows them.
-#include <gtest/gtest.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <net/if.h>
 #include <pwd.h>
 #include <sched.h>
@@ -340,9 +340,21 @@ TEST(RealNetdev, ProbeInANetworkNamespaceOfItsOwn) {
   ASSERT_TRUE(child.exitedCleanly);
   if (child.skipped()) GTEST_SKIP() << child.output;
   const std::vector<std::string> parts = child.parts();
-  const std::vector<std::string> expected = {"0", "", "", "", "",  // nothing up
-                                             "0", "", "", "", "",  // only the loopback interface
-                                             "0", "127.20.0.1", "020000000001", "127.20.0.2", "020000000002"};
+  const std::vector<std::string> expected = {"0",
+                                             "",
+                                             "",
+                                             "",
+                                             "",  // nothing up
+                                             "0",
+                                             "",
+                                             "",
+                                             "",
+                                             "",  // only the loopback interface
+                                             "0",
+                                             "127.20.0.1",
+                                             "020000000001",
+                                             "127.20.0.2",
+                                             "020000000002"};
   EXPECT_EQ(parts, expected);
 }
 

@@ -44,8 +44,8 @@ class SharedRuntimeTest : public ::testing::Test {
 };
 
 TEST_F(SharedRuntimeTest, UnloadingWithALiveSessionLeavesTheRuntimeUp) {
-  runtime_.retain();  // load-time holder
-  runtime_.retain();  // live session
+  runtime_.retain();   // load-time holder
+  runtime_.retain();   // live session
   runtime_.release();  // unload
   EXPECT_EQ(stops, 0);
   runtime_.release();  // the session ends last

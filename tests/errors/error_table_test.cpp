@@ -117,8 +117,8 @@ TEST(ErrorTable, InvalidFieldSpeaksTheSelectedLanguage) {
 
 TEST(ErrorTable, NoSupportExchangeIsBuiltBetween200And201) {
   const TableRow* first = std::begin(kRows);
-  const TableRow* row = std::find_if(first, std::end(kRows),
-                                     [](const TableRow& r) { return &r.entry == &NOSUPPORT_EXCHG; });
+  const TableRow* row =
+      std::find_if(first, std::end(kRows), [](const TableRow& r) { return &r.entry == &NOSUPPORT_EXCHG; });
   ASSERT_NE(row, std::end(kRows));
   ASSERT_GT(row, first);
   EXPECT_EQ((row - 1)->entry.code(), -200);
@@ -156,8 +156,7 @@ TEST(ErrorTable, PlaceholdersAgreeBetweenLanguages) {
 
 TEST(ErrorTable, LowFrontNamesTheVersionOnlyInChinese) {
   EXPECT_EQ(format(LOW_FRONT.msg_en(), kFrontVersion), LOW_FRONT.msg_en());
-  EXPECT_EQ(gbkToUtf8(format(LOW_FRONT.msg_zh(), kFrontVersion)),
-            "您连接的前置(V7)版本过低，请使用正确的API版本");
+  EXPECT_EQ(gbkToUtf8(format(LOW_FRONT.msg_zh(), kFrontVersion)), "您连接的前置(V7)版本过低，请使用正确的API版本");
 }
 
 }  // namespace

@@ -44,9 +44,9 @@ class CheckingSpi : public KORVASTRADOAPI::KORVATraderSpi {
   void name() override { noteCall(#name, nullptr, 0, nullptr, false, 0); }
 #define KORVA_CHECKING_REASON(name) \
   void name(int reason) override { noteCall(#name, nullptr, 0, nullptr, false, reason); }
-#define KORVA_CHECKING_RTN(name, Record)                       \
-  void name(KORVASTRADOAPI::Record* record) override {         \
-    checkRecord(#name, record);                                \
+#define KORVA_CHECKING_RTN(name, Record)                         \
+  void name(KORVASTRADOAPI::Record* record) override {           \
+    checkRecord(#name, record);                                  \
     noteCall(#name, record, sizeof(*record), nullptr, false, 0); \
   }
 #define KORVA_CHECKING_RSP(name, Record)                                                          \
@@ -55,12 +55,11 @@ class CheckingSpi : public KORVASTRADOAPI::KORVATraderSpi {
     checkError(#name, error);                                                                     \
     noteCall(#name, record, sizeof(*record), error, false, 0);                                    \
   }
-#define KORVA_CHECKING_QRY(name, Record)                                                             \
-  void name(KORVASTRADOAPI::Record* record, KORVASTRADOAPI::KORVAErrorRtnField* error, bool endFlag) \
-      override {                                                                                     \
-    checkRecord(#name, record);                                                                      \
-    checkError(#name, error);                                                                        \
-    noteCall(#name, record, sizeof(*record), error, endFlag, 0);                                     \
+#define KORVA_CHECKING_QRY(name, Record)                                                                        \
+  void name(KORVASTRADOAPI::Record* record, KORVASTRADOAPI::KORVAErrorRtnField* error, bool endFlag) override { \
+    checkRecord(#name, record);                                                                                 \
+    checkError(#name, error);                                                                                   \
+    noteCall(#name, record, sizeof(*record), error, endFlag, 0);                                                \
   }
   KORVA_SPI_CALLBACKS(KORVA_CHECKING_NOARG, KORVA_CHECKING_REASON, KORVA_CHECKING_RTN, KORVA_CHECKING_RSP,
                       KORVA_CHECKING_QRY)

@@ -110,10 +110,24 @@ class LineMaker {
   }
 
   std::string hostileField() {
-    static const std::vector<std::string> kOddValues = {
-        "",    "99999999999999999999999", "-9223372036854775809", "-", "+", "--1", "0x1p-1074", "0x",
-        "nan", "-inf",                    "1e999",                "1e-999", "err", std::string("a\0b", 3),
-        "\r",  "\n",                      " \t12",                "3.14.15"};
+    static const std::vector<std::string> kOddValues = {"",
+                                                        "99999999999999999999999",
+                                                        "-9223372036854775809",
+                                                        "-",
+                                                        "+",
+                                                        "--1",
+                                                        "0x1p-1074",
+                                                        "0x",
+                                                        "nan",
+                                                        "-inf",
+                                                        "1e999",
+                                                        "1e-999",
+                                                        "err",
+                                                        std::string("a\0b", 3),
+                                                        "\r",
+                                                        "\n",
+                                                        " \t12",
+                                                        "3.14.15"};
     switch (below(3)) {
       case 0:
         return kOddValues[below(kOddValues.size())];
@@ -232,9 +246,9 @@ TEST_F(RandomLines, LocalLineBetweenReadsLeavesTheReceivedLinesAlone) {
     const Stream stream = makeStream(maker);
     const std::vector<TracedCall> whole = deliverWhole(stream.bytes);
     korva_fuzz::ChunkPlan plan(static_cast<std::uint8_t>(round));
-    const std::size_t localAfter =
-        std::uniform_int_distribution<std::size_t>(1, stream.bytes.size())(maker.rng());
-    std::vector<TracedCall> mixed = deliver(stream.bytes, [&plan] { return plan.nextSize(); }, local, localAfter);
+    const std::size_t localAfter = std::uniform_int_distribution<std::size_t>(1, stream.bytes.size())(maker.rng());
+    std::vector<TracedCall> mixed = deliver(
+        stream.bytes, [&plan] { return plan.nextSize(); }, local, localAfter);
     const auto found = std::find(mixed.begin(), mixed.end(), localAlone.front());
     ASSERT_NE(found, mixed.end());
     mixed.erase(found);

@@ -35,7 +35,7 @@ template <class Record>
 struct RecordTexts;
 
 #define KORVA_TEXT(member) \
-  TextMember<R> { #member, &TextOf<&R::member>, sizeof(R::member) }
+  TextMember<R> { #member, &TextOf < &R::member>, sizeof(R::member) }
 
 template <>
 struct RecordTexts<KORVASTRADOAPI::KORVAUserLoginInfoRtnField> {

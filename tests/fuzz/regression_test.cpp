@@ -39,9 +39,7 @@ std::vector<fs::path> savedInputs() {
 
 class SavedInputs : public ::testing::Test {
  protected:
-  void run(const std::string& input) {
-    harness.run(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
-  }
+  void run(const std::string& input) { harness.run(reinterpret_cast<const std::uint8_t*>(input.data()), input.size()); }
 
   std::vector<std::string> violations;
   korva_fuzz::DispatchHarness harness{[this](const std::string& what) { violations.push_back(what); }};
@@ -72,10 +70,10 @@ TEST_F(SavedInputs, MixedSeedReachesEveryCallbackOfTheHandledLines) {
   }
   std::set<std::string> reached;
   for (const korva_fuzz::TracedCall& call : harness.spi().trace()) reached.insert(call.name);
-  const std::set<std::string> handled = {
-      "OnFrontConnected",    "OnRtnErrorMsg",    "OnRspUserLogin",   "OnRspUserLogout",
-      "OnRtnOrder",          "OnRtnMatchedInfo", "OnRtnCancelOrder", "OnRtnErrCancelOrder",
-      "OnRspInsertOrder",    "OnRspCancelOrder", "OnRspCancelAllOrder"};
+  const std::set<std::string> handled = {"OnFrontConnected", "OnRtnErrorMsg",       "OnRspUserLogin",
+                                         "OnRspUserLogout",  "OnRtnOrder",          "OnRtnMatchedInfo",
+                                         "OnRtnCancelOrder", "OnRtnErrCancelOrder", "OnRspInsertOrder",
+                                         "OnRspCancelOrder", "OnRspCancelAllOrder"};
   for (const std::string& name : handled) EXPECT_EQ(reached.count(name), 1u) << name;
   // The seed's disconnect line comes as received from the front: it reaches nobody.
   EXPECT_EQ(reached.count("OnFrontDisconnected"), 0u);

@@ -6,6 +6,4 @@
 
 #define PUBLIC_EX_ROW(n, method) PublicExSlot{#method, SlotOf(&CKORVATraderApiEx::method)},
 
-std::array<PublicExSlot, kExOnlyOperationCount> PublicExSlots() {
-  return {{EX_ONLY_OPERATIONS(PUBLIC_EX_ROW)}};
-}
+std::array<PublicExSlot, kExOnlyOperationCount> PublicExSlots() { return {{EX_ONLY_OPERATIONS(PUBLIC_EX_ROW)}}; }

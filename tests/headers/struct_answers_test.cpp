@@ -15,16 +15,18 @@ namespace {
 using namespace KORVASTRADOAPI;
 
 struct TextMemberRow {
-    const char* record;
-    const char* member;
-    bool isCharArray;
-    std::size_t actualSize;
-    std::size_t expectedSize;
+  const char* record;
+  const char* member;
+  bool isCharArray;
+  std::size_t actualSize;
+  std::size_t expectedSize;
 };
 
-#define TEXT_MEMBER(record, member, size)                                                  \
-    {#record, #member, std::is_same<decltype(record::member), char[sizeof(record::member)]>::value, \
-     sizeof(record::member), size}
+#define TEXT_MEMBER(record, member, size)                                   \
+  {                                                                         \
+#record, #member, std::is_same < decltype(record::member),              \
+        char[sizeof(record::member)]> ::value, sizeof(record::member), size \
+  }
 
 const TextMemberRow kTextMembers[] = {
     TEXT_MEMBER(KORVAUserLoginInfoRtnField, accountID, 13),
@@ -297,13 +299,14 @@ const TextMemberRow kTextMembers[] = {
 };
 
 struct MemberOffsetRow {
-    const char* record;
-    const char* member;
-    std::size_t actualOffset;
-    std::size_t expectedOffset;
+  const char* record;
+  const char* member;
+  std::size_t actualOffset;
+  std::size_t expectedOffset;
 };
 
-#define MEMBER_OFFSET(record, member, offset) {#record, #member, offsetof(record, member), offset}
+#define MEMBER_OFFSET(record, member, offset) \
+  { #record, #member, offsetof(record, member), offset }
 
 // First and last member of every record, plus the members whose place differs
 // from their place in the wire line (the easiest to misplace).
@@ -456,12 +459,13 @@ const MemberOffsetRow kMemberOffsets[] = {
 };
 
 struct RecordSizeRow {
-    const char* record;
-    std::size_t actualSize;
-    std::size_t expectedSize;
+  const char* record;
+  std::size_t actualSize;
+  std::size_t expectedSize;
 };
 
-#define RECORD_SIZE(record, size) {#record, sizeof(record), size}
+#define RECORD_SIZE(record, size) \
+  { #record, sizeof(record), size }
 
 const RecordSizeRow kRecordSizes[] = {
     RECORD_SIZE(KORVAUserLoginInfoRtnField, 1416),
@@ -527,26 +531,23 @@ const RecordSizeRow kRecordSizes[] = {
     RECORD_SIZE(KORVASubmitUserSystemInfoRspField, 88),
 };
 
-TEST(AnswerRecordLayout, TextMembersAreCharArraysOfTheirSize)
-{
-    for (const TextMemberRow& row : kTextMembers) {
-        EXPECT_TRUE(row.isCharArray) << row.record << "::" << row.member;
-        EXPECT_EQ(row.expectedSize, row.actualSize) << row.record << "::" << row.member;
-    }
+TEST(AnswerRecordLayout, TextMembersAreCharArraysOfTheirSize) {
+  for (const TextMemberRow& row : kTextMembers) {
+    EXPECT_TRUE(row.isCharArray) << row.record << "::" << row.member;
+    EXPECT_EQ(row.expectedSize, row.actualSize) << row.record << "::" << row.member;
+  }
 }
 
-TEST(AnswerRecordLayout, MembersSitAtTheirOffsets)
-{
-    for (const MemberOffsetRow& row : kMemberOffsets) {
-        EXPECT_EQ(row.expectedOffset, row.actualOffset) << row.record << "::" << row.member;
-    }
+TEST(AnswerRecordLayout, MembersSitAtTheirOffsets) {
+  for (const MemberOffsetRow& row : kMemberOffsets) {
+    EXPECT_EQ(row.expectedOffset, row.actualOffset) << row.record << "::" << row.member;
+  }
 }
 
-TEST(AnswerRecordLayout, RecordsHaveTheirSizes)
-{
-    for (const RecordSizeRow& row : kRecordSizes) {
-        EXPECT_EQ(row.expectedSize, row.actualSize) << row.record;
-    }
+TEST(AnswerRecordLayout, RecordsHaveTheirSizes) {
+  for (const RecordSizeRow& row : kRecordSizes) {
+    EXPECT_EQ(row.expectedSize, row.actualSize) << row.record;
+  }
 }
 
 }  // namespace

@@ -12,22 +12,21 @@ using namespace KORVASTRADOAPI;
 
 namespace {
 
-struct TextMemberRow
-{
-    const char* record;
-    const char* member;
-    bool isCharArray;
-    std::size_t actualSize;
-    std::size_t expectedSize;
+struct TextMemberRow {
+  const char* record;
+  const char* member;
+  bool isCharArray;
+  std::size_t actualSize;
+  std::size_t expectedSize;
 };
 
 template <typename Member>
-constexpr bool isCharArray()
-{
-    return std::rank<Member>::value == 1 && std::is_same<std::remove_extent_t<Member>, char>::value;
+constexpr bool isCharArray() {
+  return std::rank<Member>::value == 1 && std::is_same<std::remove_extent_t<Member>, char>::value;
 }
 
-#define TEXT_MEMBER(rec, mem, size) { #rec, #mem, isCharArray<decltype(rec::mem)>(), sizeof(rec::mem), size }
+#define TEXT_MEMBER(rec, mem, size) \
+  { #rec, #mem, isCharArray < decltype(rec::mem)>(), sizeof(rec::mem), size }
 
 const TextMemberRow kTextMembers[] = {
     TEXT_MEMBER(KORVAUserLoginField, accountID, 13),
@@ -162,28 +161,27 @@ const TextMemberRow kTextMembers[] = {
     TEXT_MEMBER(KORVASubmitUserSystemInfoField, systemInfo, 1024),
 };
 
-struct NumberMemberRow
-{
-    const char* record;
-    const char* member;
-    const char* actualType;
-    const char* expectedType;
+struct NumberMemberRow {
+  const char* record;
+  const char* member;
+  const char* actualType;
+  const char* expectedType;
 };
 
 // Names the plain type behind a numeric field type; padding hides a char that
 // became an int, and a double and a long share size and alignment.
 template <typename Member>
-constexpr const char* plainTypeName()
-{
-    return std::is_same<Member, char>::value     ? "char"
-           : std::is_same<Member, short>::value  ? "short"
-           : std::is_same<Member, int>::value    ? "int"
-           : std::is_same<Member, long>::value   ? "long"
-           : std::is_same<Member, double>::value ? "double"
-                                                 : "other";
+constexpr const char* plainTypeName() {
+  return std::is_same<Member, char>::value     ? "char"
+         : std::is_same<Member, short>::value  ? "short"
+         : std::is_same<Member, int>::value    ? "int"
+         : std::is_same<Member, long>::value   ? "long"
+         : std::is_same<Member, double>::value ? "double"
+                                               : "other";
 }
 
-#define NUMBER_MEMBER(rec, mem, type) { #rec, #mem, plainTypeName<decltype(rec::mem)>(), #type }
+#define NUMBER_MEMBER(rec, mem, type) \
+  { #rec, #mem, plainTypeName < decltype(rec::mem)>(), #type }
 
 const NumberMemberRow kNumberMembers[] = {
     NUMBER_MEMBER(KORVAUserLoginField, lRequestID, long),
@@ -398,15 +396,15 @@ const NumberMemberRow kNumberMembers[] = {
     NUMBER_MEMBER(KORVASubmitUserSystemInfoField, systemInfoLen, int),
 };
 
-struct MemberOffsetRow
-{
-    const char* record;
-    const char* member;
-    std::size_t actualOffset;
-    std::size_t expectedOffset;
+struct MemberOffsetRow {
+  const char* record;
+  const char* member;
+  std::size_t actualOffset;
+  std::size_t expectedOffset;
 };
 
-#define MEMBER_OFFSET(rec, mem, offset) { #rec, #mem, offsetof(rec, mem), offset }
+#define MEMBER_OFFSET(rec, mem, offset) \
+  { #rec, #mem, offsetof(rec, mem), offset }
 
 // First and last member of every record, plus members whose place among
 // their neighbours is easy to get wrong.
@@ -530,14 +528,14 @@ const MemberOffsetRow kMemberOffsets[] = {
     MEMBER_OFFSET(KORVASubmitUserSystemInfoField, systemInfoLen, 1172),
 };
 
-struct RecordSizeRow
-{
-    const char* record;
-    std::size_t actualSize;
-    std::size_t expectedSize;
+struct RecordSizeRow {
+  const char* record;
+  std::size_t actualSize;
+  std::size_t expectedSize;
 };
 
-#define RECORD_SIZE(rec, size) { #rec, sizeof(rec), size }
+#define RECORD_SIZE(rec, size) \
+  { #rec, sizeof(rec), size }
 
 // Whole-record sizes catch a member lost, added or retyped anywhere inside.
 const RecordSizeRow kRecordSizes[] = {
@@ -596,41 +594,36 @@ const RecordSizeRow kRecordSizes[] = {
     RECORD_SIZE(KORVASubmitUserSystemInfoField, 1176),
 };
 
-TEST(RequestRecordLayout, TextMembersAreCharArraysOfTheirFixedSize)
-{
-    for (const TextMemberRow& row : kTextMembers) {
-        EXPECT_TRUE(row.isCharArray) << row.record << "::" << row.member;
-        EXPECT_EQ(row.expectedSize, row.actualSize) << row.record << "::" << row.member;
-    }
+TEST(RequestRecordLayout, TextMembersAreCharArraysOfTheirFixedSize) {
+  for (const TextMemberRow& row : kTextMembers) {
+    EXPECT_TRUE(row.isCharArray) << row.record << "::" << row.member;
+    EXPECT_EQ(row.expectedSize, row.actualSize) << row.record << "::" << row.member;
+  }
 }
 
-TEST(RequestRecordLayout, NumericMembersHaveTheirPlainType)
-{
-    for (const NumberMemberRow& row : kNumberMembers) {
-        EXPECT_STREQ(row.expectedType, row.actualType) << row.record << "::" << row.member;
-    }
+TEST(RequestRecordLayout, NumericMembersHaveTheirPlainType) {
+  for (const NumberMemberRow& row : kNumberMembers) {
+    EXPECT_STREQ(row.expectedType, row.actualType) << row.record << "::" << row.member;
+  }
 }
 
-TEST(RequestRecordLayout, MembersSitAtTheirNaturallyAlignedOffsets)
-{
-    for (const MemberOffsetRow& row : kMemberOffsets) {
-        EXPECT_EQ(row.expectedOffset, row.actualOffset) << row.record << "::" << row.member;
-    }
+TEST(RequestRecordLayout, MembersSitAtTheirNaturallyAlignedOffsets) {
+  for (const MemberOffsetRow& row : kMemberOffsets) {
+    EXPECT_EQ(row.expectedOffset, row.actualOffset) << row.record << "::" << row.member;
+  }
 }
 
-TEST(RequestRecordLayout, RecordsHaveTheirFixedSize)
-{
-    for (const RecordSizeRow& row : kRecordSizes) {
-        EXPECT_EQ(row.expectedSize, row.actualSize) << row.record;
-    }
+TEST(RequestRecordLayout, RecordsHaveTheirFixedSize) {
+  for (const RecordSizeRow& row : kRecordSizes) {
+    EXPECT_EQ(row.expectedSize, row.actualSize) << row.record;
+  }
 }
 
-TEST(RequestRecordLayout, RecordsArePlainData)
-{
-    EXPECT_TRUE(std::is_trivial<KORVAInsertOrderField>::value);
-    EXPECT_TRUE(std::is_standard_layout<KORVAInsertOrderField>::value);
-    EXPECT_TRUE(std::is_trivial<KORVASubmitUserSystemInfoField>::value);
-    EXPECT_TRUE(std::is_standard_layout<KORVASubmitUserSystemInfoField>::value);
+TEST(RequestRecordLayout, RecordsArePlainData) {
+  EXPECT_TRUE(std::is_trivial<KORVAInsertOrderField>::value);
+  EXPECT_TRUE(std::is_standard_layout<KORVAInsertOrderField>::value);
+  EXPECT_TRUE(std::is_trivial<KORVASubmitUserSystemInfoField>::value);
+  EXPECT_TRUE(std::is_standard_layout<KORVASubmitUserSystemInfoField>::value);
 }
 
 }  // namespace

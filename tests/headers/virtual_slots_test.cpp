@@ -172,16 +172,13 @@ struct SlotRow {
   X(58, ReqSubmitUserSystemInfo)
 // clang-format on
 
-#define SPI_ROW(n, method)                         \
-  SlotRow<KORVATraderSpi>{                         \
-      n, #method, SlotOf(&KORVATraderSpi::method), \
-      [](KORVATraderSpi* s, std::size_t k) { CallSlot(s, k, &KORVATraderSpi::method); }},
-#define API_ROW(n, method)                         \
-  SlotRow<KORVATraderApi>{                         \
-      n, #method, SlotOf(&KORVATraderApi::method), \
-      [](KORVATraderApi* a, std::size_t k) { CallSlot(a, k, &KORVATraderApi::method); }},
-#define EX_ROW(n, method) \
-  SlotRow<CKORVATraderApiEx>{n, #method, SlotOf(&CKORVATraderApiEx::method), nullptr},
+#define SPI_ROW(n, method)                                             \
+  SlotRow<KORVATraderSpi>{n, #method, SlotOf(&KORVATraderSpi::method), \
+                          [](KORVATraderSpi* s, std::size_t k) { CallSlot(s, k, &KORVATraderSpi::method); }},
+#define API_ROW(n, method)                                             \
+  SlotRow<KORVATraderApi>{n, #method, SlotOf(&KORVATraderApi::method), \
+                          [](KORVATraderApi* a, std::size_t k) { CallSlot(a, k, &KORVATraderApi::method); }},
+#define EX_ROW(n, method) SlotRow<CKORVATraderApiEx>{n, #method, SlotOf(&CKORVATraderApiEx::method), nullptr},
 
 const SlotRow<KORVATraderSpi> kSpiSlots[] = {SPI_CALLBACKS(SPI_ROW)};
 const SlotRow<KORVATraderApi> kApiSlots[] = {API_OPERATIONS(API_ROW)};
@@ -201,49 +198,26 @@ class RecordingSpi : public KORVATraderSpi {
   void OnFrontConnected() override { ran = __func__; }
   void OnFrontDisconnected(int) override { ran = __func__; }
   void OnRspUserLogin(KORVAUserLoginInfoRtnField*, KORVAErrorRtnField*) override { ran = __func__; }
-  void OnRspUserLogout(KORVAUserLogoutInfoRtnField*, KORVAErrorRtnField*) override {
-    ran = __func__;
-  }
-  void OnRspInsertOrder(KORVAOrderRspDataRtnField*, KORVAErrorRtnField*) override {
-    ran = __func__;
-  }
-  void OnRspCancelOrder(KORVAOrderRspDataRtnField*, KORVAErrorRtnField*) override {
-    ran = __func__;
-  }
+  void OnRspUserLogout(KORVAUserLogoutInfoRtnField*, KORVAErrorRtnField*) override { ran = __func__; }
+  void OnRspInsertOrder(KORVAOrderRspDataRtnField*, KORVAErrorRtnField*) override { ran = __func__; }
+  void OnRspCancelOrder(KORVAOrderRspDataRtnField*, KORVAErrorRtnField*) override { ran = __func__; }
   void OnRtnErrorMsg(KORVAErrorRtnField*) override { ran = __func__; }
   void OnRtnMatchedInfo(KORVAMatchRtnField*) override { ran = __func__; }
   void OnRtnOrder(KORVAOrderRtnField*) override { ran = __func__; }
   void OnRtnCancelOrder(KORVAOrderCanceledRtnField*) override { ran = __func__; }
-  void OnRspQryOrderInfo(KORVAOrderCommRtnField*, KORVAErrorRtnField*, bool) override {
+  void OnRspQryOrderInfo(KORVAOrderCommRtnField*, KORVAErrorRtnField*, bool) override { ran = __func__; }
+  void OnRspQryMatchInfo(KORVAMatchedRtnField*, KORVAErrorRtnField*, bool) override { ran = __func__; }
+  void OnRspQryPosition(KORVAPositionInfoRtnField*, KORVAErrorRtnField*, bool) override { ran = __func__; }
+  void OnRspCustomerCapital(KORVACapitalInfoRtnField*, KORVAErrorRtnField*, bool) override { ran = __func__; }
+  void OnRspQryExchangeInstrument(KORVAExchangeInstrumentRtnField*, KORVAErrorRtnField*, bool) override {
     ran = __func__;
   }
-  void OnRspQryMatchInfo(KORVAMatchedRtnField*, KORVAErrorRtnField*, bool) override {
-    ran = __func__;
-  }
-  void OnRspQryPosition(KORVAPositionInfoRtnField*, KORVAErrorRtnField*, bool) override {
-    ran = __func__;
-  }
-  void OnRspCustomerCapital(KORVACapitalInfoRtnField*, KORVAErrorRtnField*, bool) override {
-    ran = __func__;
-  }
-  void OnRspQryExchangeInstrument(KORVAExchangeInstrumentRtnField*, KORVAErrorRtnField*,
-                                  bool) override {
-    ran = __func__;
-  }
-  void OnRspArbitrageInstrument(KORVAAbiInstrumentRtnField*, KORVAErrorRtnField*, bool) override {
-    ran = __func__;
-  }
-  void OnRspQrySpecifyInstrument(KORVAInstrumentRtnField*, KORVAErrorRtnField*, bool) override {
-    ran = __func__;
-  }
-  void OnRspQryPositionDetail(KORVAPositionDetailRtnField*, KORVAErrorRtnField*, bool) override {
-    ran = __func__;
-  }
+  void OnRspArbitrageInstrument(KORVAAbiInstrumentRtnField*, KORVAErrorRtnField*, bool) override { ran = __func__; }
+  void OnRspQrySpecifyInstrument(KORVAInstrumentRtnField*, KORVAErrorRtnField*, bool) override { ran = __func__; }
+  void OnRspQryPositionDetail(KORVAPositionDetailRtnField*, KORVAErrorRtnField*, bool) override { ran = __func__; }
   void OnRtnTradingNotice(KORVATradingNoticeInfoField*) override { ran = __func__; }
   void OnRspResetPassword(KORVAResetPwdRspField*, KORVAErrorRtnField*) override { ran = __func__; }
-  void OnRspQryTradeCode(KORVAQryTradeCodeRtnField*, KORVAErrorRtnField*, bool) override {
-    ran = __func__;
-  }
+  void OnRspQryTradeCode(KORVAQryTradeCodeRtnField*, KORVAErrorRtnField*, bool) override { ran = __func__; }
   void OnRspBillConfirm(KORVABillConfirmRspField*, KORVAErrorRtnField*) override { ran = __func__; }
   void OnRspEquityComputMode(KORVAEquityComputModeRtnField*) override { ran = __func__; }
   void OnRspQryBill(KORVAQryBillRtnField*, KORVAErrorRtnField*, bool) override { ran = __func__; }
@@ -254,111 +228,54 @@ class RecordingSpi : public KORVATraderSpi {
   void OnRspQuoteCancelOrder(KORVAQuoteRspField*, KORVAErrorRtnField*) override { ran = __func__; }
   void OnRtnQuoteCancelOrder(KORVAQuoteCanceledRtnField*) override { ran = __func__; }
   void OnRtnQuoteMatchedInfo(KORVAQuoteMatchRtnField*) override { ran = __func__; }
-  void OnRspCancelAllOrder(KORVACancelAllOrderRspField*, KORVAErrorRtnField*) override {
-    ran = __func__;
-  }
-  void OnRspQryQuoteNotice(KORVAQryQuoteNoticeRtnField*, KORVAErrorRtnField*, bool) override {
-    ran = __func__;
-  }
+  void OnRspCancelAllOrder(KORVACancelAllOrderRspField*, KORVAErrorRtnField*) override { ran = __func__; }
+  void OnRspQryQuoteNotice(KORVAQryQuoteNoticeRtnField*, KORVAErrorRtnField*, bool) override { ran = __func__; }
   void OnRspForQuote(KORVAForQuoteRspField*, KORVAErrorRtnField*) override { ran = __func__; }
   void OnRtnForQuote(KORVAForQuoteRtnField*) override { ran = __func__; }
-  void OnRspQryQuoteOrderInfo(KORVAQuoteOrderRtnField*, KORVAErrorRtnField*, bool) override {
-    ran = __func__;
-  }
-  void OnRspQryForQuote(KORVAQryForQuoteRtnField*, KORVAErrorRtnField*, bool) override {
-    ran = __func__;
-  }
-  void OnRspQryTransferBank(KORVATransferBankRspField*, KORVAErrorRtnField*, bool) override {
-    ran = __func__;
-  }
-  void OnRspQryTransferSerial(KORVATransferSerialRspField*, KORVAErrorRtnField*, bool) override {
-    ran = __func__;
-  }
-  void OnRspFromBankToFutureByFuture(KORVATransferRspField*, KORVAErrorRtnField*) override {
-    ran = __func__;
-  }
-  void OnRspFromFutureToBankByFuture(KORVATransferRspField*, KORVAErrorRtnField*) override {
-    ran = __func__;
-  }
-  void OnRtnFromBankToFutureByFuture(KORVATransferRtnField*, KORVAErrorRtnField*) override {
-    ran = __func__;
-  }
-  void OnRtnFromFutureToBankByFuture(KORVATransferRtnField*, KORVAErrorRtnField*) override {
-    ran = __func__;
-  }
+  void OnRspQryQuoteOrderInfo(KORVAQuoteOrderRtnField*, KORVAErrorRtnField*, bool) override { ran = __func__; }
+  void OnRspQryForQuote(KORVAQryForQuoteRtnField*, KORVAErrorRtnField*, bool) override { ran = __func__; }
+  void OnRspQryTransferBank(KORVATransferBankRspField*, KORVAErrorRtnField*, bool) override { ran = __func__; }
+  void OnRspQryTransferSerial(KORVATransferSerialRspField*, KORVAErrorRtnField*, bool) override { ran = __func__; }
+  void OnRspFromBankToFutureByFuture(KORVATransferRspField*, KORVAErrorRtnField*) override { ran = __func__; }
+  void OnRspFromFutureToBankByFuture(KORVATransferRspField*, KORVAErrorRtnField*) override { ran = __func__; }
+  void OnRtnFromBankToFutureByFuture(KORVATransferRtnField*, KORVAErrorRtnField*) override { ran = __func__; }
+  void OnRtnFromFutureToBankByFuture(KORVATransferRtnField*, KORVAErrorRtnField*) override { ran = __func__; }
   void OnRtnRepealFromFutureToBankByBank(KORVARepealRtnField*) override { ran = __func__; }
   void OnRspQryExchangeStatus(KORVAExchangeStatusRspField*) override { ran = __func__; }
   void OnRtnExchangeStatus(KORVAExchangeStatusRtnField*) override { ran = __func__; }
-  void OnRspQryMktData(KORVADepthMarketDataField*, KORVAErrorRtnField*, bool) override {
-    ran = __func__;
-  }
-  void OnRspQryExchangeRate(KORVAExchangeRateField*, KORVAErrorRtnField*, bool) override {
-    ran = __func__;
-  }
-  void OnRspQryPricesTrigger(KORVAQryPricesTriggerField*, KORVAErrorRtnField*, bool) override {
-    ran = __func__;
-  }
-  void OnRspExtInsertOrder(KORVAExtOrderRspDataField*, KORVAErrorRtnField*) override {
-    ran = __func__;
-  }
-  void OnRspExtCancelOrder(KORVAExtOrderRspDataField*, KORVAErrorRtnField*) override {
-    ran = __func__;
-  }
+  void OnRspQryMktData(KORVADepthMarketDataField*, KORVAErrorRtnField*, bool) override { ran = __func__; }
+  void OnRspQryExchangeRate(KORVAExchangeRateField*, KORVAErrorRtnField*, bool) override { ran = __func__; }
+  void OnRspQryPricesTrigger(KORVAQryPricesTriggerField*, KORVAErrorRtnField*, bool) override { ran = __func__; }
+  void OnRspExtInsertOrder(KORVAExtOrderRspDataField*, KORVAErrorRtnField*) override { ran = __func__; }
+  void OnRspExtCancelOrder(KORVAExtOrderRspDataField*, KORVAErrorRtnField*) override { ran = __func__; }
   void OnRtnPricesTrigger(KORVAPricesTriggerRtnField*) override { ran = __func__; }
   void OnRtnErrCancelOrder(KORVAOrderCancelErrField*) override { ran = __func__; }
   void OnRtnErrQuoteCancel(KORVAQuoteCancelErrField*) override { ran = __func__; }
-  void OnRspQryBillConfirm(KORVAQryBillConfirmRspField*, KORVAErrorRtnField*) override {
+  void OnRspQryBillConfirm(KORVAQryBillConfirmRspField*, KORVAErrorRtnField*) override { ran = __func__; }
+  void OnRspQryTradingNotice(KORVATradingNoticeField*, KORVAErrorRtnField*, bool) override { ran = __func__; }
+  void OnRspQryArbitrageCombineDetail(KORVAArbitrageCombineDetailRtnField*, KORVAErrorRtnField*, bool) override {
     ran = __func__;
   }
-  void OnRspQryTradingNotice(KORVATradingNoticeField*, KORVAErrorRtnField*, bool) override {
-    ran = __func__;
-  }
-  void OnRspQryArbitrageCombineDetail(KORVAArbitrageCombineDetailRtnField*, KORVAErrorRtnField*,
-                                      bool) override {
-    ran = __func__;
-  }
-  void OnRspQryPerformOffset(KORVARspPerformOffsetField*, KORVAErrorRtnField*) override {
-    ran = __func__;
-  }
-  void OnRspPerformOffset(KORVARspPerformOffsetField*, KORVAErrorRtnField*) override {
-    ran = __func__;
-  }
+  void OnRspQryPerformOffset(KORVARspPerformOffsetField*, KORVAErrorRtnField*) override { ran = __func__; }
+  void OnRspPerformOffset(KORVARspPerformOffsetField*, KORVAErrorRtnField*) override { ran = __func__; }
   void OnRtnPerformOffset(KORVARtnPerformOffsetField*) override { ran = __func__; }
-  void OnRspCancelPerformOffset(KORVARspPerformOffsetField*, KORVAErrorRtnField*) override {
-    ran = __func__;
-  }
+  void OnRspCancelPerformOffset(KORVARspPerformOffsetField*, KORVAErrorRtnField*) override { ran = __func__; }
   void OnRtnCancelPerformOffset(KORVARtnPerformOffsetField*) override { ran = __func__; }
-  void OnRspQryOptOffset(KORVARspOptOffsetField*, KORVAErrorRtnField*, bool) override {
-    ran = __func__;
-  }
+  void OnRspQryOptOffset(KORVARspOptOffsetField*, KORVAErrorRtnField*, bool) override { ran = __func__; }
   void OnRspOptOffset(KORVARspOptOffsetField*, KORVAErrorRtnField*) override { ran = __func__; }
   void OnRtnOptOffset(KORVARtnOptOffsetField*) override { ran = __func__; }
-  void OnRspCancelOptOffset(KORVARspOptOffsetField*, KORVAErrorRtnField*) override {
-    ran = __func__;
-  }
+  void OnRspCancelOptOffset(KORVARspOptOffsetField*, KORVAErrorRtnField*) override { ran = __func__; }
   void OnRtnCancelOptOffset(KORVARtnOptOffsetField*) override { ran = __func__; }
-  void OnRspAutoExecAband(KORVARspAutoExecAbandField*, KORVAErrorRtnField*) override {
-    ran = __func__;
-  }
+  void OnRspAutoExecAband(KORVARspAutoExecAbandField*, KORVAErrorRtnField*) override { ran = __func__; }
   void OnRtnAutoExecAband(KORVARtnAutoExecAbandField*) override { ran = __func__; }
-  void OnRspCancelAutoExecAband(KORVARspAutoExecAbandField*, KORVAErrorRtnField*) override {
-    ran = __func__;
-  }
+  void OnRspCancelAutoExecAband(KORVARspAutoExecAbandField*, KORVAErrorRtnField*) override { ran = __func__; }
   void OnRtnCancelAutoExecAband(KORVARtnAutoExecAbandField*) override { ran = __func__; }
-  void OnRspQryAutoExecAband(KORVARspAutoExecAbandField*, KORVAErrorRtnField*, bool) override {
-    ran = __func__;
-  }
-  void OnRspQryCombPosition(KORVARspCombPositionField*, KORVAErrorRtnField*, bool) override {
-    ran = __func__;
-  }
-  void OnRspQryCombInstrument(KORVARspCombInstrumentField*, KORVAErrorRtnField*, bool) override {
-    ran = __func__;
-  }
+  void OnRspQryAutoExecAband(KORVARspAutoExecAbandField*, KORVAErrorRtnField*, bool) override { ran = __func__; }
+  void OnRspQryCombPosition(KORVARspCombPositionField*, KORVAErrorRtnField*, bool) override { ran = __func__; }
+  void OnRspQryCombInstrument(KORVARspCombInstrumentField*, KORVAErrorRtnField*, bool) override { ran = __func__; }
   void OnRspCombPosi(KORVARspCombPosiField*, KORVAErrorRtnField*) override { ran = __func__; }
   void OnRtnCombPosi(KORVARtnCombPosiField*) override { ran = __func__; }
-  void OnRspSubmitUserSystemInfo(KORVASubmitUserSystemInfoRspField*, KORVAErrorRtnField*) override {
-    ran = __func__;
-  }
+  void OnRspSubmitUserSystemInfo(KORVASubmitUserSystemInfoRspField*, KORVAErrorRtnField*) override { ran = __func__; }
 };
 
 class SilentSpi : public KORVATraderSpi {};
@@ -620,9 +537,7 @@ TEST(SpiSlots, TableCoversEverySlotOnce) {
   ExpectConsecutiveSlots(kSpiSlots, 0);
 }
 
-TEST(SpiSlots, NoHiddenStateBesideTheVtablePointer) {
-  EXPECT_EQ(sizeof(KORVATraderSpi), sizeof(void*));
-}
+TEST(SpiSlots, NoHiddenStateBesideTheVtablePointer) { EXPECT_EQ(sizeof(KORVATraderSpi), sizeof(void*)); }
 
 TEST(SpiSlots, MemberPointersEncodeTheirSlot) { ExpectEncodedSlots(kSpiSlots); }
 

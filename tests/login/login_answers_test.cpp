@@ -10,9 +10,9 @@
 #include "session/session_handle.h"
 #include "support/recording_spi.h"
 
+using korva_test::RecordingSpi;
 using KORVASTRADOAPI::KORVAUserLoginInfoRtnField;
 using KORVASTRADOAPI::KORVAUserLogoutInfoRtnField;
-using korva_test::RecordingSpi;
 
 namespace {
 

@@ -24,13 +24,6 @@
 #include "support/temp_dir.h"
 
 using namespace std::chrono_literals;
-using KORVASTRADOAPI::KORVA_TERT_QUICK;
-using KORVASTRADOAPI::KORVA_TERT_RESTART;
-using KORVASTRADOAPI::KORVA_TERT_RESUME;
-using KORVASTRADOAPI::KORVATraderApi;
-using KORVASTRADOAPI::KORVAUserLoginField;
-using KORVASTRADOAPI::KORVAUserLoginInfoRtnField;
-using KORVASTRADOAPI::KORVAUserLogoutField;
 using korva_sim::CheckConnectAnswer;
 using korva_sim::LoginDesk;
 using korva_sim::LoginSeen;
@@ -39,6 +32,13 @@ using korva_test::ApiPtr;
 using korva_test::Connect;
 using korva_test::RecordingSpi;
 using korva_test::SessionOf;
+using KORVASTRADOAPI::KORVA_TERT_QUICK;
+using KORVASTRADOAPI::KORVA_TERT_RESTART;
+using KORVASTRADOAPI::KORVA_TERT_RESUME;
+using KORVASTRADOAPI::KORVATraderApi;
+using KORVASTRADOAPI::KORVAUserLoginField;
+using KORVASTRADOAPI::KORVAUserLoginInfoRtnField;
+using KORVASTRADOAPI::KORVAUserLogoutField;
 
 namespace fs = std::filesystem;
 
@@ -172,7 +172,7 @@ TEST_F(LoginFlow, RecordChecksRunInOrderAndReportTheirCodes) {
     const char* name;
     void (*edit)(KORVAUserLoginField&);
     int result;
-    bool answered;       // a local line reaches OnRspUserLogin
+    bool answered;        // a local line reaches OnRspUserLogin
     const char* account;  // in the error record
     const char* message;
   };
@@ -198,12 +198,12 @@ TEST_F(LoginFlow, RecordChecksRunInOrderAndReportTheirCodes) {
        -501, false, nullptr, nullptr},
       {"bar in app id", [](KORVAUserLoginField& p) { std::strcpy(p.appID, "app|x"); }, -3, true, "000000000001",
        "appID contains invalid charactor"},
-      {"new line in app id", [](KORVAUserLoginField& p) { std::strcpy(p.appID, "app\nx"); }, -3, true,
-       "000000000001", "appID contains invalid charactor"},
-      {"bar in auth code", [](KORVAUserLoginField& p) { std::strcpy(p.authCode, "a|b"); }, -3, true,
-       "000000000001", "authCode contains invalid charactor"},
-      {"return in auth code", [](KORVAUserLoginField& p) { std::strcpy(p.authCode, "a\rb"); }, -3, true,
-       "000000000001", "authCode contains invalid charactor"},
+      {"new line in app id", [](KORVAUserLoginField& p) { std::strcpy(p.appID, "app\nx"); }, -3, true, "000000000001",
+       "appID contains invalid charactor"},
+      {"bar in auth code", [](KORVAUserLoginField& p) { std::strcpy(p.authCode, "a|b"); }, -3, true, "000000000001",
+       "authCode contains invalid charactor"},
+      {"return in auth code", [](KORVAUserLoginField& p) { std::strcpy(p.authCode, "a\rb"); }, -3, true, "000000000001",
+       "authCode contains invalid charactor"},
   };
   ApiPtr api;
   ASSERT_NO_FATAL_FAILURE(Connect(front, spi, api));

@@ -20,12 +20,12 @@
 #include "support/recording_spi.h"
 
 using namespace std::chrono_literals;
-using KORVASTRADOAPI::KORVATraderApi;
-using KORVASTRADOAPI::KORVAUserLoginField;
 using korva_sim::CheckConnectAnswer;
 using korva_sim::LoginDesk;
 using korva_sim::SimFront;
 using korva_test::RecordingSpi;
+using KORVASTRADOAPI::KORVATraderApi;
+using KORVASTRADOAPI::KORVAUserLoginField;
 
 namespace {
 
@@ -83,7 +83,8 @@ std::vector<Region> readableRegions() {
     std::getline(fields >> std::ws, name);
     const Region region{std::stoull(range.substr(0, range.find('-')), nullptr, 16),
                         std::stoull(range.substr(range.find('-') + 1), nullptr, 16), name};
-    if (perms[0] == 'r' && name != "[vvar]" && name != "[vsyscall]" && region.end - region.begin <= kLargestScannedRegion)
+    if (perms[0] == 'r' && name != "[vvar]" && name != "[vsyscall]" &&
+        region.end - region.begin <= kLargestScannedRegion)
       regions.push_back(region);
   }
   return regions;

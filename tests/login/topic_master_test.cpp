@@ -37,7 +37,9 @@ void writeFile(const fs::path& path, const Bytes& bytes) {
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-fs::path flowFile(const std::string& dir, const std::string& account) { return fs::path(dir) / ("KTRADE_" + account + ".dat"); }
+fs::path flowFile(const std::string& dir, const std::string& account) {
+  return fs::path(dir) / ("KTRADE_" + account + ".dat");
+}
 
 std::size_t openDescriptors() {
   return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
@@ -232,7 +234,8 @@ TEST_P(FlowFiles, EachFailurePrintsOncePerFileAndKind) {
     std::vector<std::pair<std::string, std::size_t>> printed;  // text, lines
   };
   const Case cases[] = {
-      {"directory cannot be made", [](const std::string& scratch) { return scratch + "/missing/flow"; },
+      {"directory cannot be made",
+       [](const std::string& scratch) { return scratch + "/missing/flow"; },
        {{"@korva create flow file dir failed", 1}, {"@korva open write file failed", 3}}},
       {"file names taken by directories",
        [](const std::string& scratch) {

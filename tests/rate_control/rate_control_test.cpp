@@ -100,11 +100,17 @@ TEST(RateControl, InitConfigTakesEntriesThreeToSixAndLogsTheLimits) {
     const char* logged;
   };
   const Case cases[] = {
-      {"seven texts", {"a", "b", "c", "5", "7", "1000000", "2000000"}, {5, 7, 1000000, 2000000},
+      {"seven texts",
+       {"a", "b", "c", "5", "7", "1000000", "2000000"},
+       {5, 7, 1000000, 2000000},
        "【限定报单时间=2000000】【限定报单次数=7】【限定查询时间=1000000】【限定查询次数=5】"},
-      {"more texts, negative count", {"", "", "", "-1", "3", "10", "20", "x"}, {-1, 3, 10, 20},
+      {"more texts, negative count",
+       {"", "", "", "-1", "3", "10", "20", "x"},
+       {-1, 3, 10, 20},
        "【限定报单时间=20】【限定报单次数=3】【限定查询时间=10】【限定查询次数=-1】"},
-      {"six texts change nothing", {"", "", "", "5", "7", "1000000"}, {1, 2, 3, 4},
+      {"six texts change nothing",
+       {"", "", "", "5", "7", "1000000"},
+       {1, 2, 3, 4},
        "【限定报单时间=4】【限定报单次数=2】【限定查询时间=3】【限定查询次数=1】"},
   };
   channel_test::LogCapture& capture = channel_test::LogCapture::Instance();

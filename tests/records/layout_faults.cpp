@@ -16,18 +16,30 @@ struct OrderLayout {
   using R = Order;
   static constexpr records::LoggedMember<R> kMembers[] = {
 #if defined(LAYOUT_FAULT_missing_first)
-      KORVA_LOGGED(side), KORVA_LOGGED(price), KORVA_LOGGED(amount), KORVA_LOGGED(flag),
+      KORVA_LOGGED(side),
+      KORVA_LOGGED(price),
+      KORVA_LOGGED(amount),
+      KORVA_LOGGED(flag),
 #elif defined(LAYOUT_FAULT_missing_in_padding)
-      KORVA_LOGGED(id), KORVA_LOGGED(price), KORVA_LOGGED(amount), KORVA_LOGGED(flag),
+      KORVA_LOGGED(id),
+      KORVA_LOGGED(price),
+      KORVA_LOGGED(amount),
+      KORVA_LOGGED(flag),
 #elif defined(LAYOUT_FAULT_missing_middle)
-      KORVA_LOGGED(id), KORVA_LOGGED(side), KORVA_LOGGED(amount), KORVA_LOGGED(flag),
+      KORVA_LOGGED(id),
+      KORVA_LOGGED(side),
+      KORVA_LOGGED(amount),
+      KORVA_LOGGED(flag),
 #elif defined(LAYOUT_FAULT_missing_last)
-      KORVA_LOGGED(id), KORVA_LOGGED(side), KORVA_LOGGED(price), KORVA_LOGGED(amount),
+      KORVA_LOGGED(id),
+      KORVA_LOGGED(side),
+      KORVA_LOGGED(price),
+      KORVA_LOGGED(amount),
 #elif defined(LAYOUT_FAULT_swapped)
       KORVA_LOGGED(id), KORVA_LOGGED(side), KORVA_LOGGED(amount), KORVA_LOGGED(price), KORVA_LOGGED(flag),
 #elif defined(LAYOUT_FAULT_repeated)
-      KORVA_LOGGED(id), KORVA_LOGGED(side), KORVA_LOGGED(price), KORVA_LOGGED(price), KORVA_LOGGED(amount),
-      KORVA_LOGGED(flag),
+      KORVA_LOGGED(id),    KORVA_LOGGED(side),   KORVA_LOGGED(price),
+      KORVA_LOGGED(price), KORVA_LOGGED(amount), KORVA_LOGGED(flag),
 #else
       KORVA_LOGGED(id), KORVA_LOGGED(side), KORVA_LOGGED(price), KORVA_LOGGED(amount), KORVA_LOGGED(flag),
 #endif

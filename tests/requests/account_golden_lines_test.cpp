@@ -109,9 +109,17 @@ KORVASubmitUserSystemInfoField LongestSubmit() {
 }
 
 const GoldenLine kAccountLines[] = {
-    {"trading day", [](KORVATraderApi& api) { auto r = ExampleTradingDay(); return api.ReqTradingDay(&r); },
+    {"trading day",
+     [](KORVATraderApi& api) {
+       auto r = ExampleTradingDay();
+       return api.ReqTradingDay(&r);
+     },
      "1003|9000000000031"},
-    {"product", [](KORVATraderApi& api) { auto r = ExampleProduct(); return api.ReqConfirmProductInfo(&r); },
+    {"product",
+     [](KORVATraderApi& api) {
+       auto r = ExampleProduct();
+       return api.ReqConfirmProductInfo(&r);
+     },
      "1004|KorvaTerminal|NorthDesk"},
     {"notices of the example", NoticesOfTheExample, "1058|000000000007|2"},
     {"notices, account first", NoticesWithEveryMember, "1058|765432109876|9000000000041"},
@@ -120,10 +128,17 @@ const GoldenLine kAccountLines[] = {
     {"bill confirmation", ConfirmWithEveryMember, "1091|9000000000061|000000000061|20240316|-7"},
     {"bill confirmation query", ConfirmQueryWithEveryMember, "1093|9000000000071|000000000071"},
     {"password change", ResetWithLongestPasswords, "", ExpectSealedPasswords},
-    {"relayed report", [](KORVATraderApi& api) { auto r = ExampleSubmit(); return api.ReqSubmitUserSystemInfo(&r); },
+    {"relayed report",
+     [](KORVATraderApi& api) {
+       auto r = ExampleSubmit();
+       return api.ReqSubmitUserSystemInfo(&r);
+     },
      "4000|5|000000001001|relay_app_1|10.0.0.1|80|2024-02-29 10:20:30|relay_station|" + kRelayedTerminalText},
     {"relayed report at its longest",
-     [](KORVATraderApi& api) { auto r = LongestSubmit(); return api.ReqSubmitUserSystemInfo(&r); },
+     [](KORVATraderApi& api) {
+       auto r = LongestSubmit();
+       return api.ReqSubmitUserSystemInfo(&r);
+     },
      "4000|9000000000091|000000000091|" + std::string(30, 'a') +
          "|1111:2222:3333:4444:5555:6666:7777:8888|65535|2024-02-29 23:59:59|" + std::string(30, 'r') + "|" +
          LongestReportText()},

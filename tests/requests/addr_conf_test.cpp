@@ -2,10 +2,10 @@
 // state of the interface it last read.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
-#include <arpa/inet.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -61,8 +61,8 @@ TEST(AddrConf, MacOfTheInterfaceThatHoldsTheAddress) {
     std::string mac;
   };
   std::vector<Case> cases = {
-      {"127.0.0.1", "000000000000"},   // loopback has an all-zero hardware address
-      {"203.0.113.9", "000000000000"}, // held by no interface
+      {"127.0.0.1", "000000000000"},    // loopback has an all-zero hardware address
+      {"203.0.113.9", "000000000000"},  // held by no interface
   };
   for (const Interface& other : OtherInterfaces()) cases.push_back({other.ip, SysfsMac(other.name)});
   for (const Case& c : cases) {

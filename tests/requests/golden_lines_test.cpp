@@ -81,7 +81,8 @@ const requests_test::GoldenLine kGoldenLines[] = {
      "1022|123456789012|6000000000021|22|m2409|23|7000000000024|DCE|SYS-25"},
     {"cancel, system number alone", cancelBySystemNumberAlone, "1022|000000000042|0|0|rb2410|31|0|SHFE|  77"},
     {"cancel all", [](KORVATraderApi& api) { return cancelAll(api, "CZCE"); }, "1222|8000000000041|000000000099|CZCE"},
-    {"cancel all, no exchange", [](KORVATraderApi& api) { return cancelAll(api, ""); }, "1222|8000000000041|000000000099|"},
+    {"cancel all, no exchange", [](KORVATraderApi& api) { return cancelAll(api, ""); },
+     "1222|8000000000041|000000000099|"},
 };
 
 TEST(GoldenLines, EachMethodSendsExactlyItsLine) { requests_test::ExpectGoldenLines(kGoldenLines); }

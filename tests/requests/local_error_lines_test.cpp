@@ -8,15 +8,15 @@
 #include <string>
 
 #include "errors/error_table.h"
+#include "records/error_line.h"
 #include "requests/local_error_lines.h"
 #include "requests/request_checks.h"
-#include "records/error_line.h"
 #include "support/port_api.h"
 #include "unconnected_api.h"
 
-using KORVASTRADOAPI::KORVAErrorRtnField;
 using korva_test::FakePort;
 using korva_test::PortApi;
+using KORVASTRADOAPI::KORVAErrorRtnField;
 using requests_test::UnconnectedApi;
 
 namespace {
@@ -110,8 +110,8 @@ TEST(LocalErrorLines, EachFormIsExactAndReadsBack) {
 
 TEST(LocalErrorLines, InlineWriterMatchesTheQueuedCommonForm) {
   char buffer[256];
-  const int length = CErrMsgRsp::FrontRspSpiEx(buffer, sizeof buffer, 1023, 5, 77, "000000001001", -31, 7, -1,
-                                               "Not login", "IF2301");
+  const int length =
+      CErrMsgRsp::FrontRspSpiEx(buffer, sizeof buffer, 1023, 5, 77, "000000001001", -31, 7, -1, "Not login", "IF2301");
   EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(length)),
             "1023|5|77|000000001001|-31|7|-00000001|Not login|IF2301|err\r\n");
 }
@@ -160,9 +160,9 @@ TEST(LocalErrorLines, WithoutACallbackObjectOnlyTheCheckLinesAreQueued) {
   EXPECT_EQ(DoErrorRspYQ(api.sh(), 1061, 1, 5, "bankID", "1", INVAL_FEILD.code()), 0);
   EXPECT_EQ(AccountDisposs2(api.sh(), account, sizeof account, 5, 1023, ""), 0);
   EXPECT_EQ(IsLogined(api.sh(), "1", 5, 7, -1, "", 1023), 0);
-  EXPECT_EQ(api.takeLines(), (std::vector<std::string>{
-                                 "1023|5|77|1234567890123|-2|-1|-00000001|The length of the account ID is longer than 12, please input again||err",
-                                 "1023|5|77|1|-31|7|-00000001|Not login||err"}));
+  EXPECT_EQ(api.takeLines(), (std::vector<std::string>{"1023|5|77|1234567890123|-2|-1|-00000001|The length of the "
+                                                       "account ID is longer than 12, please input again||err",
+                                                       "1023|5|77|1|-31|7|-00000001|Not login||err"}));
 }
 
 }  // namespace

@@ -159,8 +159,7 @@ const requests_test::GoldenLine kGoldenLines[] = {
     {"combination, the example", combPosiExample, "1150|3|8|000000000001|DCE|SP a1&b1|1|0|5|1"},
     {"combination, every member", combPosiEveryMember,
      "1150|6000000000101|6000000000102|000000000103|ZCE|SPD SR409&SR501|104|105|6000000000106|107"},
-    {"combination position query", qryCombPosition,
-     "1046|6000000000111|000000000112|DCE|SP m2409&m2501|113|m2409"},
+    {"combination position query", qryCombPosition, "1046|6000000000111|000000000112|DCE|SP m2409&m2501|113|m2409"},
     {"combination instrument query", qryCombInstrument, "1048|6000000000121|000000000122|CZCE"},
 };
 

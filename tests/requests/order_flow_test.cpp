@@ -18,6 +18,10 @@
 #include "support/recording_spi.h"
 
 using namespace std::chrono_literals;
+using korva_sim::OrderDesk;
+using korva_sim::SimFront;
+using korva_test::ApiPtr;
+using korva_test::RecordingSpi;
 using KORVASTRADOAPI::KORVACancelAllOrderField;
 using KORVASTRADOAPI::KORVACancelAllOrderRspField;
 using KORVASTRADOAPI::KORVACancelOrderField;
@@ -27,10 +31,6 @@ using KORVASTRADOAPI::KORVAOrderCanceledRtnField;
 using KORVASTRADOAPI::KORVAOrderRspDataRtnField;
 using KORVASTRADOAPI::KORVAOrderRtnField;
 using KORVASTRADOAPI::KORVATraderApi;
-using korva_sim::OrderDesk;
-using korva_sim::SimFront;
-using korva_test::ApiPtr;
-using korva_test::RecordingSpi;
 
 namespace {
 

@@ -67,12 +67,9 @@ TEST_F(QueryGap, RefusalLineCarriesTheAnswerIdAndLeavesTheStateAsItWas) {
 TEST_F(QueryGap, EmptyOrEqualKeyIsCheckedAndAlternatingKeysAreNot) {
   // Half of 985 ms: 492 ms.
   const Step steps[] = {
-      {0, "CFFEX", kSent},  // nothing remembered: checked, passes, stores time and key
-      {100, "CFFEX", kTooFast},
-      {150, "SHFE", kSent},  // another key: not checked
-      {160, "CFFEX", kSent},
-      {170, "SHFE", kSent},
-      {180, "SHFE", kTooFast},  // 180 ms after the time stored at 0
+      {0, "CFFEX", kSent},                             // nothing remembered: checked, passes, stores time and key
+      {100, "CFFEX", kTooFast}, {150, "SHFE", kSent},  // another key: not checked
+      {160, "CFFEX", kSent},    {170, "SHFE", kSent}, {180, "SHFE", kTooFast},  // 180 ms after the time stored at 0
       {600, "SHFE", kSent},
   };
   for (const Step& step : steps) {

@@ -126,9 +126,7 @@ const GoldenLine kGoldenLines[] = {
     {"position, every member", PositionWithEveryMember, "1031|9000000000031|000007654321|cu2405|3|4"},
     {"position, every instrument", PositionOfEveryInstrument, "1031|5|000000001001||0|0"},
     {"position detail",
-     [](KORVATraderApi& api) {
-       return DetailWithEveryMember(api, &KORVATraderApi::ReqQryPositionDetail, 41, "m2409");
-     },
+     [](KORVATraderApi& api) { return DetailWithEveryMember(api, &KORVATraderApi::ReqQryPositionDetail, 41, "m2409"); },
      "1041|41|123456789012|m2409|6"},
     {"arbitrage combination detail",
      [](KORVATraderApi& api) {

@@ -295,8 +295,7 @@ TEST_F(QuoteQueryGap, SharedTimeWithoutKey) {
       {700, kOrders, "3003", kTooFast},         // judged against 0 ms, not 600
       {985, kOrders, "3003", kSent},            // the gap has passed: stores 985
       {1485, kForQuotes, "1001", kTooFast},     // 500 ms later: refused, time kept
-      {1970, kNotices, "1001", kSent},
-      {2100, kOrdersOfOneQuote, "1001", kSent},
+      {1970, kNotices, "1001", kSent},         {2100, kOrdersOfOneQuote, "1001", kSent},
       {2200, kForQuotes, "1001", kTooFast},
   };
   for (const Step& step : steps) {

@@ -37,7 +37,6 @@ class QuoteFlow : public ::testing::Test {
   korva_test::ApiPtr api;
 };
 
-
 TEST_F(QuoteFlow, QuoteIsAnsweredReportedQueriedAndCancelled) {
   KORVAQuoteInsertField quote = requests_test::ExampleQuote();
   ASSERT_EQ(api->ReqQuoteInsert(&quote), 0);

@@ -30,8 +30,8 @@ inline std::string SealForRelay(const std::string& text) {
     return std::string();
   }
   std::string base64((cipher.size() + 2) / 3 * 4 + 1, '\0');
-  const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(&base64[0]), cipher.data(),
-                                     static_cast<int>(cipher.size()));
+  const int length =
+      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(&base64[0]), cipher.data(), static_cast<int>(cipher.size()));
   base64.resize(static_cast<std::size_t>(length));
   return base64;
 }

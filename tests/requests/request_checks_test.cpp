@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "port/command_ids.h"
 #include "records/line_text.h"
 #include "requests/request_checks.h"
-#include "port/command_ids.h"
 #include "support/port_api.h"
 
 using korva_test::PortApi;
@@ -108,12 +108,28 @@ TEST(AnswerIds, EachRequestsLocalLinesCarryItsAnswerId) {
     int answerId;
   };
   const Row rows[] = {
-      {1021, 0, 1023}, {1022, 0, 1024}, {1222, 0, 1222}, {1005, 0, 1028}, {1030, 0, 1030}, {1321, 0, 1329},
-      {1324, 0, 1329}, {1325, 0, 1325}, {1331, 0, 1329}, {1334, 0, 1329}, {1340, 2, 1351}, {1340, 3, 1352},
-      {1340, 4, 1353}, {1340, 1, 1350}, {1340, 5, 1350}, {1340, 0, 1350},
+      {1021, 0, 1023},
+      {1022, 0, 1024},
+      {1222, 0, 1222},
+      {1005, 0, 1028},
+      {1030, 0, 1030},
+      {1321, 0, 1329},
+      {1324, 0, 1329},
+      {1325, 0, 1325},
+      {1331, 0, 1329},
+      {1334, 0, 1329},
+      {1340, 2, 1351},
+      {1340, 3, 1352},
+      {1340, 4, 1353},
+      {1340, 1, 1350},
+      {1340, 5, 1350},
+      {1340, 0, 1350},
       // Kinds far from the table's rows must not wrap around onto one of them.
-      {1340, INT_MIN, 1350}, {1340, INT_MIN + 1, 1350}, {1340, INT_MAX, 1350},
-      {INT_MIN, 0, INT_MIN}, {INT_MAX, 0, INT_MAX},
+      {1340, INT_MIN, 1350},
+      {1340, INT_MIN + 1, 1350},
+      {1340, INT_MAX, 1350},
+      {INT_MIN, 0, INT_MIN},
+      {INT_MAX, 0, INT_MAX},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(command::AnswerIdOf(row.command, row.extOrderType), row.answerId)
@@ -131,7 +147,7 @@ TEST(LineText, MemberIsReadUpToItsSizeAndUnsafeTextIsNoField) {
     std::size_t limit;
     const char* field;
   };
-  const Case cases[] = {{"IF2301", 63, "IF2301"}, {"IF2301", 2, "IF"}, {"IF|2301", 63, ""},
+  const Case cases[] = {{"IF2301", 63, "IF2301"}, {"IF2301", 2, "IF"},  {"IF|2301", 63, ""},
                         {"IF\r2301", 63, ""},     {"IF\n2301", 63, ""}, {"IF2301|", 6, "IF2301"}};
   for (const Case& c : cases) EXPECT_EQ(LineText(c.text).field(c.limit), c.field) << c.text;
 }

@@ -196,7 +196,8 @@ std::vector<MethodRow> ApiMethodRows() {
        Ask(&Api::ReqQrySpecifyInstrument, [](auto& r) { std::strcpy(r.InstrumentID, "IF2301"); })},
       {"ReqQryPositionDetail", c::kQryPositionDetail, Ask(&Api::ReqQryPositionDetail), kOwnId, "",
        Ask(&Api::ReqQryPositionDetail, kInstrument)},
-      {"ReqConfirmProductInfo", c::kConfirmProductInfo, Send(&Api::ReqConfirmProductInfo, requests_test::ExampleProduct())},
+      {"ReqConfirmProductInfo", c::kConfirmProductInfo,
+       Send(&Api::ReqConfirmProductInfo, requests_test::ExampleProduct())},
       {"ReqResetPassword", c::kResetPassword, Send(&Api::ReqResetPassword, requests_test::ExampleReset())},
       {"ReqBillConfirm", c::kBillConfirm, Send(&Api::ReqBillConfirm, requests_test::ExampleBillConfirm())},
       {"ReqQryTradeCode", c::kQryTradeCode, Ask(&Api::ReqQryTradeCode)},
@@ -218,10 +219,12 @@ std::vector<MethodRow> ApiMethodRows() {
        kOwnId, TransferError(2)},
       {"ReqQryExchangeStatus", c::kQryExchangeStatus, Ask(&Api::ReqQryExchangeStatus, kExchange)},
       {"ReqQryDepthMarketData", c::kQryDepthMarketData, Ask(&Api::ReqQryDepthMarketData, kInstrument)},
-      {"ReqQryExchangeRate", c::kQryExchangeRate, Ask(&Api::ReqQryExchangeRate, [](auto& r) {
-         std::strcpy(r.fromCurrencyID, "USD");
-         std::strcpy(r.toCurrencyID, "CNY");
-       })},
+      {"ReqQryExchangeRate", c::kQryExchangeRate,
+       Ask(&Api::ReqQryExchangeRate,
+           [](auto& r) {
+             std::strcpy(r.fromCurrencyID, "USD");
+             std::strcpy(r.toCurrencyID, "CNY");
+           })},
       {"ReqPricesTrigger", c::kPricesTrigger, Ask(&Api::ReqPricesTrigger, kInstrument), c::kConditionalOrderAnswer},
       {"ReqQryExtOrder", c::kQryExtOrder, Ask(&Api::ReqQryExtOrder, [](auto& r) { r.extOrderType = 1; }),
        c::kExtOrderOtherAnswer},

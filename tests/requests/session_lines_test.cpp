@@ -19,13 +19,8 @@ struct SessionIdCase {
 
 // An id beyond 32 bits travels as its low 32 bits in two's complement.
 const SessionIdCase kSessionIdCases[] = {
-    {-1, "-1"},
-    {8002, "8002"},
-    {INT_MAX, "2147483647"},
-    {2147483648L, "-2147483648"},
-    {4294967297L, "1"},
-    {LONG_MAX, "-1"},
-    {LONG_MIN, "0"},
+    {-1, "-1"},         {8002, "8002"},   {INT_MAX, "2147483647"}, {2147483648L, "-2147483648"},
+    {4294967297L, "1"}, {LONG_MAX, "-1"}, {LONG_MIN, "0"},
 };
 
 template <class Line, class Record>

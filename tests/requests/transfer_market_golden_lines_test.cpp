@@ -95,8 +95,8 @@ std::string Open(const std::string& sealed, const std::string& key) {
                                       static_cast<int>(sealed.size()));
   if (decoded < 0) return "<not base64>";
   const std::size_t pad = sealed.size() >= 2 && sealed.compare(sealed.size() - 2, 2, "==") == 0 ? 2
-                          : !sealed.empty() && sealed.back() == '='                         ? 1
-                                                                                             : 0;
+                          : !sealed.empty() && sealed.back() == '='                             ? 1
+                                                                                                : 0;
   const int length = decoded - static_cast<int>(pad);
   std::vector<unsigned char> plain(static_cast<std::size_t>(length) + 16);
   std::unique_ptr<EVP_CIPHER_CTX, void (*)(EVP_CIPHER_CTX*)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
@@ -107,8 +107,8 @@ std::string Open(const std::string& sealed, const std::string& key) {
   int tail = 0;
   EVP_DecryptUpdate(ctx.get(), plain.data(), &out, cipher.data(), length);
   EVP_DecryptFinal_ex(ctx.get(), plain.data() + out, &tail);
-  return std::string(reinterpret_cast<const char*>(plain.data()), strnlen(reinterpret_cast<const char*>(plain.data()),
-                                                                          static_cast<std::size_t>(out + tail)));
+  return std::string(reinterpret_cast<const char*>(plain.data()),
+                     strnlen(reinterpret_cast<const char*>(plain.data()), static_cast<std::size_t>(out + tail)));
 }
 
 // Base64 of the text's whole 16-byte blocks.
@@ -138,13 +138,12 @@ TEST(TransferMarketGoldenLines, TransferLinesCarrySealedPasswords) {
   korva_test::MarkLoggedIn(api.get());
 
   const TransferRow rows[] = {
-      {"bank to futures, the example", &KORVATraderApi::ReqFromBankToFutureByFuture, "fund-pw", "bank-pw", 100.5,
-       "1", "100.5000"},
+      {"bank to futures, the example", &KORVATraderApi::ReqFromBankToFutureByFuture, "fund-pw", "bank-pw", 100.5, "1",
+       "100.5000"},
       {"futures to bank, 16 and 17 characters", &KORVATraderApi::ReqFromFutureToBankByFuture, "0123456789abcdef",
        "0123456789abcdefg", 99999999.99, "2", "99999999.9900"},
       {"passwords of 40 characters and more; no lower bound", &KORVATraderApi::ReqFromFutureToBankByFuture,
-       "pppppppppppppppppppppppppppppppppppppppp", "pppppppppppppppppppppppppppppppppppppppp", -3.25, "2",
-       "-3.2500"},
+       "pppppppppppppppppppppppppppppppppppppppp", "pppppppppppppppppppppppppppppppppppppppp", -3.25, "2", "-3.2500"},
       {"empty passwords give empty fields", &KORVATraderApi::ReqFromBankToFutureByFuture, "", "", 0, "1", "0.0000"},
   };
   for (const TransferRow& row : rows) {

@@ -67,7 +67,12 @@ TEST(WireLine, NamesTheFirstMemberThatWouldBreakTheLine) {
       {"separator in text", [](Sample& s) { std::strcpy(s.note, "a|b"); }, "note"},
       {"carriage return in text", [](Sample& s) { std::strcpy(s.code, "A\r"); }, "code"},
       {"line feed as character", [](Sample& s) { s.flag = '\n'; }, "flag"},
-      {"first in wire order wins", [](Sample& s) { std::strcpy(s.note, "\n"); s.flag = '|'; }, "flag"},
+      {"first in wire order wins",
+       [](Sample& s) {
+         std::strcpy(s.note, "\n");
+         s.flag = '|';
+       },
+       "flag"},
       {"last byte of a full member never goes out", [](Sample& s) { std::memcpy(s.code, "ABCD|", 5); }, nullptr},
   };
   for (const Case& c : cases) {
@@ -83,9 +88,9 @@ TEST(WireLine, NamesTheFirstMemberThatWouldBreakTheLine) {
 }
 
 // Numbers that the front expects whatever the record holds.
-constexpr auto kTrailingConstantsLine = requests::MakeWireLine<Sample>(
-    KORVA_WIRE_FIELD(Sample, code), requests::ConstantField<0>{}, requests::ConstantField<-1>{},
-    requests::ConstantField<LONG_MIN>{});
+constexpr auto kTrailingConstantsLine =
+    requests::MakeWireLine<Sample>(KORVA_WIRE_FIELD(Sample, code), requests::ConstantField<0>{},
+                                   requests::ConstantField<-1>{}, requests::ConstantField<LONG_MIN>{});
 
 TEST(WireLine, ConstantRowsAreWrittenWhateverTheRecordHolds) {
   FieldEncoder<1024> out;
@@ -163,8 +168,8 @@ TEST(WireLine, EncoderOfTheLineKeepsEveryFieldAtItsWidest) {
   std::memset(record.note, 'n', sizeof record.note - 1);
   record.price = -1e300;
   record.flag = 'f';
-  const std::string expected = "1099|-9223372036854775808|" + std::string(sizeof record.note - 1, 'n') +
-                               "|-9223372036854775807.0000|f|||\r\n";
+  const std::string expected =
+      "1099|-9223372036854775808|" + std::string(sizeof record.note - 1, 'n') + "|-9223372036854775807.0000|f|||\r\n";
 
   decltype(kLongNoteLine)::Encoder sized;
   EXPECT_EQ(EncodeLongNote(record, sized), expected);

@@ -91,8 +91,8 @@ TEST_F(AccountFlow, NoticesBillAndConfirmation) {
   std::strcpy(bill.date, "20240102");
   ASSERT_EQ(api->ReqQryBill(&bill), 0);
   const std::string text = korva_sim::AccountDesk::billText(kAccount, "20240102");
-  const std::size_t parts = (text.size() + korva_sim::AccountDesk::kBillPartChars - 1) /
-                            korva_sim::AccountDesk::kBillPartChars;
+  const std::size_t parts =
+      (text.size() + korva_sim::AccountDesk::kBillPartChars - 1) / korva_sim::AccountDesk::kBillPartChars;
   ASSERT_GT(parts, 1u);
   ASSERT_TRUE(spi.waitFor("OnRspQryBill", parts, kWait));
   std::string received;

@@ -68,8 +68,7 @@ TEST_F(AccountLines, ProductAnswer) {
 
 TEST_F(AccountLines, EquityModeAnswer) {
   expectDecodes<EquityMode>(1081, "OnRspEquityComputMode",
-                            inOrder<EquityMode>(&EquityMode::capConMode, &EquityMode::priceNote),
-                            noPreset<EquityMode>);
+                            inOrder<EquityMode>(&EquityMode::capConMode, &EquityMode::priceNote), noPreset<EquityMode>);
 }
 
 TEST_F(AccountLines, NoticeReport) {
@@ -108,10 +107,10 @@ TEST_F(AccountLines, BillConfirmQueryAnswer) {
 }
 
 TEST_F(AccountLines, SubmitAnswer) {
-  expectDecodes<SubmitInfo>(4000, "OnRspSubmitUserSystemInfo",
-                            inOrder<SubmitInfo>(&SubmitInfo::lRequestID, &SubmitInfo::accountID, &SubmitInfo::appID,
-                                                &SubmitInfo::relayAppID),
-                            noPreset<SubmitInfo>);
+  expectDecodes<SubmitInfo>(
+      4000, "OnRspSubmitUserSystemInfo",
+      inOrder<SubmitInfo>(&SubmitInfo::lRequestID, &SubmitInfo::accountID, &SubmitInfo::appID, &SubmitInfo::relayAppID),
+      noPreset<SubmitInfo>);
 }
 
 // Two line feeds are a line break: CR LF, from the left, without overlap.

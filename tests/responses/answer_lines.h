@@ -9,10 +9,10 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <type_traits>
-#include <optional>
 #include <vector>
 
 #include "KORVATraderApi.h"

@@ -26,9 +26,15 @@ using E = KORVAErrorRtnField;
 using Answer = KORVAOrderRspDataRtnField;
 
 constexpr WireField<Answer> kAnswerLine[] = {
-    field<&Answer::localOrderID>, field<&Answer::qdoOrderID>, field<&Answer::orderStatus>,
-    field<&Answer::fee>,          skipped<Answer>,            field<&Answer::accountID>,
-    field<&Answer::orderProperty>, skippedFields<Answer, 2>,  field<&Answer::instrumentID>,
+    field<&Answer::localOrderID>,
+    field<&Answer::qdoOrderID>,
+    field<&Answer::orderStatus>,
+    field<&Answer::fee>,
+    skipped<Answer>,
+    field<&Answer::accountID>,
+    field<&Answer::orderProperty>,
+    skippedFields<Answer, 2>,
+    field<&Answer::instrumentID>,
 };
 constexpr Preset<Answer> kAnswerPresets[] = {preset<&Answer::orderProperty, '0'>, preset<&Answer::orderType, 3>};
 constexpr ErrorCopy<Answer> kAnswerCopies[] = {
@@ -50,8 +56,8 @@ void UpperCaseInstrument(Query& record) {
 }
 
 constexpr WireField<Query> kQueryLine[] = {
-    field<&Query::lRequestID>, field<&Query::insertPrice>, lastLineFlag<Query>, field<&Query::instrumentID>,
-    field<&Query::orderStatus>,
+    field<&Query::lRequestID>,   field<&Query::insertPrice>, lastLineFlag<Query>,
+    field<&Query::instrumentID>, field<&Query::orderStatus>,
 };
 constexpr auto kQuery = describeLine(&KORVATraderSpi::OnRspQryOrderInfo, kQueryLine)
                             .fixingDecoded(&UpperCaseInstrument)
@@ -61,14 +67,12 @@ constexpr auto kQueryFalseWhenCut = kQuery.flagFalseWhenCut();
 using Report = KORVAOrderRtnField;
 
 constexpr WireField<Report> kReportLine[] = {
-    field<&Report::localOrderID>, field<&Report::insertPrice>, field<&Report::accountID>,
+    field<&Report::localOrderID>,  field<&Report::insertPrice>, field<&Report::accountID>,
     field<&Report::orderProperty>, privateTopic<Report>,
 };
 constexpr Preset<Report> kReportPresets[] = {preset<&Report::orderProperty, '0'>};
-constexpr auto kReport = describeLine(&KORVATraderSpi::OnRtnOrder, kReportLine)
-                             .presetting(kReportPresets)
-                             .storingTopic()
-                             .loggedWithTopic();
+constexpr auto kReport =
+    describeLine(&KORVATraderSpi::OnRtnOrder, kReportLine).presetting(kReportPresets).storingTopic().loggedWithTopic();
 
 using Transfer = KORVATransferRspField;
 
@@ -80,10 +84,10 @@ constexpr WireField<Transfer> kTransferLine[] = {
     field<&Transfer::lRequestID>, field<&Transfer::accountID>, field<&Transfer::tradeAmount>,
     transferType<Transfer>,       field<&Transfer::bankID>,
 };
-constexpr auto kTransfer = describeTransferLine(
-    TransferCallbacks<Transfer>{&KORVATraderSpi::OnRspFromBankToFutureByFuture,
-                                &KORVATraderSpi::OnRspFromFutureToBankByFuture},
-    kTransferLine, kTransferError);
+constexpr auto kTransfer =
+    describeTransferLine(TransferCallbacks<Transfer>{&KORVATraderSpi::OnRspFromBankToFutureByFuture,
+                                                     &KORVATraderSpi::OnRspFromFutureToBankByFuture},
+                         kTransferLine, kTransferError);
 
 // What one delivery left behind: the calls, the stored topics and the log.
 struct Outcome {

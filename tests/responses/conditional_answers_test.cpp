@@ -36,23 +36,28 @@ LineField<R> flagField(const char* text) {
 
 using ExtRsp = KORVAExtOrderRspDataField;
 const std::vector<LineField<ExtRsp>> kExtOrderAnswerFields = {
-    member(&ExtRsp::localOrderID), member(&ExtRsp::qdoOrderID),   member(&ExtRsp::extQdoOrderID),
-    member(&ExtRsp::orderStatus),  member(&ExtRsp::lRequestID),   member(&ExtRsp::extOrderType),
+    member(&ExtRsp::localOrderID), member(&ExtRsp::qdoOrderID), member(&ExtRsp::extQdoOrderID),
+    member(&ExtRsp::orderStatus),  member(&ExtRsp::lRequestID), member(&ExtRsp::extOrderType),
     member(&ExtRsp::frozenMargin), member(&ExtRsp::accountID),
 };
 
 using TriggerRtn = KORVAPricesTriggerRtnField;
 const std::vector<LineField<TriggerRtn>> kPricesTriggerReportFields = {
-    member(&TriggerRtn::accountID),       member(&TriggerRtn::localOrderID),   member(&TriggerRtn::instrumentID),
-    member(&TriggerRtn::insertPrice),     member(&TriggerRtn::orderAmount),    member(&TriggerRtn::speculator),
-    member(&TriggerRtn::extOrderPriceType), member(&TriggerRtn::buySellType),  member(&TriggerRtn::openCloseType),
-    member(&TriggerRtn::compareFlag),     member(&TriggerRtn::comparePrice),   member(&TriggerRtn::priceReference),
-    member(&TriggerRtn::breakDownTimes),  member(&TriggerRtn::modifiedtime),   member(&TriggerRtn::commTime),
-    member(&TriggerRtn::qdoOrderID),      member(&TriggerRtn::canceledTime),   member(&TriggerRtn::frozentype),
-    member(&TriggerRtn::extQdoOrderID),   member(&TriggerRtn::frozenMargin),   member(&TriggerRtn::frozenAmount),
-    member(&TriggerRtn::orderStatus),     member(&TriggerRtn::sessionID),      member(&TriggerRtn::limitAmount),
-    member(&TriggerRtn::qtyCmpFlag),      member(&TriggerRtn::triggerType),    member(&TriggerRtn::breakDownType),
-    member(&TriggerRtn::statusMsg),       member(&TriggerRtn::orderTriggerStatus),
+    member(&TriggerRtn::accountID),          member(&TriggerRtn::localOrderID),
+    member(&TriggerRtn::instrumentID),       member(&TriggerRtn::insertPrice),
+    member(&TriggerRtn::orderAmount),        member(&TriggerRtn::speculator),
+    member(&TriggerRtn::extOrderPriceType),  member(&TriggerRtn::buySellType),
+    member(&TriggerRtn::openCloseType),      member(&TriggerRtn::compareFlag),
+    member(&TriggerRtn::comparePrice),       member(&TriggerRtn::priceReference),
+    member(&TriggerRtn::breakDownTimes),     member(&TriggerRtn::modifiedtime),
+    member(&TriggerRtn::commTime),           member(&TriggerRtn::qdoOrderID),
+    member(&TriggerRtn::canceledTime),       member(&TriggerRtn::frozentype),
+    member(&TriggerRtn::extQdoOrderID),      member(&TriggerRtn::frozenMargin),
+    member(&TriggerRtn::frozenAmount),       member(&TriggerRtn::orderStatus),
+    member(&TriggerRtn::sessionID),          member(&TriggerRtn::limitAmount),
+    member(&TriggerRtn::qtyCmpFlag),         member(&TriggerRtn::triggerType),
+    member(&TriggerRtn::breakDownType),      member(&TriggerRtn::statusMsg),
+    member(&TriggerRtn::orderTriggerStatus),
 };
 
 using TriggerQry = KORVAQryPricesTriggerField;
@@ -62,17 +67,39 @@ constexpr std::size_t kFlagIndex = 28;
 
 std::vector<LineField<TriggerQry>> QueryAnswerFields(const char* flag) {
   return {
-      member(&TriggerQry::accountID),      member(&TriggerQry::localOrderID),   member(&TriggerQry::instrumentID),
-      member(&TriggerQry::insertPrice),    member(&TriggerQry::orderAmount),    member(&TriggerQry::speculator),
-      member(&TriggerQry::orderType),      member(&TriggerQry::buySellType),    member(&TriggerQry::openCloseType),
-      member(&TriggerQry::lRequestID),     member(&TriggerQry::compareFlag),    member(&TriggerQry::comparePrice),
-      member(&TriggerQry::priceReference), member(&TriggerQry::breakDownTimes), skip<TriggerQry>(),
-      skip<TriggerQry>(),                  member(&TriggerQry::validate),       member(&TriggerQry::modifiedtime),
-      member(&TriggerQry::commTime),       member(&TriggerQry::commdate),       member(&TriggerQry::qdoOrderID),
-      member(&TriggerQry::canceledTime),   member(&TriggerQry::frozentype),     member(&TriggerQry::extQdoOrderID),
-      member(&TriggerQry::extOrderType),   member(&TriggerQry::frozenMargin),   member(&TriggerQry::frozenAmount),
-      member(&TriggerQry::orderStatus),    flagField<TriggerQry>(flag),         member(&TriggerQry::orderTriggerStatus),
-      member(&TriggerQry::limitAmount),    member(&TriggerQry::qtyCmpFlag),     member(&TriggerQry::triggerType),
+      member(&TriggerQry::accountID),
+      member(&TriggerQry::localOrderID),
+      member(&TriggerQry::instrumentID),
+      member(&TriggerQry::insertPrice),
+      member(&TriggerQry::orderAmount),
+      member(&TriggerQry::speculator),
+      member(&TriggerQry::orderType),
+      member(&TriggerQry::buySellType),
+      member(&TriggerQry::openCloseType),
+      member(&TriggerQry::lRequestID),
+      member(&TriggerQry::compareFlag),
+      member(&TriggerQry::comparePrice),
+      member(&TriggerQry::priceReference),
+      member(&TriggerQry::breakDownTimes),
+      skip<TriggerQry>(),
+      skip<TriggerQry>(),
+      member(&TriggerQry::validate),
+      member(&TriggerQry::modifiedtime),
+      member(&TriggerQry::commTime),
+      member(&TriggerQry::commdate),
+      member(&TriggerQry::qdoOrderID),
+      member(&TriggerQry::canceledTime),
+      member(&TriggerQry::frozentype),
+      member(&TriggerQry::extQdoOrderID),
+      member(&TriggerQry::extOrderType),
+      member(&TriggerQry::frozenMargin),
+      member(&TriggerQry::frozenAmount),
+      member(&TriggerQry::orderStatus),
+      flagField<TriggerQry>(flag),
+      member(&TriggerQry::orderTriggerStatus),
+      member(&TriggerQry::limitAmount),
+      member(&TriggerQry::qtyCmpFlag),
+      member(&TriggerQry::triggerType),
       member(&TriggerQry::breakDownType),
   };
 }
@@ -134,8 +161,8 @@ TEST_F(ConditionalLines, ErrorAnswersCarryTheKeysOfTheRequest) {
        "OnRspExtInsertOrder", 9000000000001L, -1, -1, -3},
       {"1329|5|-1|1001|-12|7|-00000001|too fast|rb2405|err", "OnRspExtInsertOrder", 5, 7, -1, -12},
       {"1342|5|77|000000001001|-31|-1|-00000001|Not login||err", "OnRspExtCancelOrder", 5, -1, -1, -31},
-      {"1342|6|8001|000000001001|-52|8000000000002|90001|order not found|err", "OnRspExtCancelOrder", 6,
-       8000000000002L, 90001, -52},
+      {"1342|6|8001|000000001001|-52|8000000000002|90001|order not found|err", "OnRspExtCancelOrder", 6, 8000000000002L,
+       90001, -52},
   };
   for (const auto& c : cases) {
     spi.clear();

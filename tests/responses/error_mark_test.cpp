@@ -6,8 +6,8 @@
 #include <string>
 
 #include "answer_lines.h"
-#include "records/error_line.h"
 #include "port_handlers.h"
+#include "records/error_line.h"
 #include "support/fake_port.h"
 
 using namespace KORVASTRADOAPI;
@@ -98,8 +98,9 @@ TEST_F(ErrorMarkAnswers, CommandIdIsReadAsANumber) {
     const char* id;
     bool dispatched;
   } cases[] = {
-      {"1028", true}, {" 1028", true},      {"\t+1028", true}, {"0000000001028", true}, {"1028x", true},
-      {"-1028", false}, {"99999999991028", false}, {"x1028", false}, {"", false},
+      {"1028", true},  {" 1028", true},  {"\t+1028", true},         {"0000000001028", true},
+      {"1028x", true}, {"-1028", false}, {"99999999991028", false}, {"x1028", false},
+      {"", false},
   };
   for (const auto& c : cases) {
     spi.clear();
@@ -124,8 +125,7 @@ TEST(ErrorReport, RecordBlockOfTheErrorAtLevelThreeOnly) {
     }
     ASSERT_EQ(port.logged.size(), 1u);
     const std::string& block = port.logged[0];
-    EXPECT_EQ(block.rfind("\r\n##### KORVAErrorRtnField begin #####\r\nRtnErrorMsgrequestID=[5]\r\n", 0), 0u)
-        << block;
+    EXPECT_EQ(block.rfind("\r\n##### KORVAErrorRtnField begin #####\r\nRtnErrorMsgrequestID=[5]\r\n", 0), 0u) << block;
     EXPECT_NE(block.find("nErrorID=[-99]\r\n"), std::string::npos) << block;
     EXPECT_NE(block.find("errorMsg=[front is busy]\r\n"), std::string::npos) << block;
   }

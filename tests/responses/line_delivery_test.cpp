@@ -71,15 +71,19 @@ class LineDelivery : public ::testing::Test {
 TEST_F(LineDelivery, LastLineFlag) {
   struct Case {
     const char* line;
-    bool fromField;      // the usual rule
-    bool falseWhenCut;   // the quote queries' rule
-    bool alwaysLast;     // answers without a usable flag
+    bool fromField;     // the usual rule
+    bool falseWhenCut;  // the quote queries' rule
+    bool alwaysLast;    // answers without a usable flag
   };
   const Case cases[] = {
-      {"1032|1|2|0|IF2301", false, false, true},  {"1032|1|2|1|IF2301", true, true, true},
-      {"1032|1|2|01|IF2301", true, true, true},   {"1032|1|2|2|IF2301", false, false, true},
-      {"1032|1|2||IF2301", false, false, true},   {"1032|1|2|1", true, true, true},
-      {"1032|1|2", true, false, true},            {"1032", true, false, true},
+      {"1032|1|2|0|IF2301", false, false, true},
+      {"1032|1|2|1|IF2301", true, true, true},
+      {"1032|1|2|01|IF2301", true, true, true},
+      {"1032|1|2|2|IF2301", false, false, true},
+      {"1032|1|2||IF2301", false, false, true},
+      {"1032|1|2|1", true, true, true},
+      {"1032|1|2", true, false, true},
+      {"1032", true, false, true},
       {"1032|1|2|0|IF2301|9|3|acc|-5|1|2|gone|IF2301|err", true, true, true},
   };
   for (const Case& c : cases) {

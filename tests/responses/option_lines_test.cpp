@@ -24,8 +24,8 @@ const std::vector<LineField<OptOffset>> kOptOffsetAnswer = {
     member(&OptOffset::lRequestID), member(&OptOffset::accountID), member(&OptOffset::exchangeID),
     member(&OptOffset::instrumentID), member(&OptOffset::ifOffset)};
 const std::vector<LineField<OptOffset>> kOptOffsetQueryAnswer = {
-    member(&OptOffset::lRequestID), member(&OptOffset::accountID),   member(&OptOffset::exchangeID),
-    member(&OptOffset::instrumentID), member(&OptOffset::ifOffset), notLastFlag<OptOffset>()};
+    member(&OptOffset::lRequestID),   member(&OptOffset::accountID), member(&OptOffset::exchangeID),
+    member(&OptOffset::instrumentID), member(&OptOffset::ifOffset),  notLastFlag<OptOffset>()};
 
 using OptOffsetRtn = KORVARtnOptOffsetField;
 const std::vector<LineField<OptOffsetRtn>> kOptOffsetReport = {
@@ -46,8 +46,8 @@ const std::vector<LineField<PerformOffsetRtn>> kPerformOffsetReport = {
 using Abandon = KORVARspAutoExecAbandField;
 const std::vector<LineField<Abandon>> kAbandonAnswer = {member(&Abandon::lRequestID), member(&Abandon::accountID),
                                                         member(&Abandon::instrumentID)};
-const std::vector<LineField<Abandon>> kAbandonQueryAnswer = {
-    member(&Abandon::lRequestID), member(&Abandon::accountID), member(&Abandon::instrumentID), notLastFlag<Abandon>()};
+const std::vector<LineField<Abandon>> kAbandonQueryAnswer = {member(&Abandon::lRequestID), member(&Abandon::accountID),
+                                                             member(&Abandon::instrumentID), notLastFlag<Abandon>()};
 
 using AbandonRtn = KORVARtnAutoExecAbandField;
 const std::vector<LineField<AbandonRtn>> kAbandonReport = {
@@ -56,24 +56,23 @@ const std::vector<LineField<AbandonRtn>> kAbandonReport = {
 
 using Comb = KORVARspCombPosiField;
 const std::vector<LineField<Comb>> kCombAnswer = {
-    member(&Comb::lRequestID),  member(&Comb::localOrderID),    member(&Comb::orderID),
-    member(&Comb::sessionID),   member(&Comb::orderStatus),     member(&Comb::exchangeID),
-    member(&Comb::accountID),   member(&Comb::comInstrumentID), member(&Comb::comSpeculator),
-    member(&Comb::comStatus),   member(&Comb::comAmount)};
+    member(&Comb::lRequestID),    member(&Comb::localOrderID), member(&Comb::orderID),   member(&Comb::sessionID),
+    member(&Comb::orderStatus),   member(&Comb::exchangeID),   member(&Comb::accountID), member(&Comb::comInstrumentID),
+    member(&Comb::comSpeculator), member(&Comb::comStatus),    member(&Comb::comAmount)};
 
 using CombRtn = KORVARtnCombPosiField;
 const std::vector<LineField<CombRtn>> kCombReport = {
-    member(&CombRtn::localOrderID),  member(&CombRtn::orderID),         member(&CombRtn::sessionID),
-    member(&CombRtn::orderStatus),   member(&CombRtn::exchangeID),      member(&CombRtn::accountID),
+    member(&CombRtn::localOrderID),    member(&CombRtn::orderID),       member(&CombRtn::sessionID),
+    member(&CombRtn::orderStatus),     member(&CombRtn::exchangeID),    member(&CombRtn::accountID),
     member(&CombRtn::comInstrumentID), member(&CombRtn::comSpeculator), member(&CombRtn::comStatus),
-    member(&CombRtn::comAmount),     member(&CombRtn::errorID),         member(&CombRtn::statusMsg)};
+    member(&CombRtn::comAmount),       member(&CombRtn::errorID),       member(&CombRtn::statusMsg)};
 
 // The quantity comes after the margin, unlike the record.
 using CombPosition = KORVARspCombPositionField;
 const std::vector<LineField<CombPosition>> kCombPositionAnswer = {
-    member(&CombPosition::lRequestID),    member(&CombPosition::accountID), member(&CombPosition::exchangeID),
+    member(&CombPosition::lRequestID),      member(&CombPosition::accountID),     member(&CombPosition::exchangeID),
     member(&CombPosition::comInstrumentID), member(&CombPosition::comSpeculator), member(&CombPosition::margin),
-    member(&CombPosition::comAmount),     notLastFlag<CombPosition>()};
+    member(&CombPosition::comAmount),       notLastFlag<CombPosition>()};
 
 using CombInstrument = KORVARspCombInstrumentField;
 const std::vector<LineField<CombInstrument>> kCombInstrumentAnswer = {
@@ -112,8 +111,7 @@ TEST_F(OptionLines, PerformOffsetAnswersCarryNoFlag) {
 TEST_F(OptionLines, PerformOffsetReports) {
   expectDecodes<PerformOffsetRtn>(1181, "OnRtnPerformOffset", kPerformOffsetReport, noPreset<PerformOffsetRtn>);
   spi.clear();
-  expectDecodes<PerformOffsetRtn>(1183, "OnRtnCancelPerformOffset", kPerformOffsetReport,
-                                  noPreset<PerformOffsetRtn>);
+  expectDecodes<PerformOffsetRtn>(1183, "OnRtnCancelPerformOffset", kPerformOffsetReport, noPreset<PerformOffsetRtn>);
 }
 
 TEST_F(OptionLines, ExerciseAbandonAnswers) {
@@ -212,20 +210,17 @@ TEST_F(OptionLines, ErrorLinesDeliverAZeroRecordAndTheErrorRecord) {
       {"1187|5|77|000000001001|-3|-1|-00000001|exchangeID contains invalid charactor||err", "OnRspCancelOptOffset",
        sizeof(OptOffset), false},
       {"1044|5|77|000000001001|-11|-1|-00000001|too fast|IO1|err", "OnRspQryOptOffset", sizeof(OptOffset), true},
-      {"1180|5|77|000000001001|-12|-1|-00000001|too fast|SHFE|err", "OnRspPerformOffset", sizeof(PerformOffset),
+      {"1180|5|77|000000001001|-12|-1|-00000001|too fast|SHFE|err", "OnRspPerformOffset", sizeof(PerformOffset), false},
+      {"1182|5|77|000000001001|-31|-1|-00000001|Not login|SHFE|err", "OnRspCancelPerformOffset", sizeof(PerformOffset),
        false},
-      {"1182|5|77|000000001001|-31|-1|-00000001|Not login|SHFE|err", "OnRspCancelPerformOffset",
-       sizeof(PerformOffset), false},
-      {"1045|5|77|000000001001|-11|-1|-00000001|too fast||err", "OnRspQryPerformOffset", sizeof(PerformOffset),
-       false},
+      {"1045|5|77|000000001001|-11|-1|-00000001|too fast||err", "OnRspQryPerformOffset", sizeof(PerformOffset), false},
       {"1190|5|77|000000001001|-31|-1|-00000001|Not login|IO1|err", "OnRspAutoExecAband", sizeof(Abandon), false},
-      {"1192|5|77|000000001001|-31|-1|-00000001|Not login|IO1|err", "OnRspCancelAutoExecAband", sizeof(Abandon),
-       false},
+      {"1192|5|77|000000001001|-31|-1|-00000001|Not login|IO1|err", "OnRspCancelAutoExecAband", sizeof(Abandon), false},
       {"1047|5|77|000000001001|-11|-1|-00000001|too fast|IO1|err", "OnRspQryAutoExecAband", sizeof(Abandon), true},
       {"1150|5|77|000000001001|-12|8|-00000001|too fast|SP a&b|err", "OnRspCombPosi", sizeof(Comb), false},
       {"1046|5|77|000000001001|-11|-1|-00000001|too fast||err", "OnRspQryCombPosition", sizeof(CombPosition), true},
-      {"1048|5|77|000000001001|-31|-1|-00000001|Not login|DCE|err", "OnRspQryCombInstrument",
-       sizeof(CombInstrument), true},
+      {"1048|5|77|000000001001|-31|-1|-00000001|Not login|DCE|err", "OnRspQryCombInstrument", sizeof(CombInstrument),
+       true},
   };
   for (const Case& c : cases) {
     spi.clear();

@@ -94,7 +94,7 @@ TEST_F(QueryFlow, PositionsAndCapitalOfTheFilledOrders) {
   const auto money = spi.record<KORVACapitalInfoRtnField>("OnRspCustomerCapital");
   ASSERT_TRUE(money);
   EXPECT_EQ(money->requestID, 41);
-  EXPECT_DOUBLE_EQ(money->fee, 2.5);     // 5 lots filled at 0.5 a lot
+  EXPECT_DOUBLE_EQ(money->fee, 2.5);      // 5 lots filled at 0.5 a lot
   EXPECT_DOUBLE_EQ(money->margin, 5000);  // 1000 a lot
   EXPECT_STREQ(money->currencyID, "CNY");
 }

@@ -32,25 +32,37 @@ std::vector<LineField<R>> operator+(std::vector<LineField<R>> head, const std::v
 
 using Detail = KORVAPositionDetailRtnField;
 const std::vector<LineField<Detail>> kDetailFields =
-    std::vector<LineField<Detail>>{
-        member(&Detail::lRequestID),      member(&Detail::accountID),          member(&Detail::exchangeID),
-        member(&Detail::instrumentID),    member(&Detail::buySellType),        member(&Detail::openPrice),
-        member(&Detail::volume),          member(&Detail::matchID),            member(&Detail::matchedDate),
-        member(&Detail::datePositionProfitLoss), member(&Detail::dateCloseProfitLoss),
-        member(&Detail::floatProfitLoss), member(&Detail::dMargin),            member(&Detail::speculator),
-        member(&Detail::clientID),        member(&Detail::preSettlementPrice), member(&Detail::qdoOrderID),
-        member(&Detail::customCategory),  member(&Detail::positionDateType),   member(&Detail::closeOrderVol),
-        member(&Detail::closeMatchVol)} +
+    std::vector<LineField<Detail>>{member(&Detail::lRequestID),
+                                   member(&Detail::accountID),
+                                   member(&Detail::exchangeID),
+                                   member(&Detail::instrumentID),
+                                   member(&Detail::buySellType),
+                                   member(&Detail::openPrice),
+                                   member(&Detail::volume),
+                                   member(&Detail::matchID),
+                                   member(&Detail::matchedDate),
+                                   member(&Detail::datePositionProfitLoss),
+                                   member(&Detail::dateCloseProfitLoss),
+                                   member(&Detail::floatProfitLoss),
+                                   member(&Detail::dMargin),
+                                   member(&Detail::speculator),
+                                   member(&Detail::clientID),
+                                   member(&Detail::preSettlementPrice),
+                                   member(&Detail::qdoOrderID),
+                                   member(&Detail::customCategory),
+                                   member(&Detail::positionDateType),
+                                   member(&Detail::closeOrderVol),
+                                   member(&Detail::closeMatchVol)} +
     skips<Detail>(6) + std::vector<LineField<Detail>>{notLastFlag<Detail>(), member(&Detail::instrumentType)};
 constexpr std::size_t kDetailFlag = 27;  // field 29 of the line
 
 using Combine = KORVAArbitrageCombineDetailRtnField;
 const std::vector<LineField<Combine>> kCombineFields =
     std::vector<LineField<Combine>>{
-        member(&Combine::lRequestID), member(&Combine::accountID),  member(&Combine::exchangeID),
-        member(&Combine::instrumentID), member(&Combine::buySellType), member(&Combine::openPrice),
-        member(&Combine::comTradeID), member(&Combine::openDate),   member(&Combine::matchID),
-        member(&Combine::volume),     member(&Combine::tradingAmount)} +
+        member(&Combine::lRequestID),   member(&Combine::accountID),    member(&Combine::exchangeID),
+        member(&Combine::instrumentID), member(&Combine::buySellType),  member(&Combine::openPrice),
+        member(&Combine::comTradeID),   member(&Combine::openDate),     member(&Combine::matchID),
+        member(&Combine::volume),       member(&Combine::tradingAmount)} +
     skips<Combine>(2) + std::vector<LineField<Combine>>{member(&Combine::margin), member(&Combine::speculator)} +
     skips<Combine>(6) +
     std::vector<LineField<Combine>>{notLastFlag<Combine>(), member(&Combine::instrumentType),
@@ -59,14 +71,14 @@ constexpr std::size_t kCombineFlag = 21;  // field 23
 
 using Capital = KORVACapitalInfoRtnField;
 const std::vector<LineField<Capital>> kCapitalFields = {
-    member(&Capital::requestID),        member(&Capital::accountID),          member(&Capital::preEquity),
-    member(&Capital::todayEquity),      member(&Capital::closeProfitLoss),    member(&Capital::positionProfitLoss),
-    member(&Capital::frozenMargin),     member(&Capital::margin),             member(&Capital::fee),
-    member(&Capital::available),        member(&Capital::withdraw),           member(&Capital::riskDegree),
-    member(&Capital::todayPremiumIncome), member(&Capital::todayPremiumPay),  member(&Capital::yesterdayPremium),
-    member(&Capital::optMarketValue),   member(&Capital::floatProfitLoss),    member(&Capital::totFundOut),
-    member(&Capital::totFundIn),        member(&Capital::currencyID),         member(&Capital::mortgage),
-    member(&Capital::fundMortgageIn),   member(&Capital::fundMortgageOut),    member(&Capital::fundMortgageAvailable),
+    member(&Capital::requestID),          member(&Capital::accountID),       member(&Capital::preEquity),
+    member(&Capital::todayEquity),        member(&Capital::closeProfitLoss), member(&Capital::positionProfitLoss),
+    member(&Capital::frozenMargin),       member(&Capital::margin),          member(&Capital::fee),
+    member(&Capital::available),          member(&Capital::withdraw),        member(&Capital::riskDegree),
+    member(&Capital::todayPremiumIncome), member(&Capital::todayPremiumPay), member(&Capital::yesterdayPremium),
+    member(&Capital::optMarketValue),     member(&Capital::floatProfitLoss), member(&Capital::totFundOut),
+    member(&Capital::totFundIn),          member(&Capital::currencyID),      member(&Capital::mortgage),
+    member(&Capital::fundMortgageIn),     member(&Capital::fundMortgageOut), member(&Capital::fundMortgageAvailable),
 };
 
 using OrderInfo = KORVAOrderCommRtnField;
@@ -83,19 +95,19 @@ const std::vector<LineField<OrderInfo>> kOrderInfoFields =
         member(&OrderInfo::orderProperty)} +
     skips<OrderInfo>(8) +
     std::vector<LineField<OrderInfo>>{member(&OrderInfo::orderType), member(&OrderInfo::OrderSysID),
-                                      notLastFlag<OrderInfo>(), member(&OrderInfo::instrumentType),
+                                      notLastFlag<OrderInfo>(),      member(&OrderInfo::instrumentType),
                                       member(&OrderInfo::sessionId), member(&OrderInfo::reservedType2)};
 constexpr std::size_t kOrderInfoFlag = 35;  // field 37
 
 using Trade = KORVAMatchedRtnField;
 const std::vector<LineField<Trade>> kTradeFields =
     std::vector<LineField<Trade>>{
-        member(&Trade::lRequestID),   member(&Trade::instrumentID), member(&Trade::clientID),
-        member(&Trade::exchangeID),   member(&Trade::openClose),    member(&Trade::buySellType),
-        member(&Trade::speculator),   member(&Trade::matchedTime),  member(&Trade::matchedID),
-        member(&Trade::qdoOrderID),   member(&Trade::matchedAmount), member(&Trade::matchedPrice),
-        member(&Trade::matchedMort),  member(&Trade::matchType),    member(&Trade::localOrderID),
-        member(&Trade::customCategory), member(&Trade::fee),        member(&Trade::accountID),
+        member(&Trade::lRequestID),     member(&Trade::instrumentID),  member(&Trade::clientID),
+        member(&Trade::exchangeID),     member(&Trade::openClose),     member(&Trade::buySellType),
+        member(&Trade::speculator),     member(&Trade::matchedTime),   member(&Trade::matchedID),
+        member(&Trade::qdoOrderID),     member(&Trade::matchedAmount), member(&Trade::matchedPrice),
+        member(&Trade::matchedMort),    member(&Trade::matchType),     member(&Trade::localOrderID),
+        member(&Trade::customCategory), member(&Trade::fee),           member(&Trade::accountID),
         member(&Trade::OrderSysID)} +
     skips<Trade>(12) +
     std::vector<LineField<Trade>>{member(&Trade::orderType), notLastFlag<Trade>(), member(&Trade::instrumentType),
@@ -104,20 +116,31 @@ constexpr std::size_t kTradeFlag = 32;  // field 34
 
 using Instrument = KORVAInstrumentRtnField;
 const std::vector<LineField<Instrument>> kInstrumentFields =
-    std::vector<LineField<Instrument>>{
-        member(&Instrument::lRequestID),         member(&Instrument::instrumentID),
-        member(&Instrument::longMarginRatio),    member(&Instrument::shortMarginRatio),
-        member(&Instrument::openFeeAmtRatio),    member(&Instrument::openFeeVolRatio),
-        member(&Instrument::closeFeeAmtRatio),   member(&Instrument::closeFeeVolRatio),
-        member(&Instrument::closeTodayFeeAmtRatio), member(&Instrument::closeTodayFeeVolRatio),
-        member(&Instrument::contractMultiplier), member(&Instrument::minimumPriceChange),
-        member(&Instrument::orderTopLimit),      member(&Instrument::computeMode),
-        member(&Instrument::atMoneyNorm),        member(&Instrument::upperLimitPrice),
-        member(&Instrument::lowerLimitPrice),    member(&Instrument::preClosePrice),
-        member(&Instrument::preSettlementPrice), member(&Instrument::settlementPrice),
-        member(&Instrument::preOpenInterest),    member(&Instrument::optExecRatio),
-        member(&Instrument::optExecRatioPerVol), member(&Instrument::longMarginRatioByVolume),
-        member(&Instrument::shortMarginRatioByVolume)} +
+    std::vector<LineField<Instrument>>{member(&Instrument::lRequestID),
+                                       member(&Instrument::instrumentID),
+                                       member(&Instrument::longMarginRatio),
+                                       member(&Instrument::shortMarginRatio),
+                                       member(&Instrument::openFeeAmtRatio),
+                                       member(&Instrument::openFeeVolRatio),
+                                       member(&Instrument::closeFeeAmtRatio),
+                                       member(&Instrument::closeFeeVolRatio),
+                                       member(&Instrument::closeTodayFeeAmtRatio),
+                                       member(&Instrument::closeTodayFeeVolRatio),
+                                       member(&Instrument::contractMultiplier),
+                                       member(&Instrument::minimumPriceChange),
+                                       member(&Instrument::orderTopLimit),
+                                       member(&Instrument::computeMode),
+                                       member(&Instrument::atMoneyNorm),
+                                       member(&Instrument::upperLimitPrice),
+                                       member(&Instrument::lowerLimitPrice),
+                                       member(&Instrument::preClosePrice),
+                                       member(&Instrument::preSettlementPrice),
+                                       member(&Instrument::settlementPrice),
+                                       member(&Instrument::preOpenInterest),
+                                       member(&Instrument::optExecRatio),
+                                       member(&Instrument::optExecRatioPerVol),
+                                       member(&Instrument::longMarginRatioByVolume),
+                                       member(&Instrument::shortMarginRatioByVolume)} +
     skips<Instrument>(4) +
     std::vector<LineField<Instrument>>{member(&Instrument::instrumentMaturity), member(&Instrument::instrumentType)};
 
@@ -133,15 +156,32 @@ constexpr std::size_t kArbitrageFlag = 14;  // field 16
 using ExchangeInstrument = KORVAExchangeInstrumentRtnField;
 using X = ExchangeInstrument;
 const std::vector<LineField<X>> kExchangeInstrumentFields = {
-    member(&X::lRequestID),         member(&X::exchangeID),         member(&X::instrumentID),
-    member(&X::VarietyName),        member(&X::orderTopLimit),      member(&X::contractMultiplier),
-    member(&X::minPriceFluctuation), member(&X::upperLimitPrice),   member(&X::lowerLimitPrice),
-    member(&X::preClosePrice),      member(&X::preSettlementPrice), member(&X::settlementPrice),
-    member(&X::preOpenInterest),    member(&X::instrumentPrefix),   member(&X::instrumentExpiration),
-    member(&X::optionType),         member(&X::strikePrice),        member(&X::exchangeRiskDegree),
-    member(&X::mktOrderTopLimit),   member(&X::underlying),         member(&X::tradeSize),
-    member(&X::minMargin),          skip<X>(),                      member(&X::instrumentMaturity),
-    notLastFlag<X>(),               member(&X::instrumentType),
+    member(&X::lRequestID),
+    member(&X::exchangeID),
+    member(&X::instrumentID),
+    member(&X::VarietyName),
+    member(&X::orderTopLimit),
+    member(&X::contractMultiplier),
+    member(&X::minPriceFluctuation),
+    member(&X::upperLimitPrice),
+    member(&X::lowerLimitPrice),
+    member(&X::preClosePrice),
+    member(&X::preSettlementPrice),
+    member(&X::settlementPrice),
+    member(&X::preOpenInterest),
+    member(&X::instrumentPrefix),
+    member(&X::instrumentExpiration),
+    member(&X::optionType),
+    member(&X::strikePrice),
+    member(&X::exchangeRiskDegree),
+    member(&X::mktOrderTopLimit),
+    member(&X::underlying),
+    member(&X::tradeSize),
+    member(&X::minMargin),
+    skip<X>(),
+    member(&X::instrumentMaturity),
+    notLastFlag<X>(),
+    member(&X::instrumentType),
 };
 constexpr std::size_t kExchangeInstrumentFlag = 24;  // field 26
 
@@ -167,8 +207,9 @@ TEST_F(QueryLines, CapitalAnswerIsAlwaysALastLine) {
 }
 
 TEST_F(QueryLines, OrderAnswerPresetsTheOrderProperty) {
-  expectDecodes<OrderInfo>(1032, "OnRspQryOrderInfo", kOrderInfoFields,
-                           [](OrderInfo& order) { order.orderProperty = '0'; }, FlagPlace{kOrderInfoFlag});
+  expectDecodes<OrderInfo>(
+      1032, "OnRspQryOrderInfo", kOrderInfoFields, [](OrderInfo& order) { order.orderProperty = '0'; },
+      FlagPlace{kOrderInfoFlag});
 }
 
 TEST_F(QueryLines, TradeAnswer) {
@@ -190,8 +231,7 @@ TEST_F(QueryLines, ExchangeInstrumentAnswer) {
 }
 
 TEST_F(QueryLines, TradeCodeAnswerCarriesTheKindBeforeTheStatus) {
-  expectDecodes<TradeCode>(1071, "OnRspQryTradeCode", kTradeCodeFields, noPreset<TradeCode>,
-                           FlagPlace{kTradeCodeFlag});
+  expectDecodes<TradeCode>(1071, "OnRspQryTradeCode", kTradeCodeFields, noPreset<TradeCode>, FlagPlace{kTradeCodeFlag});
   spi.clear();
   deliver("1071|4|000000001001|SHFE|C77|2|1|1");
   const auto code = spi.record<TradeCode>("OnRspQryTradeCode");

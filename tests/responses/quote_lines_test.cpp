@@ -100,34 +100,54 @@ const std::vector<LineField<QuoteRsp>> kQuoteInsertAnswerFields = inMemberOrder<
     &QuoteRsp::accountID, &QuoteRsp::quoteID, &QuoteRsp::sessionID, &QuoteRsp::clientID);
 
 const std::vector<LineField<QuoteRsp>> kQuoteCancelAnswerFields = inLineOrder<QuoteRsp>({
-    at(1, &QuoteRsp::localOrderID), at(2, &QuoteRsp::qdoOrderID), at(3, &QuoteRsp::lRequestID),
-    at(4, &QuoteRsp::orderStatus), at(5, &QuoteRsp::customCategory), at(6, &QuoteRsp::instrumentID),
-    at(7, &QuoteRsp::accountID), at(8, &QuoteRsp::quoteID), at(9, &QuoteRsp::sessionID),
+    at(1, &QuoteRsp::localOrderID),
+    at(2, &QuoteRsp::qdoOrderID),
+    at(3, &QuoteRsp::lRequestID),
+    at(4, &QuoteRsp::orderStatus),
+    at(5, &QuoteRsp::customCategory),
+    at(6, &QuoteRsp::instrumentID),
+    at(7, &QuoteRsp::accountID),
+    at(8, &QuoteRsp::quoteID),
+    at(9, &QuoteRsp::sessionID),
     at(10, &QuoteRsp::clientID),
 });
 
 using QuoteRtn = KORVAQuoteRtnField;
 const std::vector<LineField<QuoteRtn>> kQuoteReportFields = inLineOrder<QuoteRtn>({
-    at(1, &QuoteRtn::exchangeID),     at(2, &QuoteRtn::clientID),       at(3, &QuoteRtn::orderSysID),
-    at(4, &QuoteRtn::bOrderSysID),    at(5, &QuoteRtn::sOrderSysID),    at(6, &QuoteRtn::instrumentID),
-    at(7, &QuoteRtn::localOrderID),   at(8, &QuoteRtn::seatCode),       at(9, &QuoteRtn::bOpenCloseType),
+    at(1, &QuoteRtn::exchangeID),      at(2, &QuoteRtn::clientID),      at(3, &QuoteRtn::orderSysID),
+    at(4, &QuoteRtn::bOrderSysID),     at(5, &QuoteRtn::sOrderSysID),   at(6, &QuoteRtn::instrumentID),
+    at(7, &QuoteRtn::localOrderID),    at(8, &QuoteRtn::seatCode),      at(9, &QuoteRtn::bOpenCloseType),
     at(10, &QuoteRtn::sOpenCloseType), at(11, &QuoteRtn::speculator),   at(12, &QuoteRtn::bOrderAmount),
-    at(13, &QuoteRtn::sOrderAmount),  at(14, &QuoteRtn::bInsertPrice),  at(15, &QuoteRtn::sInsertPrice),
-    at(16, &QuoteRtn::qdoOrderID),    at(18, &QuoteRtn::accountID),     at(19, &QuoteRtn::instrumentType),
-    at(20, &QuoteRtn::suspendTime),   at(22, &QuoteRtn::entrusTeller),  at(17, &QuoteRtn::orderStatus),
-    at(23, &QuoteRtn::sessionID),     at(24, &QuoteRtn::quoteID),       at(25, &QuoteRtn::errorMsg),
+    at(13, &QuoteRtn::sOrderAmount),   at(14, &QuoteRtn::bInsertPrice), at(15, &QuoteRtn::sInsertPrice),
+    at(16, &QuoteRtn::qdoOrderID),     at(18, &QuoteRtn::accountID),    at(19, &QuoteRtn::instrumentType),
+    at(20, &QuoteRtn::suspendTime),    at(22, &QuoteRtn::entrusTeller), at(17, &QuoteRtn::orderStatus),
+    at(23, &QuoteRtn::sessionID),      at(24, &QuoteRtn::quoteID),      at(25, &QuoteRtn::errorMsg),
     at(26, &QuoteRtn::customCategory), topicAt<QuoteRtn>(27),
 });
 
 using Canceled = KORVAQuoteCanceledRtnField;
 const std::vector<LineField<Canceled>> kQuoteCancelReportFields = inLineOrder<Canceled>({
-    at(1, &Canceled::exchangeID),     at(16, &Canceled::clientID),      at(2, &Canceled::orderSysID),
-    at(3, &Canceled::instrumentID),   at(6, &Canceled::localOrderID),   at(15, &Canceled::seatCode),
-    at(7, &Canceled::bOpenCloseType), at(8, &Canceled::sOpenCloseType), at(9, &Canceled::speculator),
-    at(10, &Canceled::qdoOrderID),    at(4, &Canceled::accountID),      at(17, &Canceled::entrusTeller),
-    at(11, &Canceled::orderStatus),   at(12, &Canceled::cancelAmount),  at(13, &Canceled::fee),
-    at(14, &Canceled::margin),        at(5, &Canceled::sessionID),      at(18, &Canceled::buySellType),
-    at(20, &Canceled::quoteID),       at(19, &Canceled::canceledTime),  at(21, &Canceled::customCategory),
+    at(1, &Canceled::exchangeID),
+    at(16, &Canceled::clientID),
+    at(2, &Canceled::orderSysID),
+    at(3, &Canceled::instrumentID),
+    at(6, &Canceled::localOrderID),
+    at(15, &Canceled::seatCode),
+    at(7, &Canceled::bOpenCloseType),
+    at(8, &Canceled::sOpenCloseType),
+    at(9, &Canceled::speculator),
+    at(10, &Canceled::qdoOrderID),
+    at(4, &Canceled::accountID),
+    at(17, &Canceled::entrusTeller),
+    at(11, &Canceled::orderStatus),
+    at(12, &Canceled::cancelAmount),
+    at(13, &Canceled::fee),
+    at(14, &Canceled::margin),
+    at(5, &Canceled::sessionID),
+    at(18, &Canceled::buySellType),
+    at(20, &Canceled::quoteID),
+    at(19, &Canceled::canceledTime),
+    at(21, &Canceled::customCategory),
     topicAt<Canceled>(22),
 });
 
@@ -137,8 +157,8 @@ std::vector<LineField<Match>> quoteTradeReportFields() {
       &Match::exchangeID, &Match::clientID, &Match::instrumentID, &Match::seatCode, &Match::localOrderID,
       &Match::openCloseType, &Match::speculator, &Match::qdoOrderID, &Match::OrderSysID, &Match::matchID,
       &Match::matchedAmount, &Match::matchedPrice, &Match::accountID, &Match::turnover, &Match::entrusTeller,
-      &Match::matchedTime, &Match::fee, &Match::insertPrice, &Match::orderAmount, &Match::orderStatus,
-      &Match::margin, &Match::buySellType, &Match::closeTodayAmount, &Match::closePrice, &Match::closeTodayPrice,
+      &Match::matchedTime, &Match::fee, &Match::insertPrice, &Match::orderAmount, &Match::orderStatus, &Match::margin,
+      &Match::buySellType, &Match::closeTodayAmount, &Match::closePrice, &Match::closeTodayPrice,
       &Match::adjustmentInfo, &Match::frozenCapita, &Match::dateCloseProfitLoss, &Match::instrumentType,
       &Match::sessionID, &Match::largeMarginDirect, &Match::quoteID, &Match::customCategory);
   fields.push_back(topic<Match>());
@@ -153,9 +173,9 @@ const std::vector<LineField<CancelErr>> kQuoteCancelErrorFields = inMemberOrder<
     &CancelErr::reservedType);
 
 using ForQuoteRtn = KORVAForQuoteRtnField;
-const std::vector<LineField<ForQuoteRtn>> kForQuoteReportFields = inMemberOrder<ForQuoteRtn>(
-    &ForQuoteRtn::qdoOrderID, &ForQuoteRtn::sessionID, &ForQuoteRtn::instrumentID, &ForQuoteRtn::exchangeID,
-    &ForQuoteRtn::accountID, &ForQuoteRtn::orderStatus);
+const std::vector<LineField<ForQuoteRtn>> kForQuoteReportFields =
+    inMemberOrder<ForQuoteRtn>(&ForQuoteRtn::qdoOrderID, &ForQuoteRtn::sessionID, &ForQuoteRtn::instrumentID,
+                               &ForQuoteRtn::exchangeID, &ForQuoteRtn::accountID, &ForQuoteRtn::orderStatus);
 
 using ForQuoteRsp = KORVAForQuoteRspField;
 const std::vector<LineField<ForQuoteRsp>> kForQuoteAnswerFields =
@@ -164,23 +184,32 @@ const std::vector<LineField<ForQuoteRsp>> kForQuoteAnswerFields =
 using QuoteOrder = KORVAQuoteOrderRtnField;
 constexpr std::size_t kQuoteOrderFlagPosition = 26;
 const std::vector<LineField<QuoteOrder>> kQuoteOrderAnswerFields = inLineOrder<QuoteOrder>({
-    at(25, &QuoteOrder::lRequestID),     at(1, &QuoteOrder::qdoOrderID),      at(19, &QuoteOrder::orderStatus),
-    at(2, &QuoteOrder::instrumentID),    at(20, &QuoteOrder::margin),         at(21, &QuoteOrder::fee),
-    at(23, &QuoteOrder::localOrderID),   at(22, &QuoteOrder::accountID),      at(17, &QuoteOrder::commTime),
-    at(16, &QuoteOrder::submitTime),     at(13, &QuoteOrder::exchangeID),     at(3, &QuoteOrder::bOrderAmount),
-    at(4, &QuoteOrder::bMatchedAmount),  at(5, &QuoteOrder::bCancelAmount),   at(6, &QuoteOrder::bInsertPrice),
-    at(7, &QuoteOrder::bMatchedPrice),   at(14, &QuoteOrder::bOpenCloseType), at(8, &QuoteOrder::sOrderAmount),
-    at(9, &QuoteOrder::sMatchedAmount),  at(10, &QuoteOrder::sCancelAmount),  at(11, &QuoteOrder::sInsertPrice),
-    at(12, &QuoteOrder::sMatchedPrice),  at(15, &QuoteOrder::sOpenCloseType), at(18, &QuoteOrder::operStation),
-    at(24, &QuoteOrder::sessionID),      at(28, &QuoteOrder::quoteID),        at(27, &QuoteOrder::customCategory),
-    flagAt<QuoteOrder>(kQuoteOrderFlagPosition),
+    at(25, &QuoteOrder::lRequestID),     at(1, &QuoteOrder::qdoOrderID),
+    at(19, &QuoteOrder::orderStatus),    at(2, &QuoteOrder::instrumentID),
+    at(20, &QuoteOrder::margin),         at(21, &QuoteOrder::fee),
+    at(23, &QuoteOrder::localOrderID),   at(22, &QuoteOrder::accountID),
+    at(17, &QuoteOrder::commTime),       at(16, &QuoteOrder::submitTime),
+    at(13, &QuoteOrder::exchangeID),     at(3, &QuoteOrder::bOrderAmount),
+    at(4, &QuoteOrder::bMatchedAmount),  at(5, &QuoteOrder::bCancelAmount),
+    at(6, &QuoteOrder::bInsertPrice),    at(7, &QuoteOrder::bMatchedPrice),
+    at(14, &QuoteOrder::bOpenCloseType), at(8, &QuoteOrder::sOrderAmount),
+    at(9, &QuoteOrder::sMatchedAmount),  at(10, &QuoteOrder::sCancelAmount),
+    at(11, &QuoteOrder::sInsertPrice),   at(12, &QuoteOrder::sMatchedPrice),
+    at(15, &QuoteOrder::sOpenCloseType), at(18, &QuoteOrder::operStation),
+    at(24, &QuoteOrder::sessionID),      at(28, &QuoteOrder::quoteID),
+    at(27, &QuoteOrder::customCategory), flagAt<QuoteOrder>(kQuoteOrderFlagPosition),
 });
 
 using Notice = KORVAQryQuoteNoticeRtnField;
 constexpr std::size_t kNoticeFlagPosition = 7;
 const std::vector<LineField<Notice>> kQuoteNoticeAnswerFields = inLineOrder<Notice>({
-    at(6, &Notice::lRequestID), at(1, &Notice::quoteID), at(2, &Notice::exchangeID), at(3, &Notice::instrumentID),
-    at(4, &Notice::source), at(5, &Notice::quoteTime), flagAt<Notice>(kNoticeFlagPosition),
+    at(6, &Notice::lRequestID),
+    at(1, &Notice::quoteID),
+    at(2, &Notice::exchangeID),
+    at(3, &Notice::instrumentID),
+    at(4, &Notice::source),
+    at(5, &Notice::quoteTime),
+    flagAt<Notice>(kNoticeFlagPosition),
 });
 
 using ForQuoteRow = KORVAQryForQuoteRtnField;
@@ -296,16 +325,15 @@ TEST_F(QuoteLines, ErrorLinesDeliverAZeroRecordAndTheErrorRecord) {
     long qdoOrderID;
   };
   const Case cases[] = {
-      {"1121|5|77|000000001001|-3|7|-00000001|quoteID contains invalid charactor|IF2301|err",
-       "OnRspQuoteInsertOrder", sizeof(QuoteRsp), false, -1},
+      {"1121|5|77|000000001001|-3|7|-00000001|quoteID contains invalid charactor|IF2301|err", "OnRspQuoteInsertOrder",
+       sizeof(QuoteRsp), false, -1},
       {"1122|5|77|000000001001|-52|-1|9000000000001|Cannot find the order ID for the contract|IF2301|err",
        "OnRspQuoteCancelOrder", sizeof(QuoteRsp), false, 9000000000001L},
       {"1221|5|77|000000001001|-38|-1|-00000001|Invalid contract||err", "OnRspForQuote", sizeof(ForQuoteRsp), false,
        -1},
-      {"1136|5|77|000000001001|-11|3|000000004|too fast|IF2301|err", "OnRspQryQuoteOrderInfo", sizeof(QuoteOrder),
-       true, 4},
-      {"1137|5|77|000000001001|-31|-1|-00000001|Not login|IF2301|err", "OnRspQryQuoteNotice", sizeof(Notice), true,
-       -1},
+      {"1136|5|77|000000001001|-11|3|000000004|too fast|IF2301|err", "OnRspQryQuoteOrderInfo", sizeof(QuoteOrder), true,
+       4},
+      {"1137|5|77|000000001001|-31|-1|-00000001|Not login|IF2301|err", "OnRspQryQuoteNotice", sizeof(Notice), true, -1},
       {"1138|5|77|000000001001|-3|-1|-00000001|exchangeID contains invalid charactor||err", "OnRspQryForQuote",
        sizeof(ForQuoteRow), true, -1},
   };

@@ -36,8 +36,8 @@ void DecodeRecord(const LineDescriptor<Record, Callback>& descriptor, const char
 }
 
 template <class Record, class Callback>
-bool ReadAnswer(const LineDescriptor<Record, Callback>& descriptor, SessionPort& session, const char* line,
-                int length, Record& record, KORVASTRADOAPI::KORVAErrorRtnField& error, LineExtras& extras) {
+bool ReadAnswer(const LineDescriptor<Record, Callback>& descriptor, SessionPort& session, const char* line, int length,
+                Record& record, KORVASTRADOAPI::KORVAErrorRtnField& error, LineExtras& extras) {
   if (CErrMsgRsp::SpiFromFront(error, line, length, session.frontVersion()) == 0) {
     DecodeRecord(descriptor, line, length, record, extras);
     return false;

@@ -175,8 +175,7 @@ TEST_F(ResponsesFlow, RecordBlocksOnlyAtLogLevelThree) {
                         "instrumentID=[IF2301]\r\nsessionID=[-4]\r\n##### KORVAOrderRspDataRtnField end   #####\r\n"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("##### KORVAErrorRtnField begin #####\r\nRspInsertOrderrequestID=[18]\r\n"),
-              std::string::npos);
+    EXPECT_NE(text.find("##### KORVAErrorRtnField begin #####\r\nRspInsertOrderrequestID=[18]\r\n"), std::string::npos);
     EXPECT_NE(text.find("\r\niTopicID=[77]\r\n##### KORVAOrderRtnField end   #####\r\n"), std::string::npos);
   }
 }

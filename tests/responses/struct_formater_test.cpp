@@ -216,40 +216,112 @@ TEST(StructFormater, SelectedMembersInTheirOrder) {
     std::vector<std::string> names;
   };
   const Case cases[] = {
-      {"capital", [](StructFormater& f) { auto r = zeroed<KORVACapitalInfoRtnField>(); f.Format(&r); },
-       {"requestID", "accountID", "preEquity", "todayEquity", "closeProfitLoss", "positionProfitLoss",
-        "frozenMargin", "fee", "available", "withdraw", "riskDegree", "todayPremiumIncome", "todayPremiumPay",
-        "yesterdayPremium", "optMarketValue", "floatProfitLoss", "totFundOut", "totFundIn", "currencyID", "mortgage",
-        "fundMortgageIn", "fundMortgageOut", "fundMortgageOut"}},
-      {"quote report", [](StructFormater& f) { auto r = zeroed<KORVAQuoteRtnField>(); f.Format(&r, 3); },
-       {"exchangeID", "clientID", "orderSysID", "instrumentID", "localOrderID", "seatCode", "bOpenCloseType",
-        "sOpenCloseType", "bOrderAmount", "sOrderAmount", "bInsertPrice", "sInsertPrice", "accountID",
-        "entrusTeller", "orderStatus", "instrumentType", "suspendTime", "entrusTeller", "orderStatus", "sessionID",
-        "quoteID", "errorMsg", "customCategory", "iTopicID"}},
+      {"capital",
+       [](StructFormater& f) {
+         auto r = zeroed<KORVACapitalInfoRtnField>();
+         f.Format(&r);
+       },
+       {"requestID",       "accountID",          "preEquity",      "todayEquity",
+        "closeProfitLoss", "positionProfitLoss", "frozenMargin",   "fee",
+        "available",       "withdraw",           "riskDegree",     "todayPremiumIncome",
+        "todayPremiumPay", "yesterdayPremium",   "optMarketValue", "floatProfitLoss",
+        "totFundOut",      "totFundIn",          "currencyID",     "mortgage",
+        "fundMortgageIn",  "fundMortgageOut",    "fundMortgageOut"}},
+      {"quote report",
+       [](StructFormater& f) {
+         auto r = zeroed<KORVAQuoteRtnField>();
+         f.Format(&r, 3);
+       },
+       {"exchangeID",     "clientID",       "orderSysID",   "instrumentID",   "localOrderID",   "seatCode",
+        "bOpenCloseType", "sOpenCloseType", "bOrderAmount", "sOrderAmount",   "bInsertPrice",   "sInsertPrice",
+        "accountID",      "entrusTeller",   "orderStatus",  "instrumentType", "suspendTime",    "entrusTeller",
+        "orderStatus",    "sessionID",      "quoteID",      "errorMsg",       "customCategory", "iTopicID"}},
       {"exchange instrument",
-       [](StructFormater& f) { auto r = zeroed<KORVAExchangeInstrumentRtnField>(); f.Format(&r, false); },
-       {"lRequestID", "exchangeID", "instrumentID", "exchangeID", "VarietyName", "instrumentType", "orderTopLimit",
-        "mktOrderTopLimit", "contractMultiplier", "minPriceFluctuation", "instrumentMaturity", "upperLimitPrice",
-        "lowerLimitPrice", "preClosePrice", "preSettlementPrice", "settlementPrice", "instrumentType",
-        "preOpenInterest", "instrumentPrefix", "instrumentExpiration", "underlying", "optionType", "strikePrice",
-        "exchangeRiskDegree", "minMargin", "tradeSize", "Flag"}},
-      {"price trigger report", [](StructFormater& f) { auto r = zeroed<KORVAPricesTriggerRtnField>(); f.Format(&r); },
+       [](StructFormater& f) {
+         auto r = zeroed<KORVAExchangeInstrumentRtnField>();
+         f.Format(&r, false);
+       },
+       {"lRequestID",
+        "exchangeID",
+        "instrumentID",
+        "exchangeID",
+        "VarietyName",
+        "instrumentType",
+        "orderTopLimit",
+        "mktOrderTopLimit",
+        "contractMultiplier",
+        "minPriceFluctuation",
+        "instrumentMaturity",
+        "upperLimitPrice",
+        "lowerLimitPrice",
+        "preClosePrice",
+        "preSettlementPrice",
+        "settlementPrice",
+        "instrumentType",
+        "preOpenInterest",
+        "instrumentPrefix",
+        "instrumentExpiration",
+        "underlying",
+        "optionType",
+        "strikePrice",
+        "exchangeRiskDegree",
+        "minMargin",
+        "tradeSize",
+        "Flag"}},
+      {"price trigger report",
+       [](StructFormater& f) {
+         auto r = zeroed<KORVAPricesTriggerRtnField>();
+         f.Format(&r);
+       },
        {"accountID", "localOrderID", "instrumentID", "insertPrice", "orderAmount", "speculator", "extOrderPriceType",
         "buySellType", "openCloseType", "compareFlag", "comparePrice", "priceReference", "breakDownTimes"}},
-      {"login request", [](StructFormater& f) { auto r = zeroed<KORVAUserLoginField>(); f.Format(&r, -1, 8); },
+      {"login request",
+       [](StructFormater& f) {
+         auto r = zeroed<KORVAUserLoginField>();
+         f.Format(&r, -1, 8);
+       },
        {"lRequestID", "accountID", "companyID", "iTopicID", "rv"}},
-      {"cancel request", [](StructFormater& f) { auto r = zeroed<KORVACancelOrderField>(); f.Format(&r, 0); },
+      {"cancel request",
+       [](StructFormater& f) {
+         auto r = zeroed<KORVACancelOrderField>();
+         f.Format(&r, 0);
+       },
        {"accountID", "qdoOrderID", "localOrderID", "instrumentID", "lRequestID", "sessionID", "exchangeID",
         "OrderSysID", "rv"}},
-      {"login answer", [](StructFormater& f) { auto r = zeroed<KORVAUserLoginInfoRtnField>(); f.Format(&r); },
+      {"login answer",
+       [](StructFormater& f) {
+         auto r = zeroed<KORVAUserLoginInfoRtnField>();
+         f.Format(&r);
+       },
        {"lRequestID", "accountID", "loginResult", "initLocalOrderID", "sessionID", "nErrorID", "errorMsg", "DCEtime",
         "SHFETime", "CFFEXTime", "CZCETime", "INETime"}},
-      {"instrument", [](StructFormater& f) { auto r = zeroed<KORVAInstrumentRtnField>(); f.Format(&r); },
-       {"lRequestID", "instrumentID", "longMarginRatio", "shortMarginRatio", "longMarginRatioByVolume",
-        "shortMarginRatioByVolume", "openFeeVolRatio", "closeFeeVolRatio", "closeTodayFeeVolRatio",
-        "openFeeAmtRatio", "closeFeeAmtRatio", "closeTodayFeeAmtRatio", "contractMultiplier", "minimumPriceChange",
-        "instrumentMaturity", "upperLimitPrice", "lowerLimitPrice", "preClosePrice", "preSettlementPrice",
-        "preOpenInterest", "optExecRatio", "optExecRatioPerVol"}},
+      {"instrument",
+       [](StructFormater& f) {
+         auto r = zeroed<KORVAInstrumentRtnField>();
+         f.Format(&r);
+       },
+       {"lRequestID",
+        "instrumentID",
+        "longMarginRatio",
+        "shortMarginRatio",
+        "longMarginRatioByVolume",
+        "shortMarginRatioByVolume",
+        "openFeeVolRatio",
+        "closeFeeVolRatio",
+        "closeTodayFeeVolRatio",
+        "openFeeAmtRatio",
+        "closeFeeAmtRatio",
+        "closeTodayFeeAmtRatio",
+        "contractMultiplier",
+        "minimumPriceChange",
+        "instrumentMaturity",
+        "upperLimitPrice",
+        "lowerLimitPrice",
+        "preClosePrice",
+        "preSettlementPrice",
+        "preOpenInterest",
+        "optExecRatio",
+        "optExecRatioPerVol"}},
   };
   for (const Case& c : cases) {
     StructFormater formater;

@@ -30,11 +30,21 @@ const std::vector<LineField<Bank>> kBankFields = {
 
 using Serial = KORVATransferSerialRspField;
 const std::vector<LineField<Serial>> kSerialFields = {
-    member(&Serial::lRequestID),       member(&Serial::accountID),       member(&Serial::bankID),
-    member(&Serial::bankAccount),      member(&Serial::currency),        member(&Serial::applyNum),
-    member(&Serial::procResult),       member(&Serial::type),            member(&Serial::tradeAmount),
-    member(&Serial::curFutAccountFund), member(&Serial::bankSerialNum),  member(&Serial::reqTransferTime),
-    member(&Serial::dealTransferTime), skip<Serial>(),                   notLastFlag<Serial>(),
+    member(&Serial::lRequestID),
+    member(&Serial::accountID),
+    member(&Serial::bankID),
+    member(&Serial::bankAccount),
+    member(&Serial::currency),
+    member(&Serial::applyNum),
+    member(&Serial::procResult),
+    member(&Serial::type),
+    member(&Serial::tradeAmount),
+    member(&Serial::curFutAccountFund),
+    member(&Serial::bankSerialNum),
+    member(&Serial::reqTransferTime),
+    member(&Serial::dealTransferTime),
+    skip<Serial>(),
+    notLastFlag<Serial>(),
 };
 
 using Repeal = KORVARepealRtnField;
@@ -62,21 +72,51 @@ const std::vector<LineField<Rate>> kRateFields = {
 // Field 1 is read over; the levels 2 to 5 come as four bid pairs, then four ask pairs.
 using Depth = KORVADepthMarketDataField;
 const std::vector<LineField<Depth>> kDepthFields = {
-    skip<Depth>(),                     member(&Depth::instrumentID),   member(&Depth::tradingDay),
-    member(&Depth::exchangeID),        member(&Depth::lastPrice),      member(&Depth::preSettlementPrice),
-    member(&Depth::preClosePrice),     member(&Depth::preOpenInterest), member(&Depth::openPrice),
-    member(&Depth::highestPrice),      member(&Depth::lowestPrice),    member(&Depth::Volume),
-    member(&Depth::turnover),          member(&Depth::openInterest),   member(&Depth::closePrice),
-    member(&Depth::settlementPrice),   member(&Depth::UpdateTime),     member(&Depth::UpdateMillisec),
-    member(&Depth::BidPrice1),         member(&Depth::BidVolume1),     member(&Depth::AskPrice1),
-    member(&Depth::AskVolume1),        member(&Depth::AveragePrice),   member(&Depth::upperLimitPrice),
-    member(&Depth::lowerLimitPrice),   member(&Depth::StradoTime),     member(&Depth::preDelta),
-    member(&Depth::currDelta),         member(&Depth::BidPrice2),      member(&Depth::BidVolume2),
-    member(&Depth::BidPrice3),         member(&Depth::BidVolume3),     member(&Depth::BidPrice4),
-    member(&Depth::BidVolume4),        member(&Depth::BidPrice5),      member(&Depth::BidVolume5),
-    member(&Depth::AskPrice2),         member(&Depth::AskVolume2),     member(&Depth::AskPrice3),
-    member(&Depth::AskVolume3),        member(&Depth::AskPrice4),      member(&Depth::AskVolume4),
-    member(&Depth::AskPrice5),         member(&Depth::AskVolume5),     notLastFlag<Depth>(),
+    skip<Depth>(),
+    member(&Depth::instrumentID),
+    member(&Depth::tradingDay),
+    member(&Depth::exchangeID),
+    member(&Depth::lastPrice),
+    member(&Depth::preSettlementPrice),
+    member(&Depth::preClosePrice),
+    member(&Depth::preOpenInterest),
+    member(&Depth::openPrice),
+    member(&Depth::highestPrice),
+    member(&Depth::lowestPrice),
+    member(&Depth::Volume),
+    member(&Depth::turnover),
+    member(&Depth::openInterest),
+    member(&Depth::closePrice),
+    member(&Depth::settlementPrice),
+    member(&Depth::UpdateTime),
+    member(&Depth::UpdateMillisec),
+    member(&Depth::BidPrice1),
+    member(&Depth::BidVolume1),
+    member(&Depth::AskPrice1),
+    member(&Depth::AskVolume1),
+    member(&Depth::AveragePrice),
+    member(&Depth::upperLimitPrice),
+    member(&Depth::lowerLimitPrice),
+    member(&Depth::StradoTime),
+    member(&Depth::preDelta),
+    member(&Depth::currDelta),
+    member(&Depth::BidPrice2),
+    member(&Depth::BidVolume2),
+    member(&Depth::BidPrice3),
+    member(&Depth::BidVolume3),
+    member(&Depth::BidPrice4),
+    member(&Depth::BidVolume4),
+    member(&Depth::BidPrice5),
+    member(&Depth::BidVolume5),
+    member(&Depth::AskPrice2),
+    member(&Depth::AskVolume2),
+    member(&Depth::AskPrice3),
+    member(&Depth::AskVolume3),
+    member(&Depth::AskPrice4),
+    member(&Depth::AskVolume4),
+    member(&Depth::AskPrice5),
+    member(&Depth::AskVolume5),
+    notLastFlag<Depth>(),
 };
 
 TEST_F(TransferMarketLines, BankQueryAnswer) {
@@ -137,8 +177,10 @@ TEST_F(TransferMarketLines, LastLineFlags) {
 }
 
 TEST_F(TransferMarketLines, ErrorLinesOfTheQueryAnswers) {
-  const char* answers[][2] = {{"1064", "OnRspQryTransferBank"},   {"1065", "OnRspQryTransferSerial"},
-                              {"1038", "OnRspQryExchangeRate"},   {"1019", "OnRspQryMktData"}};
+  const char* answers[][2] = {{"1064", "OnRspQryTransferBank"},
+                              {"1065", "OnRspQryTransferSerial"},
+                              {"1038", "OnRspQryExchangeRate"},
+                              {"1019", "OnRspQryMktData"}};
   for (const auto& answer : answers) {
     deliver(std::string(answer[0]) + "|5|77|000000001001|-31|-1|-00000001|Not login||err");
     const auto call = spi.call(answer[1]);

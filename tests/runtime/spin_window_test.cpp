@@ -7,9 +7,9 @@
 namespace {
 
 using KORVAAPI::SpinNanos;
+using KORVAAPI::Spinner;
 using KORVAAPI::SpinSuspension;
 using KORVAAPI::SpinWindow;
-using KORVAAPI::Spinner;
 
 constexpr SpinNanos kReplyWait = 500;
 constexpr SpinNanos kAfterReceive = 50;
@@ -182,7 +182,7 @@ TEST_F(Spin, SpinnerSleepsAfterAPauseWithoutCountingItAsDescheduling) {
   window.noteReceived(kStart);
   EXPECT_TRUE(spinner.spin(kStart));
   EXPECT_FALSE(spinner.spin(kStart + kAfterReceive));  // window closed: this look sleeps
-  window.noteSent(kStart + 10 * kPreemptedGap);  // a sleep later, a new request
+  window.noteSent(kStart + 10 * kPreemptedGap);        // a sleep later, a new request
   EXPECT_TRUE(spinner.spin(kStart + 10 * kPreemptedGap));
 }
 
@@ -249,7 +249,8 @@ TEST_F(Spin, ASpinnerLetsTheThreadQueuedForItsProcessorMakeTheItemLongBeforeTheW
   window.noteSent(kStart);
   FakeClock clock;
   clock.step = 1;
-  EXPECT_TRUE(KORVAAPI::spinFor(window, std::ref(clock), [] { return g_made; }, countYield));
+  EXPECT_TRUE(KORVAAPI::spinFor(
+      window, std::ref(clock), [] { return g_made; }, countYield));
   EXPECT_EQ(g_yields, 1);
   EXPECT_LE(clock.now, kStart + kYieldEvery + 2 * clock.step);  // not at kStart + kReplyWait
 }
@@ -258,10 +259,12 @@ TEST_F(Spin, ASpinnerYieldsOncePerYieldPeriodAndNotWhenItSleeps) {
   window.noteSent(kStart);
   FakeClock clock;
   clock.step = 1;
-  EXPECT_FALSE(KORVAAPI::spinFor(window, std::ref(clock), [] { return false; }, countYield));
+  EXPECT_FALSE(KORVAAPI::spinFor(
+      window, std::ref(clock), [] { return false; }, countYield));
   EXPECT_EQ(g_yields, kReplyWait / kYieldEvery - 1);  // the spin starts at kStart and ends before kStart + kReplyWait
   g_yields = 0;
-  EXPECT_FALSE(KORVAAPI::spinFor(window, std::ref(clock), [] { return false; }, countYield));
+  EXPECT_FALSE(KORVAAPI::spinFor(
+      window, std::ref(clock), [] { return false; }, countYield));
   EXPECT_EQ(g_yields, 0);
 }
 
@@ -274,7 +277,8 @@ TEST_F(Spin, AYieldThatLetsAnotherThreadRunLongCountsAsDescheduling) {
   clock.step = 1;
   g_clock = &clock;
   g_othersRun = [] { g_clock->now += kPreemptedGap; };
-  EXPECT_FALSE(KORVAAPI::spinFor(window, std::ref(clock), [] { return false; }, countYield));
+  EXPECT_FALSE(KORVAAPI::spinFor(
+      window, std::ref(clock), [] { return false; }, countYield));
   EXPECT_EQ(g_yields, 1);
   EXPECT_TRUE(suspension.suspended(clock.now));
 }

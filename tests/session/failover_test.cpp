@@ -25,12 +25,12 @@
 #include "support/temp_dir.h"
 
 using namespace std::chrono_literals;
-using KORVASTRADOAPI::KORVATraderApi;
 using korva_sim::SimFront;
 using korva_test::ApiPtr;
 using korva_test::RecordingSpi;
 using korva_test::SessionOf;
 using korva_test::TempDir;
+using KORVASTRADOAPI::KORVATraderApi;
 
 namespace {
 
@@ -211,13 +211,14 @@ TEST_P(UnfinishedLineOfAnAbandonedFront, IsDroppedAndTheNextFrontIsConnected) {
   EXPECT_EQ(fileBytes(flowFile), kStoredTopicFive);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failover, UnfinishedLineOfAnAbandonedFront,
-    ::testing::Values(UnfinishedLine{"SilentErrorReport", Abandoned::kSilent, kErrorReportTail},
-                      UnfinishedLine{"ClosingErrorReport", Abandoned::kCloses, kErrorReportTail},
-                      UnfinishedLine{"SilentOrderReport", Abandoned::kSilent, kOrderReportTail},
-                      UnfinishedLine{"ClosingOrderReport", Abandoned::kCloses, kOrderReportTail}),
-    [](const ::testing::TestParamInfo<UnfinishedLine>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Failover, UnfinishedLineOfAnAbandonedFront,
+                         ::testing::Values(UnfinishedLine{"SilentErrorReport", Abandoned::kSilent, kErrorReportTail},
+                                           UnfinishedLine{"ClosingErrorReport", Abandoned::kCloses, kErrorReportTail},
+                                           UnfinishedLine{"SilentOrderReport", Abandoned::kSilent, kOrderReportTail},
+                                           UnfinishedLine{"ClosingOrderReport", Abandoned::kCloses, kOrderReportTail}),
+                         [](const ::testing::TestParamInfo<UnfinishedLine>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(Failover, ReleaseDoesNotWaitForSilentFronts) {
   std::vector<std::unique_ptr<SimFront>> fronts;

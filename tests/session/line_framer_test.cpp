@@ -76,8 +76,7 @@ TEST(LineFramer, LongLineSpreadOverManyChunksArrivesWhole) {
   std::vector<std::size_t> cuts;
   for (std::size_t at = 2029; at < longLine.size(); at += 2029) cuts.push_back(at);
   LineFramer framer;
-  EXPECT_EQ(feedPieces(framer, longLine + "\r\n1000\r\n", cuts).lines,
-            (std::vector<std::string>{longLine, "1000"}));
+  EXPECT_EQ(feedPieces(framer, longLine + "\r\n1000\r\n", cuts).lines, (std::vector<std::string>{longLine, "1000"}));
 }
 
 TEST(LineFramer, OverlongLineIsDroppedUpToItsEndAndReportedOnce) {

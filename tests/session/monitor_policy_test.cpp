@@ -18,9 +18,9 @@ constexpr std::int64_t kReconnectWait = 3 * kSecond;
 // A front as the monitor sees it: up or down over time, heartbeats and disconnect
 // notices that wake the monitor, and how long a reconnect attempt takes.
 struct FrontScript {
-  std::vector<std::int64_t> wakes;        // ascending
-  std::int64_t downFrom = INT64_MAX;      // the connection is lost then, its notice a wake
-  std::int64_t backFrom = INT64_MAX;      // a reconnect attempt from then on succeeds
+  std::vector<std::int64_t> wakes;           // ascending
+  std::int64_t downFrom = INT64_MAX;         // the connection is lost then, its notice a wake
+  std::int64_t backFrom = INT64_MAX;         // a reconnect attempt from then on succeeds
   std::int64_t attemptLength = 5 * kSecond;  // a failed attempt waits out the answer
   std::int64_t successLength = kSecond / 10;
 };

@@ -16,12 +16,12 @@
 #include "support/recording_spi.h"
 
 using namespace std::chrono_literals;
-using KORVASTRADOAPI::KORVATraderApi;
 using korva_sim::CheckConnectAnswer;
 using korva_sim::SimFront;
 using korva_test::ApiPtr;
 using korva_test::RecordingSpi;
 using korva_test::SessionOf;
+using KORVASTRADOAPI::KORVATraderApi;
 
 namespace {
 
@@ -113,8 +113,7 @@ TEST_F(Monitor, LostFrontIsReconnectedWhenItReturns) {
   std::this_thread::sleep_for(std::chrono::microseconds(5 * kReconnectWaitUs));  // several failed attempts
   ASSERT_TRUE(front.start(port));
   ASSERT_TRUE(spi.waitFor("OnFrontConnected", 2, 5s));
-  EXPECT_EQ(spi.callNames(),
-            (std::vector<std::string>{"OnFrontConnected", "OnFrontDisconnected", "OnFrontConnected"}));
+  EXPECT_EQ(spi.callNames(), (std::vector<std::string>{"OnFrontConnected", "OnFrontDisconnected", "OnFrontConnected"}));
 }
 
 TEST_F(Monitor, NoHeartbeatAndNoReconnectAfterAVersionRejection) {

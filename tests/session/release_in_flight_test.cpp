@@ -24,10 +24,10 @@
 #include "support/recording_spi.h"
 
 using namespace std::chrono_literals;
-using KORVASTRADOAPI::KORVAInsertOrderField;
 using korva_sim::SimFront;
 using korva_test::ApiExPtr;
 using korva_test::RecordingSpi;
+using KORVASTRADOAPI::KORVAInsertOrderField;
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "KORVATraderApi.h"
@@ -20,9 +20,9 @@
 #include "support/recording_spi.h"
 
 using namespace std::chrono_literals;
-using KORVASTRADOAPI::KORVATraderApi;
 using korva_sim::SimFront;
 using korva_test::RecordingSpi;
+using KORVASTRADOAPI::KORVATraderApi;
 
 namespace {
 

@@ -20,14 +20,14 @@
 #include "support/recording_spi.h"
 
 using namespace std::chrono_literals;
-using KORVASTRADOAPI::KORVAErrorRtnField;
-using KORVASTRADOAPI::KORVATraderApi;
 using korva_sim::CheckConnectAnswer;
 using korva_sim::SimFront;
 using korva_test::ApiPtr;
 using korva_test::Connect;
 using korva_test::RecordedCall;
 using korva_test::RecordingSpi;
+using KORVASTRADOAPI::KORVAErrorRtnField;
+using KORVASTRADOAPI::KORVATraderApi;
 
 namespace {
 
@@ -232,12 +232,12 @@ TEST_F(SessionFlow, ConnectAndReleaseRepeatedlyLeavesNoThreadOrDescriptor) {
   const std::size_t descriptors = entriesIn("/proc/self/fd");
   for (int round = 0; round < 10; ++round) {
     ApiPtr api;
-  ASSERT_NO_FATAL_FAILURE(Connect(front, spi, api));
+    ASSERT_NO_FATAL_FAILURE(Connect(front, spi, api));
   }
   // The front notices each close on a thread of its own: give it a moment to settle.
   ASSERT_TRUE(front.waitForDisconnect(2s));
-  for (int wait = 0; wait < 100 && (entriesIn("/proc/self/task") != threads || entriesIn("/proc/self/fd") != descriptors);
-       ++wait) {
+  for (int wait = 0;
+       wait < 100 && (entriesIn("/proc/self/task") != threads || entriesIn("/proc/self/fd") != descriptors); ++wait) {
     std::this_thread::sleep_for(10ms);
   }
   EXPECT_EQ(entriesIn("/proc/self/task"), threads);

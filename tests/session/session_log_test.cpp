@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 #include <cstring>
 #include <fstream>
 #include <iterator>

@@ -19,8 +19,7 @@ std::vector<std::string> feedPieces(LineSplitter& splitter, const std::string& s
   std::vector<std::size_t> bounds = cuts;
   bounds.push_back(stream.size());
   for (const std::size_t to : bounds) {
-    splitter.feed(stream.data() + from, to - from,
-                  [&](std::string line) { lines.push_back(std::move(line)); });
+    splitter.feed(stream.data() + from, to - from, [&](std::string line) { lines.push_back(std::move(line)); });
     from = to;
   }
   return lines;

@@ -110,9 +110,7 @@ TEST_F(SimFrontTest, AnswersCheckConnectAsScripted) {
       {"fields",
        [&](SimFront& f) { f.setCheckConnectAnswer(limits); },
        {"1002|FRONT_TRADE|abc|5|7|1000000|500000|1|1|"}},
-      {"custom line",
-       [](SimFront& f) { f.setCheckConnectLine("1002|FRONT_QUOTE|k"); },
-       {"1002|FRONT_QUOTE|k"}},
+      {"custom line", [](SimFront& f) { f.setCheckConnectLine("1002|FRONT_QUOTE|k"); }, {"1002|FRONT_QUOTE|k"}},
       {"disabled", [](SimFront& f) { f.disableCheckConnectAnswer(); }, {}},
       {"silent", [](SimFront& f) { f.setSilent(true); }, {}},
   };
@@ -139,15 +137,13 @@ TEST_F(SimFrontTest, AnswersHeartbeatsOnlyWhenAsked) {
 }
 
 TEST_F(SimFrontTest, RunsHandlersByPrefixBeforeCapturingTheLine) {
-  front.onLine("1051|",
-               [](const std::string& line, SimFront& f) { f.send("1051|answer to " + line.substr(5)); });
+  front.onLine("1051|", [](const std::string& line, SimFront& f) { f.send("1051|answer to " + line.substr(5)); });
   front.onLine("1051|", [](const std::string&, SimFront& f) { f.send("25|report"); });
   auto client = connect();
   ASSERT_TRUE(client->send("1052|other\r\n1051|acc\r\n"));
   ASSERT_TRUE(front.waitForLine("1051|", kWait));
   ASSERT_TRUE(front.send("26|after"));
-  EXPECT_EQ(client->readLines(3, kWait),
-            (std::vector<std::string>{"1051|answer to acc", "25|report", "26|after"}));
+  EXPECT_EQ(client->readLines(3, kWait), (std::vector<std::string>{"1051|answer to acc", "25|report", "26|after"}));
 }
 
 TEST_F(SimFrontTest, SurvivesClientsThatCloseAndServesTheNextOne) {

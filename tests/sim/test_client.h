@@ -48,8 +48,7 @@ class TestClient {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (lines_.size() < count && readSome(deadline)) {
     }
-    std::vector<std::string> taken(lines_.begin(),
-                                   lines_.begin() + static_cast<long>(std::min(count, lines_.size())));
+    std::vector<std::string> taken(lines_.begin(), lines_.begin() + static_cast<long>(std::min(count, lines_.size())));
     lines_.erase(lines_.begin(), lines_.begin() + static_cast<long>(taken.size()));
     return taken;
   }

@@ -64,7 +64,7 @@ inline const Plant kPlants[] = {
     {"device (a null device)", true,
      [](const std::string& path, const std::string& victim) {
        return mknod(path.c_str(), S_IFCHR | 0666, makedev(kNullMajor, kNullMinor)) == 0 ? victim
-                                                                                      : std::string("mknod failed");
+                                                                                        : std::string("mknod failed");
      }},
 };
 
@@ -90,7 +90,7 @@ inline const PlainFile kPlainFiles[] = {
      [](const std::string& path, const std::string& content) {
        const std::string backup = path + ".backup";
        return WriteContent(backup, content) && link(backup.c_str(), path.c_str()) == 0 ? std::string()
-                                                                                         : std::string("link failed");
+                                                                                       : std::string("link failed");
      }},
     {"file of another user", true,
      [](const std::string& path, const std::string& content) {

@@ -5,8 +5,7 @@
 namespace korva_test {
 
 RecordedCall RecordingSpi::makeCall(const char* name, const void* record, std::size_t recordSize,
-                                    const KORVASTRADOAPI::KORVAErrorRtnField* error, bool endFlag,
-                                    int reason) {
+                                    const KORVASTRADOAPI::KORVAErrorRtnField* error, bool endFlag, int reason) {
   RecordedCall call;
   call.name = name;
   call.at = Clock::now();
@@ -64,8 +63,7 @@ std::size_t RecordingSpi::totalCount() const {
   return total_;
 }
 
-bool RecordingSpi::waitFor(const std::string& name, std::size_t count,
-                           std::chrono::milliseconds timeout) const {
+bool RecordingSpi::waitFor(const std::string& name, std::size_t count, std::chrono::milliseconds timeout) const {
   std::unique_lock<std::mutex> lock(mutex_);
   return changed_.wait_for(lock, timeout, [&] {
     const auto found = countsByName_.find(name);

@@ -60,10 +60,9 @@ class RecordingSpi : public KORVASTRADOAPI::KORVATraderSpi {
   void name(KORVASTRADOAPI::Record* record, KORVASTRADOAPI::KORVAErrorRtnField* error) override { \
     deliver(makeCall(#name, record, sizeof(*record), error, false, 0));                           \
   }
-#define KORVA_RECORDING_QRY(name, Record)                                                            \
-  void name(KORVASTRADOAPI::Record* record, KORVASTRADOAPI::KORVAErrorRtnField* error, bool endFlag) \
-      override {                                                                                     \
-    deliver(makeCall(#name, record, sizeof(*record), error, endFlag, 0));                            \
+#define KORVA_RECORDING_QRY(name, Record)                                                                       \
+  void name(KORVASTRADOAPI::Record* record, KORVASTRADOAPI::KORVAErrorRtnField* error, bool endFlag) override { \
+    deliver(makeCall(#name, record, sizeof(*record), error, endFlag, 0));                                       \
   }
   KORVA_SPI_CALLBACKS(KORVA_RECORDING_NOARG, KORVA_RECORDING_REASON, KORVA_RECORDING_RTN, KORVA_RECORDING_RSP,
                       KORVA_RECORDING_QRY)
@@ -98,8 +97,7 @@ class RecordingSpi : public KORVASTRADOAPI::KORVATraderSpi {
     return value;
   }
   // The error record of the index-th call of `name`; empty when its pointer was null.
-  std::optional<KORVASTRADOAPI::KORVAErrorRtnField> error(const std::string& name,
-                                                          std::size_t index = 0) const;
+  std::optional<KORVASTRADOAPI::KORVAErrorRtnField> error(const std::string& name, std::size_t index = 0) const;
 
   // Runs inside every call of `name`, on the callback thread, after the latch and before
   // the call is stored: once waitFor sees the call, its hook has finished.

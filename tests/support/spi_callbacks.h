@@ -93,8 +93,8 @@ namespace korva_test {
 
 #define KORVA_SPI_COUNT_ROW(...) +1
 // Number of rows in the table; must equal the number of callbacks of KORVATraderSpi.
-constexpr int kSpiCallbackCount = 0 KORVA_SPI_CALLBACKS(
-    KORVA_SPI_COUNT_ROW, KORVA_SPI_COUNT_ROW, KORVA_SPI_COUNT_ROW, KORVA_SPI_COUNT_ROW, KORVA_SPI_COUNT_ROW);
+constexpr int kSpiCallbackCount = 0 KORVA_SPI_CALLBACKS(KORVA_SPI_COUNT_ROW, KORVA_SPI_COUNT_ROW, KORVA_SPI_COUNT_ROW,
+                                                        KORVA_SPI_COUNT_ROW, KORVA_SPI_COUNT_ROW);
 #undef KORVA_SPI_COUNT_ROW
 
 constexpr int kSpiSlotCount = 77;

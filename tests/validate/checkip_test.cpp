@@ -26,10 +26,9 @@ TEST(Validators, Dates) {
     bool valid;
   };
   const Case cases[] = {
-      {2000, 2, 29, true},  {2024, 2, 29, true},  {1900, 2, 29, false}, {2023, 2, 29, false},
-      {2023, 2, 28, true},  {2023, 4, 31, false}, {2023, 4, 30, true},  {2023, 12, 31, true},
-      {0, 1, 1, false},     {-1, 1, 1, false},    {2023, 0, 1, false},  {2023, 13, 1, false},
-      {2023, 1, 0, false},  {2023, 1, 32, false}, {2023, 11, 31, false},
+      {2000, 2, 29, true},  {2024, 2, 29, true},  {1900, 2, 29, false}, {2023, 2, 29, false}, {2023, 2, 28, true},
+      {2023, 4, 31, false}, {2023, 4, 30, true},  {2023, 12, 31, true}, {0, 1, 1, false},     {-1, 1, 1, false},
+      {2023, 0, 1, false},  {2023, 13, 1, false}, {2023, 1, 0, false},  {2023, 1, 32, false}, {2023, 11, 31, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsValidDate(c.year, c.month, c.day), c.valid) << c.year << '-' << c.month << '-' << c.day;
@@ -42,8 +41,8 @@ TEST(Validators, Times) {
     bool valid;
   };
   const Case cases[] = {
-      {23, 59, 59, true}, {0, 0, 0, true},      {24, 0, 0, false},  {12, 60, 0, false},
-      {12, 0, 60, false}, {-1, 0, 0, false},    {0, -1, 0, false},  {0, 0, -1, false},
+      {23, 59, 59, true}, {0, 0, 0, true},   {24, 0, 0, false}, {12, 60, 0, false},
+      {12, 0, 60, false}, {-1, 0, 0, false}, {0, -1, 0, false}, {0, 0, -1, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsValidTime(c.hour, c.minute, c.second), c.valid) << c.hour << ':' << c.minute << ':' << c.second;

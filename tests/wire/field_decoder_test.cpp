@@ -32,10 +32,20 @@ struct NumberCase {
 
 TEST(FieldDecoderInteger, ShortFormsAndAtolRules) {
   const NumberCase<int> cases[] = {
-      {"7", 7},           {"-7", -7},       {"42", 42},          {"", 0},
-      {"x", 72},          {"-x", -72},      {"123", 123},        {" 12", 12},
-      {"+15", 15},        {"12ab", 12},     {"abc", 0},          {"-123456", -123456},
-      {"99999999999", INT_MAX},             {"-99999999999", INT_MIN},
+      {"7", 7},
+      {"-7", -7},
+      {"42", 42},
+      {"", 0},
+      {"x", 72},
+      {"-x", -72},
+      {"123", 123},
+      {" 12", 12},
+      {"+15", 15},
+      {"12ab", 12},
+      {"abc", 0},
+      {"-123456", -123456},
+      {"99999999999", INT_MAX},
+      {"-99999999999", INT_MIN},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(DecodeSecond<int>(c.field, -1), c.expected) << '"' << c.field << '"';
@@ -68,10 +78,20 @@ TEST(FieldDecoderInteger, ShortTakesOneCharacterDirectlyAndTheRestLikeAtoi) {
 
 TEST(FieldDecoderDouble, ReadsLikeAtof) {
   const NumberCase<double> cases[] = {
-      {"1234.5", 1234.5},  {"", 0.0},        {"abc", 0.0},      {" 2.5", 2.5},
-      {"+3", 3.0},         {"-0.25", -0.25}, {"1e3", 1000.0},   {"12.5abc", 12.5},
-      {"--5", 0.0},        {"0x10", 16.0},   {"-0x1p-2", -0.25}, {".5", 0.5},
-      {"3650.0000", 3650.0}, {"1e-400", 0.0},
+      {"1234.5", 1234.5},
+      {"", 0.0},
+      {"abc", 0.0},
+      {" 2.5", 2.5},
+      {"+3", 3.0},
+      {"-0.25", -0.25},
+      {"1e3", 1000.0},
+      {"12.5abc", 12.5},
+      {"--5", 0.0},
+      {"0x10", 16.0},
+      {"-0x1p-2", -0.25},
+      {".5", 0.5},
+      {"3650.0000", 3650.0},
+      {"1e-400", 0.0},
       {"1e999", std::numeric_limits<double>::infinity()},
       {"-1e999", -std::numeric_limits<double>::infinity()},
       {"inf", std::numeric_limits<double>::infinity()},
@@ -95,7 +115,10 @@ struct TextCase {
 
 TEST(FieldDecoderText, KeepsAtMostMemberSizeMinusOneAndEndsInNul) {
   const TextCase cases[] = {
-      {"SHFE", "SHFE"}, {"ABCDEFGHIJ", "ABCDEFG"}, {"ABCDEFG", "ABCDEFG"}, {"", ""},
+      {"SHFE", "SHFE"},
+      {"ABCDEFGHIJ", "ABCDEFG"},
+      {"ABCDEFG", "ABCDEFG"},
+      {"", ""},
   };
   for (const TextCase& c : cases) {
     struct {
@@ -221,11 +244,10 @@ TEST(FieldDecoderLastField, TextAfterTheLastSeparatorWhateverTheCursor) {
 class CommaDecimalLocale {
  public:
   CommaDecimalLocale() : saved_(std::setlocale(LC_NUMERIC, nullptr)) {
-    const char* candidates[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8",
+    const char* candidates[] = {"de_DE.UTF-8", "de_DE.utf8",  "de_DE",       "fr_FR.UTF-8",
                                 "nl_NL.UTF-8", "ru_RU.UTF-8", "es_ES.UTF-8", "it_IT.UTF-8"};
     for (const char* name : candidates) {
-      if (std::setlocale(LC_NUMERIC, name) != nullptr &&
-          std::strcmp(std::localeconv()->decimal_point, ",") == 0) {
+      if (std::setlocale(LC_NUMERIC, name) != nullptr && std::strcmp(std::localeconv()->decimal_point, ",") == 0) {
         active_ = name;
         return;
       }

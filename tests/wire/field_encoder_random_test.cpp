@@ -93,9 +93,9 @@ class Random {
         return Coin() ? value : -value;
       }
       default: {
-        const double edges[] = {0.0,   -0.0,           std::nan(""),  HUGE_VAL,  -HUGE_VAL, DBL_MAX, -DBL_MAX,
-                                DBL_MIN, DBL_TRUE_MIN, 1e-308,        -1e-308,   0.99999999, 2.675,  99999999.99,
-                                0.0001,  0.00009,      1e15,          1e19,      -1e300};
+        const double edges[] = {0.0,     -0.0,         std::nan(""), HUGE_VAL, -HUGE_VAL,  DBL_MAX, -DBL_MAX,
+                                DBL_MIN, DBL_TRUE_MIN, 1e-308,       -1e-308,  0.99999999, 2.675,   99999999.99,
+                                0.0001,  0.00009,      1e15,         1e19,     -1e300};
         return edges[Below(static_cast<int>(std::size(edges)))];
       }
     }
@@ -162,7 +162,8 @@ TEST(FieldEncoderRandom, NumbersOfEveryTypeMatchTheReference) {
     reference.EncodeHead(static_cast<int>(value));
     ASSERT_EQ(encoder.EncodeField(value), reference.EncodeField(value)) << value;
     ASSERT_EQ(encoder.EncodeField(static_cast<int>(value)), reference.EncodeField(static_cast<int>(value))) << value;
-    ASSERT_EQ(encoder.EncodeField(static_cast<short>(value)), reference.EncodeField(static_cast<short>(value))) << value;
+    ASSERT_EQ(encoder.EncodeField(static_cast<short>(value)), reference.EncodeField(static_cast<short>(value)))
+        << value;
     ASSERT_EQ(encoder.EncodeField(byte), reference.EncodeField(byte)) << static_cast<int>(byte);
     ASSERT_EQ(encoder.EncodeField(price), reference.EncodeField(price)) << price;
     ASSERT_EQ(std::string(encoder.c_str()), std::string(reference.c_str())) << value << " " << price;

@@ -131,9 +131,7 @@ constexpr int kEncoderNumberRoom = 256;
 
 // The buffer size of an encoder in which a line of up to `longestLine` characters before
 // its "\r\n" never loses a field.
-constexpr int EncoderSizeFor(int longestLine) {
-  return longestLine + kEncoderTailRoom + kEncoderNumberRoom;
-}
+constexpr int EncoderSizeFor(int longestLine) { return longestLine + kEncoderTailRoom + kEncoderNumberRoom; }
 
 // Builds one request line of at most N-1 characters into its own buffer or an outside
 // one. Every field is appended only when it fits whole; a field that does not fit is
@@ -149,9 +147,7 @@ class FieldEncoder {
   static constexpr int kTextLimit = kLineLimit - kNumberRoom;
 
   FieldEncoder() : buflen_(0), pbuf_(buf_), line_(buf_) { buf_[0] = '\0'; }
-  explicit FieldEncoder(char (&outside)[N]) : buflen_(0), pbuf_(outside), line_(outside) {
-    outside[0] = '\0';
-  }
+  explicit FieldEncoder(char (&outside)[N]) : buflen_(0), pbuf_(outside), line_(outside) { outside[0] = '\0'; }
   FieldEncoder(const FieldEncoder&) = delete;
   FieldEncoder& operator=(const FieldEncoder&) = delete;
 
@@ -166,8 +162,7 @@ class FieldEncoder {
   // Text from a pointer; a null pointer is the empty text. Returns the new length, or the
   // length the line would have had when the field is dropped.
   template <typename Text,
-            typename = std::enable_if_t<std::is_convertible_v<Text, const char*> &&
-                                        !std::is_array_v<Text>>>
+            typename = std::enable_if_t<std::is_convertible_v<Text, const char*> && !std::is_array_v<Text>>>
   int EncodeField(const Text& text) {
     const char* chars = text;
     if (chars == nullptr) {
@@ -183,8 +178,7 @@ class FieldEncoder {
   }
 
   int EncodeField(long value) {
-    return AppendNumber(kMaxIntegerText,
-                        [value](char* out) { return int2s(out, value); });
+    return AppendNumber(kMaxIntegerText, [value](char* out) { return int2s(out, value); });
   }
   int EncodeField(int value) { return EncodeField(static_cast<long>(value)); }
   int EncodeField(short value) { return EncodeField(static_cast<long>(value)); }
@@ -198,8 +192,7 @@ class FieldEncoder {
   }
 
   int EncodeField(double value) {
-    return AppendNumber(kMaxDoubleText,
-                        [value](char* out) { return WriteFourDecimals(out, value); });
+    return AppendNumber(kMaxDoubleText, [value](char* out) { return WriteFourDecimals(out, value); });
   }
 
   // Appends n separators, as many as fit.

@@ -25,8 +25,8 @@ bool cipherEntryWorks() {
   unsigned char encoded[16] = {};
   int encodedSize = 0;
   const char expected[] = "a29ydmE=";
-  return KorvaEncrypt(ENCRYPT_TYPE_BASE64, nullptr, text, 5, encoded, &encodedSize) == 0 &&
-         encodedSize == 8 && std::memcmp(encoded, expected, 8) == 0;
+  return KorvaEncrypt(ENCRYPT_TYPE_BASE64, nullptr, text, 5, encoded, &encodedSize) == 0 && encodedSize == 8 &&
+         std::memcmp(encoded, expected, 8) == 0;
 }
 
 // The type information of CKORVATraderApiEx comes from the library, so a dynamic_cast
