@@ -6,7 +6,7 @@ set -euo pipefail
 profile=${1:-library}
 library_packages=(g++ make cmake pkg-config libapr1-dev libssl-dev)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev dmidecode smartmontools iproute2 util-linux locales
-               clang libclang-rt-14-dev git)
+               clang clang-format libclang-rt-14-dev git)
 case "$profile" in
   library) packages=("${library_packages[@]}") ;;
   tests) packages=("${library_packages[@]}" "${test_packages[@]}") ;;
