@@ -2,6 +2,8 @@
 
 #include <apr_network_io.h>
 
+#include <cstdint>
+
 #include "runtime/thread_pool.h"
 
 namespace KORVASTRADOAPI {
@@ -139,19 +141,19 @@ class CRecvTask : public KORVAAPI::CAbstractTask {
   CSessionHandle* m_sh;
   SessionPort* port_;
   KORVASTRADOAPI::KORVATraderSpi* mspi_ = nullptr;
-  unsigned short lineConnection_ = 0;  // the connection the current line was read from
-  bool lineIsLocal_ = false;           // the current line was made by the library itself
+  std::uint64_t lineConnection_ = 0;  // the connection the current line was read from
+  bool lineIsLocal_ = false;          // the current line was made by the library itself
 
  private:
   static Handler findHandler(int id);
-  unsigned short waitReadable();
+  std::uint64_t waitReadable();
   void handOn(data_node* node, apr_size_t got, bool moreWaiting, unsigned& unrung);
   void ringFor(unsigned& unrung);
   data_node* takeNode(data_node* kept);
   bool hasConnection();
-  bool reportLostConnection(unsigned short connection, data_node* node, apr_status_t rv, apr_size_t got);
-  bool takeOutOfPollSet(unsigned short connection);
-  bool keepReadingAfterLoss(unsigned short lost);
+  bool reportLostConnection(std::uint64_t connection, data_node* node, apr_status_t rv, apr_size_t got);
+  bool takeOutOfPollSet(std::uint64_t connection);
+  bool keepReadingAfterLoss(std::uint64_t lost);
 };
 
 // The command-id table of every line the library handles, ascending by id.

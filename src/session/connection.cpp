@@ -148,6 +148,8 @@ bool CheckConnect(CSessionHandle* sh, ConnectionBook::Number connection, apr_soc
   return true;
 }
 
+static_assert(sizeof(std::uintptr_t) >= sizeof(ConnectionBook::Number), "a poll-set entry carries a number whole");
+
 // Makes a checked socket the session's connection under a new number, watched by the
 // receive loop; starts a receive loop when none runs.
 bool install(CSessionHandle* sh, apr_socket_t* sock, apr_pool_t* pool) {

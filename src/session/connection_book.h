@@ -3,16 +3,20 @@
 #include <apr_pools.h>
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 
 // Which of the session's TCP connections is current, and what Init's wait for a
 // check-connect answer learns about it.
 //
-// Numbers: Init numbers each connection it makes 1, 2, ... (past the largest number it
-// starts again at 1); 0 means "none". Numbers are given under the session mutex
-// (m_locker), which only Init holds while it connects. A connection's number travels
-// with its poll-set entry and with every node read from it, so that whatever comes from a
-// connection that is no longer current is recognised.
+// Numbers: Init numbers each connection it makes 1, 2, ...; 0 means "none". Numbers are
+// 64 bits, so none is ever given twice: a number that came round again would let the
+// unfinished line or the check-connect verdict of a long gone connection pass for the
+// new one's (connections that deliver nothing, such as those of a front that accepts and
+// closes at once, leave no trace that could tell them apart). Numbers are given under the
+// session mutex (m_locker), which only Init holds while it connects. A connection's
+// number travels with its poll-set entry and with every node read from it, so that
+// whatever comes from a connection that is no longer current is recognised.
 //
 // The book's lock (taken through Locked, held briefly) guards which connection is
 // current: the current number, the memory of the current connection (its address and
@@ -33,7 +37,7 @@
 // under the lock; the lost number is written by the receive thread without it.
 class ConnectionBook {
  public:
-  using Number = unsigned short;
+  using Number = std::uint64_t;
   static constexpr Number kNone = 0;
 
   class Locked;
@@ -43,10 +47,7 @@ class ConnectionBook {
   ConnectionBook& operator=(const ConnectionBook&) = delete;
 
   // The number of the next connection; under the session mutex.
-  Number nextNumber() {
-    if (++last_ == kNone) ++last_;
-    return last_;
-  }
+  Number nextNumber() { return ++last_; }
 
   Number current() const { return current_.load(); }
   bool answered(Number connection) const { return answered_.load() == connection; }
@@ -62,6 +63,8 @@ class ConnectionBook {
   Number last_ = kNone;
   apr_pool_t* pool_ = nullptr;
   bool receiverRunning_ = false;
+
+  static_assert(std::atomic<Number>::is_always_lock_free, "the receive loop reads the numbers without a lock");
 };
 
 // The book locked for as long as this object lives; what needs the lock is done through it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 enum DATA_FROM_TYPE { EN_FROM_POOL = 0, EN_FROM_NEW = 1 };
@@ -13,8 +14,8 @@ struct data_node {
   char buff[kBufferSize];
   std::size_t buf_len;
   DATA_FROM_TYPE fromType;
-  bool isSingleCmd;           // exactly one complete, locally made line
-  unsigned short connection;  // which connection of the session a received chunk came from
+  bool isSingleCmd;          // exactly one complete, locally made line
+  std::uint64_t connection;  // which connection of the session a received chunk came from
 
   explicit data_node(DATA_FROM_TYPE from = EN_FROM_NEW) : fromType(from), connection(0) { resetData(); }
 
@@ -25,4 +26,5 @@ struct data_node {
   }
 };
 
-static_assert(sizeof(data_node) == 2048, "a node is 2048 bytes");
+// 2048 bytes of text, length, origin and flag, and the 64-bit connection number.
+static_assert(sizeof(data_node) == 2056, "a node is 2056 bytes");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -22,7 +23,7 @@ class LineFramer {
   // onLine(const char* line, int len) gets every complete line;
   // onOverlong(std::size_t length) is told once per dropped overlong line.
   template <class OnLine, class OnOverlong>
-  void feed(unsigned short connection, char* data, std::size_t len, OnLine&& onLine, OnOverlong&& onOverlong) {
+  void feed(std::uint64_t connection, char* data, std::size_t len, OnLine&& onLine, OnOverlong&& onOverlong) {
     if (connection != connection_) {
       reset();
       connection_ = connection;
@@ -114,7 +115,7 @@ class LineFramer {
 
   std::unique_ptr<char[]> carry_;
   std::size_t carryLen_ = 0;
-  unsigned short connection_ = 0;   // the connection the unfinished line was read from
+  std::uint64_t connection_ = 0;    // the connection the unfinished line was read from
   bool discarding_ = false;         // inside an overlong line: skip to its "\r\n"
   bool discardEndsWithCr_ = false;  // the skipped bytes so far end with '\r'
 };

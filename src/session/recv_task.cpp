@@ -58,7 +58,7 @@ void CRecvTask::run(void*) {
     // nothing is the quick look of a spin.
     const bool readAtOnce = moreWaiting || spinner.spin(KORVAAPI::monotonicNanos());
     moreWaiting = false;
-    const unsigned short connection = readAtOnce ? m_sh->connections_.current() : waitReadable();
+    const ConnectionBook::Number connection = readAtOnce ? m_sh->connections_.current() : waitReadable();
     if (connection == 0) continue;
     data_node* node = takeNode(kept);
     kept = nullptr;
@@ -118,11 +118,11 @@ void CRecvTask::ringFor(unsigned& unrung) {
 // Waits at most the poll time-out for data: the number of the connection that has some
 // (the entry's number, not its socket: a socket that Init closed since the poll may be
 // gone with its memory), or 0.
-unsigned short CRecvTask::waitReadable() {
+ConnectionBook::Number CRecvTask::waitReadable() {
   apr_int32_t count = 0;
   const apr_pollfd_t* ready = nullptr;
   if (apr_pollset_poll(m_sh->m_poller, kPollTimeoutUs, &count, &ready) != APR_SUCCESS || count <= 0) return 0;
-  return static_cast<unsigned short>(reinterpret_cast<std::uintptr_t>(ready[0].client_data));
+  return static_cast<ConnectionBook::Number>(reinterpret_cast<std::uintptr_t>(ready[0].client_data));
 }
 
 // A loop started after Init closed its connection ends at once; Init posts another one
@@ -153,7 +153,8 @@ data_node* CRecvTask::takeNode(data_node* kept) {
 // the local disconnect line, queued behind everything this connection delivered. True
 // when this loop ends; false when Init had given the connection up already (it then
 // reports nothing, and the loop goes on reading whatever connection Init makes next).
-bool CRecvTask::reportLostConnection(unsigned short connection, data_node* node, apr_status_t rv, apr_size_t got) {
+bool CRecvTask::reportLostConnection(ConnectionBook::Number connection, data_node* node, apr_status_t rv,
+                                     apr_size_t got) {
   m_sh->TD_LOG(5, "CRecvTask: error recv rv=%d, data=%d, %.*s", rv, static_cast<int>(got), static_cast<int>(got),
                node->buff);
   ignore_sigpipe_and_log(kSigpipePlaceRecv);
@@ -184,7 +185,7 @@ bool CRecvTask::reportLostConnection(unsigned short connection, data_node* node,
 // Init gave it up first. Init holds the mutex while it waits for a check-connect answer,
 // so this never waits for the mutex itself: it tells Init that the connection it may be
 // waiting on is lost, and looks again shortly.
-bool CRecvTask::takeOutOfPollSet(unsigned short connection) {
+bool CRecvTask::takeOutOfPollSet(ConnectionBook::Number connection) {
   for (;;) {
     if (m_sh->m_locker.try_lock()) {
       bool current;
@@ -204,9 +205,9 @@ bool CRecvTask::takeOutOfPollSet(unsigned short connection) {
 
 // After a loss this loop ends, unless Init has made a new connection meanwhile: it
 // posted no receive loop for it, seeing this one run.
-bool CRecvTask::keepReadingAfterLoss(unsigned short lost) {
+bool CRecvTask::keepReadingAfterLoss(ConnectionBook::Number lost) {
   ConnectionBook::Locked book(m_sh->connections_);
-  const unsigned short current = m_sh->connections_.current();
+  const ConnectionBook::Number current = m_sh->connections_.current();
   if (!m_sh->isQuit() && current != ConnectionBook::kNone && current != lost) return true;
   book.receiverEnded();
   return false;

@@ -4,8 +4,6 @@
 
 #include <apr_pools.h>
 
-#include <limits>
-
 #include "errors/apr_init.h"
 #include "session/connection_book.h"
 
@@ -13,12 +11,21 @@ namespace {
 
 using Number = ConnectionBook::Number;
 
-TEST(ConnectionBook, NumbersConnectionsFromOneAndNeverGivesNone) {
+// Connections that deliver nothing can be made by the thousand (a front that accepts
+// and closes): a number must never come round to one that may still stand somewhere.
+TEST(ConnectionBook, NumbersConnectionsFromOneAndNeverGivesANumberTwice) {
+  static constexpr Number kPast16Bits = 65536;
   ConnectionBook book;
-  EXPECT_EQ(book.nextNumber(), 1);
-  for (unsigned given = 1; given < std::numeric_limits<Number>::max(); ++given) book.nextNumber();
+  const Number first = book.nextNumber();
+  EXPECT_EQ(first, 1u);
+  ConnectionBook::Locked(book).markAnswered(first);
+  book.markLost(first);
+  Number last = first;
+  for (Number given = 1; given <= kPast16Bits; ++given) last = book.nextNumber();
+  EXPECT_EQ(last, first + kPast16Bits);
   EXPECT_EQ(book.current(), ConnectionBook::kNone);  // numbering alone makes nothing current
-  EXPECT_EQ(book.nextNumber(), 1);                   // past the largest number, 0 is skipped
+  EXPECT_FALSE(book.answered(last));                 // the marks of the first are not the last's
+  EXPECT_FALSE(book.lost(last));
 }
 
 apr_status_t noteFreed(void* freed) {

@@ -220,6 +220,32 @@ INSTANTIATE_TEST_SUITE_P(Failover, UnfinishedLineOfAnAbandonedFront,
                            return std::string(info.param.name);
                          });
 
+// A front leaves a line unfinished and closes. Then come connections that deliver
+// nothing (a proxy that takes them and closes at once), so many that a 16-bit number
+// would come round to the lost connection's: the test advances the numbering as they
+// would. The unfinished line must not join the next connection's first bytes.
+TEST(Failover, UnfinishedLineOfALostConnectionNeverJoinsALaterOne) {
+  static constexpr int kConnectionsThatDeliverNothing = 65534;
+  static constexpr long kNoReconnectOfItsOwnUs = 3600000000;  // the test makes the next connection
+  SimFront front;
+  ASSERT_TRUE(front.start());
+  RecordingSpi spi;
+  ApiPtr api = createApi(kAnsweringFrontWaitUs);
+  CSessionHandle* session = SessionOf(api.get());
+  session->timing_.reconnectWaitUs = kNoReconnectOfItsOwnUs;
+  ASSERT_EQ(initWith(api.get(), {&front}, &spi), 0);
+  ASSERT_TRUE(front.sendRaw({"1051|"}));
+  front.closeConnection();
+  ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, 10s));
+  {
+    KORVAAPI::MutexLockGuard guard(session->m_locker);
+    for (int i = 0; i < kConnectionsThatDeliverNothing; ++i) session->connections_.nextNumber();
+  }
+  ASSERT_EQ(initWith(api.get(), {&front}, &spi), 0);
+  ASSERT_TRUE(spi.waitFor("OnFrontConnected", 2, 10s));
+  EXPECT_EQ(spi.count("OnRspUserLogin"), 0u);
+}
+
 TEST(Failover, ReleaseDoesNotWaitForSilentFronts) {
   std::vector<std::unique_ptr<SimFront>> fronts;
   std::vector<const SimFront*> list;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,13 +13,15 @@ struct Collected {
   std::vector<std::size_t> overlong;
 };
 
-constexpr unsigned short kFirstConnection = 1;
-constexpr unsigned short kNextConnection = 2;
+constexpr std::uint64_t kFirstConnection = 1;
+constexpr std::uint64_t kNextConnection = 2;
+// What a 16-bit number of kFirstConnection would have come round to.
+constexpr std::uint64_t kFirstConnectionPlus65536 = kFirstConnection + 65536;
 
 // Feeds `stream` cut at the given offsets, each piece in a buffer of its own, as read
 // from `connection`.
 Collected feedPieces(LineFramer& framer, const std::string& stream, const std::vector<std::size_t>& cuts,
-                     unsigned short connection = kFirstConnection) {
+                     std::uint64_t connection = kFirstConnection) {
   Collected out;
   std::size_t from = 0;
   std::vector<std::size_t> bounds = cuts;
@@ -111,16 +114,18 @@ const UnfinishedTail kUnfinishedTails[] = {
 };
 
 TEST(LineFramer, UnfinishedLineOfAnotherConnectionIsDroppedNotJoined) {
-  for (const UnfinishedTail& unfinished : kUnfinishedTails) {
-    SCOPED_TRACE(unfinished.name);
-    LineFramer framer;
-    feedPieces(framer, unfinished.tail, {}, kFirstConnection);
-    EXPECT_TRUE(framer.lineOpen());
-    // cut inside its first line: the next connection's own unfinished line goes on
-    Collected next = feedPieces(framer, "\n1002|FRONT_TRADE|k\r\n1000\r\n", {8}, kNextConnection);
-    EXPECT_EQ(next.lines, (std::vector<std::string>{"\n1002|FRONT_TRADE|k", "1000"}));
-    EXPECT_TRUE(next.overlong.empty());
-    EXPECT_FALSE(framer.lineOpen());
+  for (const std::uint64_t next : {kNextConnection, kFirstConnectionPlus65536}) {
+    for (const UnfinishedTail& unfinished : kUnfinishedTails) {
+      SCOPED_TRACE(std::string(unfinished.name) + ", next connection " + std::to_string(next));
+      LineFramer framer;
+      feedPieces(framer, unfinished.tail, {}, kFirstConnection);
+      EXPECT_TRUE(framer.lineOpen());
+      // cut inside its first line: the next connection's own unfinished line goes on
+      Collected later = feedPieces(framer, "\n1002|FRONT_TRADE|k\r\n1000\r\n", {8}, next);
+      EXPECT_EQ(later.lines, (std::vector<std::string>{"\n1002|FRONT_TRADE|k", "1000"}));
+      EXPECT_TRUE(later.overlong.empty());
+      EXPECT_FALSE(framer.lineOpen());
+    }
   }
 }
 
