@@ -145,11 +145,14 @@ bool CProbeSystem::closeCommand(const CProbeCommand& command) {
   close(command.output);
   if (command.shell <= 0) return true;
   const ShellEnd end = awaitShellEnd(command.shell, command.deadline);
-  // Its ids may already be another process's: nothing may be signalled.
-  if (end == ShellEnd::kReapedElsewhere) return true;
-  // The whole group: after a shell that ended, only what the command left behind; after
-  // one that did not, the command itself.
+  // The whole group, whatever became of the shell: after a shell that ended, only what the
+  // command left behind; after one that did not, the command itself. Until the shell is
+  // reaped its id stays its own, and so the group's. Reaped by the application (SIGCHLD
+  // ignored, or a handler of its own), the id is still the group's while any member
+  // lives; with none left, it could be given again only once the system's process ids
+  // had come all the way round since the shell's end a moment ago.
   kill(-command.shell, SIGKILL);
+  if (end == ShellEnd::kReapedElsewhere) return true;
   reap(command.shell);
   if (end == ShellEnd::kEnded) return true;
   errno = ETIME;

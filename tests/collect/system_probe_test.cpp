@@ -7,6 +7,7 @@
 #include <net/if.h>
 #include <pwd.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/utsname.h>
@@ -222,6 +223,46 @@ TEST(RealCommands, ThatDoNotEndInTimeAreEndedAndFailTheirProbe) {
     ASSERT_EQ(machine.standInShells.size(), 1u) << standIn;
     EXPECT_TRUE(reaped(machine.standInShells[0])) << standIn;
     EXPECT_TRUE(groupEnds(machine.standInShells[0])) << standIn;
+  }
+}
+
+// How an application may have set SIGCHLD: either way the library cannot wait for its
+// own probe commands, since the system or the application takes their end first.
+enum class ChildEnds { kIgnored, kReapedByTheApplication };
+
+void reapEveryChild(int) {
+  const int saved = errno;
+  while (waitpid(-1, nullptr, WNOHANG) > 0) {
+  }
+  errno = saved;
+}
+
+bool setChildEnds(ChildEnds how) {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = how == ChildEnds::kIgnored ? SIG_IGN : reapEveryChild;  // no SA_RESTART
+  return sigaction(SIGCHLD, &action, nullptr) == 0;
+}
+
+// A command that leaves a process of its own running (the shell ends at once, its
+// background sleep holds the output) ends with its whole group.
+TEST(RealCommands, LeaveNothingRunningWhateverTheApplicationDoesWithSigchld) {
+  static constexpr std::chrono::milliseconds kLimit{300};
+  for (const ChildEnds how : {ChildEnds::kIgnored, ChildEnds::kReapedByTheApplication}) {
+    SCOPED_TRACE(how == ChildEnds::kIgnored ? "SIGCHLD ignored" : "SIGCHLD reaped by the application");
+    // In a child process: the disposition is the whole process's.
+    const ChildResult child = runInChild([how] {
+      if (!setChildEnds(how)) return std::string(kSkipPrefix) + "sigaction refused";
+      FakeProbeSystem machine(kLimit);
+      machine.standIns[kCpuCommand] = "sleep 30 & printf 12";
+      char cpu[CPU_SN_LEN + 1] = {};
+      const int result = get_cpusn(cpu, machine);
+      if (machine.standInShells.size() != 1) return std::string("no stand-in started");
+      return joinParts({std::to_string(result), groupEnds(machine.standInShells[0]) ? "ended" : "left running"});
+    });
+    ASSERT_TRUE(child.exitedCleanly);
+    if (child.skipped()) GTEST_SKIP() << child.output;
+    EXPECT_EQ(child.parts(), (std::vector<std::string>{"-1", "ended"}));
   }
 }
 
