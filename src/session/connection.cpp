@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "KORVATraderApi.h"
@@ -37,17 +40,21 @@ constexpr apr_status_t kEofStatus = 70014;
 constexpr int kSigpipePlaceConnect = 104;
 constexpr int kSigpipePlaceInit = 1041;
 
+// The part of a front list that Init uses; an absent list is empty.
+std::string CopyFrontList(const char* list) {
+  return list == nullptr ? std::string() : std::string(list, strnlen(list, CSessionHandle::kAddrListSize - 1));
+}
+
 // The front list cut into its ';'-separated entries; the text after the last ';' is
 // an entry too, even when empty.
-std::vector<BYTEARRAYEx<kMaxEntryLength>> splitFrontList(const char* list) {
+std::vector<BYTEARRAYEx<kMaxEntryLength>> splitFrontList(const std::string& list) {
   std::vector<BYTEARRAYEx<kMaxEntryLength>> entries;
-  const std::size_t total = strnlen(list, CSessionHandle::kAddrListSize - 1);
   std::size_t begin = 0;
-  for (std::size_t i = 0; i <= total; ++i) {
-    if (i < total && list[i] != ';') continue;
+  for (std::size_t i = 0; i <= list.size(); ++i) {
+    if (i < list.size() && list[i] != ';') continue;
     const std::size_t len = std::min(i - begin, kMaxEntryLength);
     entries.emplace_back();
-    entries.back().assign(list + begin, len);
+    entries.back().assign(list.data() + begin, len);
     begin = i + 1;
   }
   return entries;
@@ -190,7 +197,7 @@ bool connectEntry(CSessionHandle* sh, const std::string& host, unsigned short po
 }
 
 // Tries one entry; true when its front accepted the check-connect exchange.
-bool tryEntry(CSessionHandle* sh, const char* entry, const char* list, KORVASTRADOAPI::KORVATraderSpi* pSpi) {
+bool tryEntry(CSessionHandle* sh, const char* entry, const std::string& list, KORVASTRADOAPI::KORVATraderSpi* pSpi) {
   std::string protocol, host;
   unsigned short port = 0;
   getAddress(entry, protocol, host, port);
@@ -209,9 +216,8 @@ bool tryEntry(CSessionHandle* sh, const char* entry, const char* list, KORVASTRA
   sh->TD_LOG(5, "Init: [%u] td connect success: %p %s:%d, local=%s:%d", KORVAAPI::LogThreadId(),
              static_cast<void*>(sock), host.c_str(), port, local, localPort);
   sh->m_addr_conf.getIP(sock);
-  if (list != sh->m_addrStr) {
-    std::strncpy(sh->m_addrStr, list, CSessionHandle::kAddrListSize - 1);
-  }
+  // The list of the last connect, for the monitor's reconnects (on a reconnect, the same text).
+  std::memcpy(sh->m_addrStr, list.c_str(), list.size() + 1);
   startSessionTasks(sh, pSpi);
   if (sh->m_connectStatus.load() == EN_CONNECT) {
     sh->TD_LOG(5, "CheckConnect: m_connectStatus is EN_CONNECT, thrid=[%u]", KORVAAPI::LogThreadId());
@@ -279,10 +285,15 @@ int CloseSocket(CSessionHandle* sh, apr_socket_t* sock) {
 }
 
 int ConnectSession(CSessionHandle* sh, const char* pszFrontAddr, KORVASTRADOAPI::KORVATraderSpi* pSpi) {
-  const char* list = pszFrontAddr == nullptr ? "" : pszFrontAddr;
-  sh->TD_LOG(4, "TradeInit: front=%s, spi=%ld, thrid=%u", list, reinterpret_cast<long>(pSpi), KORVAAPI::LogThreadId());
+  std::unique_lock<const KORVAAPI::MutexLock> guard(sh->m_locker, std::defer_lock);
+  // The monitor reconnects with the session's own list, which an Init of the application
+  // rewrites under the session mutex: that list is read under it.
+  if (pszFrontAddr == sh->m_addrStr) guard.lock();
+  const std::string list = CopyFrontList(pszFrontAddr);
+  sh->TD_LOG(4, "TradeInit: front=%s, spi=%ld, thrid=%u", list.c_str(), reinterpret_cast<long>(pSpi),
+             KORVAAPI::LogThreadId());
   const auto entries = splitFrontList(list);
-  KORVAAPI::MutexLockGuard guard(sh->m_locker);
+  if (!guard.owns_lock()) guard.lock();
   if (sh->isQuit()) return -1;
   if (apr_socket_t* current = sh->m_connector.load()) {
     if (sh->m_enValidAPI.load() == CSessionHandle::VALID_API_VERSION && sh->m_connectStatus.load() == EN_CONNECT)

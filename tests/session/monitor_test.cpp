@@ -212,4 +212,36 @@ TEST_F(Monitor, ReconnectAttemptsFollowTheCadence) {
   }
 }
 
+// The monitor reconnects with the list of the last connect while the application's Inits
+// connect with another list and then Release comes. Each Init that connects rewrites
+// the session's list, which the monitor's next reconnect then reads: often enough, the
+// monitor's read comes just before such a rewrite (the monitor leaves the session's lock
+// after its failed heartbeat while the application's Init waits for it). The reconnects
+// must read that list whole: the ThreadSanitizer build checks it.
+TEST_F(Monitor, ReconnectsOverlappedByApplicationInitsAndRelease) {
+  static constexpr int kApplicationInits = 60;
+  static constexpr long kSilentFrontWaitUs = 20000;
+  ApiPtr api = create();
+  ASSERT_EQ(api->OpenApiLog("/dev/null"), 0);
+  ASSERT_EQ(init(api.get()), 0);
+  SimFront silent;
+  ASSERT_TRUE(silent.start());
+  silent.disableCheckConnectAnswer();
+  SessionOf(api.get())->timing_.checkConnectWaitUs = kSilentFrontWaitUs;
+  std::string list = silent.frontAddress() + ";" + front.frontAddress();
+  front.stop();  // from here on the monitor tries to reconnect every few waits
+  ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, 2s));
+  std::vector<int> results;
+  std::thread application([&results, &list, released = api.release(), this] {
+    for (int i = 0; i < kApplicationInits; ++i) {
+      std::string text = list;
+      results.push_back(released->Init(&text[0], &spi));
+    }
+    released->Release();
+  });
+  application.join();
+  EXPECT_EQ(results, std::vector<int>(kApplicationInits, -1));  // connected, never answered
+  EXPECT_GE(silent.connectionCount(), static_cast<std::uint64_t>(kApplicationInits));
+}
+
 }  // namespace
