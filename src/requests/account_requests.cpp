@@ -28,29 +28,29 @@ constexpr long kNoRequestId = -1;
 using TradingDay = KORVATradingDayField;
 // clang-format off
 constexpr auto kTradingDayLine = requests::MakeWireLine<TradingDay>(
-    KORVA_WIRE_FIELD(TradingDay, lRequestID));
+    KORVA_WIRE_FIELD(TradingDay, lRequestID));  // 1
 // clang-format on
 
 using Product = KORVAProductField;
 // clang-format off
 constexpr auto kConfirmProductLine = requests::MakeWireLine<Product>(
-    KORVA_WIRE_FIELD(Product, productID),
-    KORVA_WIRE_FIELD(Product, vendorID));
+    KORVA_WIRE_FIELD(Product, productID),  // 1
+    KORVA_WIRE_FIELD(Product, vendorID));  // 2
 // clang-format on
 
 using NoticeQuery = KORVAQryTradingNoticeField;
 // clang-format off
 constexpr auto kQryTradingNoticeLine = requests::MakeWireLine<NoticeQuery>(
-    KORVA_WIRE_FIELD(NoticeQuery, accountID),
-    KORVA_WIRE_FIELD(NoticeQuery, lRequestID));
+    KORVA_WIRE_FIELD(NoticeQuery, accountID),    // 1
+    KORVA_WIRE_FIELD(NoticeQuery, lRequestID));  // 2
 // clang-format on
 
 using BillQuery = KORVAQryBillField;
 // clang-format off
 constexpr auto kQryBillLine = requests::MakeWireLine<BillQuery>(
-    KORVA_WIRE_FIELD(BillQuery, lRequestID),
-    KORVA_WIRE_FIELD(BillQuery, accountID),
-    KORVA_WIRE_FIELD(BillQuery, date));
+    KORVA_WIRE_FIELD(BillQuery, lRequestID),  // 1
+    KORVA_WIRE_FIELD(BillQuery, accountID),   // 2
+    KORVA_WIRE_FIELD(BillQuery, date));       // 3
 // clang-format on
 
 // The equity computation mode is asked with the bare command.
@@ -62,17 +62,17 @@ constexpr auto kEquityComputModeLine = requests::MakeWireLine<NoFields>();
 using BillConfirm = KORVABillConfirmField;
 // clang-format off
 constexpr auto kBillConfirmLine = requests::MakeWireLine<BillConfirm>(
-    KORVA_WIRE_FIELD(BillConfirm, lRequestID),
-    KORVA_WIRE_FIELD(BillConfirm, accountID),
-    KORVA_WIRE_FIELD(BillConfirm, date),
-    KORVA_WIRE_FIELD(BillConfirm, confirmFlag));
+    KORVA_WIRE_FIELD(BillConfirm, lRequestID),    // 1
+    KORVA_WIRE_FIELD(BillConfirm, accountID),     // 2
+    KORVA_WIRE_FIELD(BillConfirm, date),          // 3
+    KORVA_WIRE_FIELD(BillConfirm, confirmFlag));  // 4
 // clang-format on
 
 using BillConfirmQuery = KORVAQryBillConfirmField;
 // clang-format off
 constexpr auto kQryBillConfirmLine = requests::MakeWireLine<BillConfirmQuery>(
-    KORVA_WIRE_FIELD(BillConfirmQuery, lRequestID),
-    KORVA_WIRE_FIELD(BillConfirmQuery, accountID));
+    KORVA_WIRE_FIELD(BillConfirmQuery, lRequestID),  // 1
+    KORVA_WIRE_FIELD(BillConfirmQuery, accountID));  // 2
 // clang-format on
 
 // A gap step that holds for every request of its kind and remembers no key.

@@ -22,35 +22,35 @@ namespace {
 using Comb = KORVACombPosiField;
 // clang-format off
 constexpr auto kCombPosiLine = requests::MakeWireLine<Comb>(
-    KORVA_WIRE_FIELD(Comb, lRequestID),
-    KORVA_WIRE_FIELD(Comb, localOrderID),
-    KORVA_WIRE_FIELD(Comb, accountID),
-    KORVA_WIRE_FIELD(Comb, exchangeID),
-    KORVA_WIRE_FIELD(Comb, comInstrumentID),
-    KORVA_WIRE_FIELD(Comb, comSpeculator),
-    KORVA_WIRE_FIELD(Comb, comStatus),
-    KORVA_WIRE_FIELD(Comb, comAmount),
-    KORVA_WIRE_FIELD(Comb, speculator));
+    KORVA_WIRE_FIELD(Comb, lRequestID),       // 1
+    KORVA_WIRE_FIELD(Comb, localOrderID),     // 2
+    KORVA_WIRE_FIELD(Comb, accountID),        // 3
+    KORVA_WIRE_FIELD(Comb, exchangeID),       // 4
+    KORVA_WIRE_FIELD(Comb, comInstrumentID),  // 5
+    KORVA_WIRE_FIELD(Comb, comSpeculator),    // 6
+    KORVA_WIRE_FIELD(Comb, comStatus),        // 7
+    KORVA_WIRE_FIELD(Comb, comAmount),        // 8
+    KORVA_WIRE_FIELD(Comb, speculator));      // 9
 // clang-format on
 
 // The record holds the exchange first; the line puts the account first.
 using PositionQuery = KORVAQryCombPositionField;
 // clang-format off
 constexpr auto kQryCombPositionLine = requests::MakeWireLine<PositionQuery>(
-    KORVA_WIRE_FIELD(PositionQuery, lRequestID),
-    KORVA_WIRE_FIELD(PositionQuery, accountID),
-    KORVA_WIRE_FIELD(PositionQuery, exchangeID),
-    KORVA_WIRE_FIELD(PositionQuery, comInstrumentID),
-    KORVA_WIRE_FIELD(PositionQuery, comSpeculator),
-    KORVA_WIRE_FIELD(PositionQuery, instrumentID));
+    KORVA_WIRE_FIELD(PositionQuery, lRequestID),       // 1
+    KORVA_WIRE_FIELD(PositionQuery, accountID),        // 2
+    KORVA_WIRE_FIELD(PositionQuery, exchangeID),       // 3
+    KORVA_WIRE_FIELD(PositionQuery, comInstrumentID),  // 4
+    KORVA_WIRE_FIELD(PositionQuery, comSpeculator),    // 5
+    KORVA_WIRE_FIELD(PositionQuery, instrumentID));    // 6
 // clang-format on
 
 using InstrumentQuery = KORVAQryCombInstrumentField;
 // clang-format off
 constexpr auto kQryCombInstrumentLine = requests::MakeWireLine<InstrumentQuery>(
-    KORVA_WIRE_FIELD(InstrumentQuery, lRequestID),
-    KORVA_WIRE_FIELD(InstrumentQuery, accountID),
-    KORVA_WIRE_FIELD(InstrumentQuery, exchangeID));
+    KORVA_WIRE_FIELD(InstrumentQuery, lRequestID),   // 1
+    KORVA_WIRE_FIELD(InstrumentQuery, accountID),    // 2
+    KORVA_WIRE_FIELD(InstrumentQuery, exchangeID));  // 3
 // clang-format on
 
 }  // namespace

@@ -33,27 +33,27 @@ int SendChecked(RequestPipeline& req, const requests::WireLine<Record, Rows...>&
 using PricesTrigger = KORVAPricesTriggerField;
 // clang-format off
 constexpr auto kPricesTriggerLine = requests::MakeWireLine<PricesTrigger>(
-    KORVA_WIRE_FIELD(PricesTrigger, accountID),
-    KORVA_WIRE_FIELD(PricesTrigger, validate),
-    KORVA_WIRE_FIELD(PricesTrigger, instrumentID),
-    KORVA_WIRE_FIELD(PricesTrigger, localOrderID),
-    KORVA_WIRE_FIELD(PricesTrigger, insertPrice),
-    KORVA_WIRE_FIELD(PricesTrigger, comparePrice),
-    KORVA_WIRE_FIELD(PricesTrigger, orderAmount),
-    KORVA_WIRE_FIELD(PricesTrigger, speculator),
-    KORVA_WIRE_FIELD(PricesTrigger, extOrderPriceType),
-    KORVA_WIRE_FIELD(PricesTrigger, buySellType),
-    KORVA_WIRE_FIELD(PricesTrigger, openCloseType),
-    KORVA_WIRE_FIELD(PricesTrigger, lRequestID),
-    KORVA_WIRE_FIELD(PricesTrigger, compareFlag),
-    KORVA_WIRE_FIELD(PricesTrigger, priceReference),
-    KORVA_WIRE_FIELD(PricesTrigger, breakDownTimes),
-    KORVA_WIRE_FIELD(PricesTrigger, frozenType),
-    KORVA_WIRE_FIELD(PricesTrigger, instrumentType),
-    KORVA_WIRE_FIELD(PricesTrigger, limitAmount),
-    KORVA_WIRE_FIELD(PricesTrigger, qtyCmpFlag),
-    KORVA_WIRE_FIELD(PricesTrigger, triggerType),
-    KORVA_WIRE_FIELD(PricesTrigger, breakDownType));
+    KORVA_WIRE_FIELD(PricesTrigger, accountID),          // 1
+    KORVA_WIRE_FIELD(PricesTrigger, validate),           // 2
+    KORVA_WIRE_FIELD(PricesTrigger, instrumentID),       // 3
+    KORVA_WIRE_FIELD(PricesTrigger, localOrderID),       // 4
+    KORVA_WIRE_FIELD(PricesTrigger, insertPrice),        // 5
+    KORVA_WIRE_FIELD(PricesTrigger, comparePrice),       // 6
+    KORVA_WIRE_FIELD(PricesTrigger, orderAmount),        // 7
+    KORVA_WIRE_FIELD(PricesTrigger, speculator),         // 8
+    KORVA_WIRE_FIELD(PricesTrigger, extOrderPriceType),  // 9
+    KORVA_WIRE_FIELD(PricesTrigger, buySellType),        // 10
+    KORVA_WIRE_FIELD(PricesTrigger, openCloseType),      // 11
+    KORVA_WIRE_FIELD(PricesTrigger, lRequestID),         // 12
+    KORVA_WIRE_FIELD(PricesTrigger, compareFlag),        // 13
+    KORVA_WIRE_FIELD(PricesTrigger, priceReference),     // 14
+    KORVA_WIRE_FIELD(PricesTrigger, breakDownTimes),     // 15
+    KORVA_WIRE_FIELD(PricesTrigger, frozenType),         // 16
+    KORVA_WIRE_FIELD(PricesTrigger, instrumentType),     // 17
+    KORVA_WIRE_FIELD(PricesTrigger, limitAmount),        // 18
+    KORVA_WIRE_FIELD(PricesTrigger, qtyCmpFlag),         // 19
+    KORVA_WIRE_FIELD(PricesTrigger, triggerType),        // 20
+    KORVA_WIRE_FIELD(PricesTrigger, breakDownType));     // 21
 // clang-format on
 
 // The front expects the two closing numbers of match-trigger and profit-loss lines as they are.
@@ -63,152 +63,152 @@ using TrailingMinusOne = requests::ConstantField<-1>;
 using MatchTrigger = KORVAMatchTriggerField;
 // clang-format off
 constexpr auto kMatchTriggerLine = requests::MakeWireLine<MatchTrigger>(
-    KORVA_WIRE_FIELD(MatchTrigger, accountID),
-    KORVA_WIRE_FIELD(MatchTrigger, instrumentID),
-    KORVA_WIRE_FIELD(MatchTrigger, trigInstrumentID),
-    KORVA_WIRE_FIELD(MatchTrigger, insertPrice),
-    KORVA_WIRE_FIELD(MatchTrigger, lRequestID),
-    KORVA_WIRE_FIELD(MatchTrigger, localOrderID),
-    KORVA_WIRE_FIELD(MatchTrigger, orderAmount),
-    KORVA_WIRE_FIELD(MatchTrigger, speculator),
-    KORVA_WIRE_FIELD(MatchTrigger, buySellType),
-    KORVA_WIRE_FIELD(MatchTrigger, openCloseType),
-    KORVA_WIRE_FIELD(MatchTrigger, trigInsertPrice),
-    KORVA_WIRE_FIELD(MatchTrigger, trigOrderAmount),
-    KORVA_WIRE_FIELD(MatchTrigger, trigSpeculator),
-    KORVA_WIRE_FIELD(MatchTrigger, trigBuySellType),
-    KORVA_WIRE_FIELD(MatchTrigger, trigOpenCloseType),
-    KORVA_WIRE_FIELD(MatchTrigger, frozentype),
-    TrailingZero{},
-    TrailingMinusOne{});
+    KORVA_WIRE_FIELD(MatchTrigger, accountID),          // 1
+    KORVA_WIRE_FIELD(MatchTrigger, instrumentID),       // 2
+    KORVA_WIRE_FIELD(MatchTrigger, trigInstrumentID),   // 3
+    KORVA_WIRE_FIELD(MatchTrigger, insertPrice),        // 4
+    KORVA_WIRE_FIELD(MatchTrigger, lRequestID),         // 5
+    KORVA_WIRE_FIELD(MatchTrigger, localOrderID),       // 6
+    KORVA_WIRE_FIELD(MatchTrigger, orderAmount),        // 7
+    KORVA_WIRE_FIELD(MatchTrigger, speculator),         // 8
+    KORVA_WIRE_FIELD(MatchTrigger, buySellType),        // 9
+    KORVA_WIRE_FIELD(MatchTrigger, openCloseType),      // 10
+    KORVA_WIRE_FIELD(MatchTrigger, trigInsertPrice),    // 11
+    KORVA_WIRE_FIELD(MatchTrigger, trigOrderAmount),    // 12
+    KORVA_WIRE_FIELD(MatchTrigger, trigSpeculator),     // 13
+    KORVA_WIRE_FIELD(MatchTrigger, trigBuySellType),    // 14
+    KORVA_WIRE_FIELD(MatchTrigger, trigOpenCloseType),  // 15
+    KORVA_WIRE_FIELD(MatchTrigger, frozentype),         // 16
+    TrailingZero{},                                     // 17
+    TrailingMinusOne{});                                // 18
 // clang-format on
 
 using ProfitLoss = KORVAProfitLossField;
 // clang-format off
 constexpr auto kProfitLossLine = requests::MakeWireLine<ProfitLoss>(
-    KORVA_WIRE_FIELD(ProfitLoss, accountID),
-    KORVA_WIRE_FIELD(ProfitLoss, validate),
-    KORVA_WIRE_FIELD(ProfitLoss, instrumentID),
-    KORVA_WIRE_FIELD(ProfitLoss, lRequestID),
-    KORVA_WIRE_FIELD(ProfitLoss, localOrderID),
-    KORVA_WIRE_FIELD(ProfitLoss, insertPrice),
-    KORVA_WIRE_FIELD(ProfitLoss, orderAmount),
-    KORVA_WIRE_FIELD(ProfitLoss, speculator),
-    KORVA_WIRE_FIELD(ProfitLoss, buySellType),
-    KORVA_WIRE_FIELD(ProfitLoss, openCloseType),
-    KORVA_WIRE_FIELD(ProfitLoss, comparePriceFall),
-    KORVA_WIRE_FIELD(ProfitLoss, insertPriceFall),
-    KORVA_WIRE_FIELD(ProfitLoss, addPriceTimesFall),
-    KORVA_WIRE_FIELD(ProfitLoss, orderTypeFall),
-    KORVA_WIRE_FIELD(ProfitLoss, comparePriceRise),
-    KORVA_WIRE_FIELD(ProfitLoss, insertPriceRise),
-    KORVA_WIRE_FIELD(ProfitLoss, addPriceTimesRise),
-    KORVA_WIRE_FIELD(ProfitLoss, orderTypeRise),
-    TrailingZero{},
-    TrailingMinusOne{});
+    KORVA_WIRE_FIELD(ProfitLoss, accountID),          // 1
+    KORVA_WIRE_FIELD(ProfitLoss, validate),           // 2
+    KORVA_WIRE_FIELD(ProfitLoss, instrumentID),       // 3
+    KORVA_WIRE_FIELD(ProfitLoss, lRequestID),         // 4
+    KORVA_WIRE_FIELD(ProfitLoss, localOrderID),       // 5
+    KORVA_WIRE_FIELD(ProfitLoss, insertPrice),        // 6
+    KORVA_WIRE_FIELD(ProfitLoss, orderAmount),        // 7
+    KORVA_WIRE_FIELD(ProfitLoss, speculator),         // 8
+    KORVA_WIRE_FIELD(ProfitLoss, buySellType),        // 9
+    KORVA_WIRE_FIELD(ProfitLoss, openCloseType),      // 10
+    KORVA_WIRE_FIELD(ProfitLoss, comparePriceFall),   // 11
+    KORVA_WIRE_FIELD(ProfitLoss, insertPriceFall),    // 12
+    KORVA_WIRE_FIELD(ProfitLoss, addPriceTimesFall),  // 13
+    KORVA_WIRE_FIELD(ProfitLoss, orderTypeFall),      // 14
+    KORVA_WIRE_FIELD(ProfitLoss, comparePriceRise),   // 15
+    KORVA_WIRE_FIELD(ProfitLoss, insertPriceRise),    // 16
+    KORVA_WIRE_FIELD(ProfitLoss, addPriceTimesRise),  // 17
+    KORVA_WIRE_FIELD(ProfitLoss, orderTypeRise),      // 18
+    TrailingZero{},                                   // 19
+    TrailingMinusOne{});                              // 20
 // clang-format on
 
 // The first leg sends buy/sell before its speculation flag, the second leg after it.
 using Arbitrage = KORVAArbitrageField;
 // clang-format off
 constexpr auto kArbitrageLine = requests::MakeWireLine<Arbitrage>(
-    KORVA_WIRE_FIELD(Arbitrage, accountID),
-    KORVA_WIRE_FIELD(Arbitrage, instrumentID),
-    KORVA_WIRE_FIELD(Arbitrage, instrumentID2),
-    KORVA_WIRE_FIELD(Arbitrage, localOrderID),
-    KORVA_WIRE_FIELD(Arbitrage, orderAmount),
-    KORVA_WIRE_FIELD(Arbitrage, insertPrice),
-    KORVA_WIRE_FIELD(Arbitrage, buySellType),
-    KORVA_WIRE_FIELD(Arbitrage, speculator),
-    KORVA_WIRE_FIELD(Arbitrage, openCloseType),
-    KORVA_WIRE_FIELD(Arbitrage, insertPrice2),
-    KORVA_WIRE_FIELD(Arbitrage, orderAmount2),
-    KORVA_WIRE_FIELD(Arbitrage, speculator2),
-    KORVA_WIRE_FIELD(Arbitrage, buySellType2),
-    KORVA_WIRE_FIELD(Arbitrage, openCloseType2),
-    KORVA_WIRE_FIELD(Arbitrage, priceMargin),
-    KORVA_WIRE_FIELD(Arbitrage, arbitrageType),
-    KORVA_WIRE_FIELD(Arbitrage, minEntry),
-    KORVA_WIRE_FIELD(Arbitrage, splitContinue),
-    KORVA_WIRE_FIELD(Arbitrage, deviatePrice),
-    KORVA_WIRE_FIELD(Arbitrage, lRequestID),
-    KORVA_WIRE_FIELD(Arbitrage, validate));
+    KORVA_WIRE_FIELD(Arbitrage, accountID),       // 1
+    KORVA_WIRE_FIELD(Arbitrage, instrumentID),    // 2
+    KORVA_WIRE_FIELD(Arbitrage, instrumentID2),   // 3
+    KORVA_WIRE_FIELD(Arbitrage, localOrderID),    // 4
+    KORVA_WIRE_FIELD(Arbitrage, orderAmount),     // 5
+    KORVA_WIRE_FIELD(Arbitrage, insertPrice),     // 6
+    KORVA_WIRE_FIELD(Arbitrage, buySellType),     // 7
+    KORVA_WIRE_FIELD(Arbitrage, speculator),      // 8
+    KORVA_WIRE_FIELD(Arbitrage, openCloseType),   // 9
+    KORVA_WIRE_FIELD(Arbitrage, insertPrice2),    // 10
+    KORVA_WIRE_FIELD(Arbitrage, orderAmount2),    // 11
+    KORVA_WIRE_FIELD(Arbitrage, speculator2),     // 12
+    KORVA_WIRE_FIELD(Arbitrage, buySellType2),    // 13
+    KORVA_WIRE_FIELD(Arbitrage, openCloseType2),  // 14
+    KORVA_WIRE_FIELD(Arbitrage, priceMargin),     // 15
+    KORVA_WIRE_FIELD(Arbitrage, arbitrageType),   // 16
+    KORVA_WIRE_FIELD(Arbitrage, minEntry),        // 17
+    KORVA_WIRE_FIELD(Arbitrage, splitContinue),   // 18
+    KORVA_WIRE_FIELD(Arbitrage, deviatePrice),    // 19
+    KORVA_WIRE_FIELD(Arbitrage, lRequestID),      // 20
+    KORVA_WIRE_FIELD(Arbitrage, validate));       // 21
 // clang-format on
 
 // The effective date is checked but not sent.
 using PricesTriggerModify = KORVAPricesTriggerModifyField;
 // clang-format off
 constexpr auto kPricesTriggerModifyLine = requests::MakeWireLine<PricesTriggerModify>(
-    KORVA_WIRE_FIELD(PricesTriggerModify, accountID),
-    KORVA_WIRE_FIELD(PricesTriggerModify, lRequestID),
-    KORVA_WIRE_FIELD(PricesTriggerModify, localOrderID),
-    KORVA_WIRE_FIELD(PricesTriggerModify, extQdoOrderID),
-    KORVA_WIRE_FIELD(PricesTriggerModify, comparePrice),
-    KORVA_WIRE_FIELD(PricesTriggerModify, breakDownTimes));
+    KORVA_WIRE_FIELD(PricesTriggerModify, accountID),        // 1
+    KORVA_WIRE_FIELD(PricesTriggerModify, lRequestID),       // 2
+    KORVA_WIRE_FIELD(PricesTriggerModify, localOrderID),     // 3
+    KORVA_WIRE_FIELD(PricesTriggerModify, extQdoOrderID),    // 4
+    KORVA_WIRE_FIELD(PricesTriggerModify, comparePrice),     // 5
+    KORVA_WIRE_FIELD(PricesTriggerModify, breakDownTimes));  // 6
 // clang-format on
 
 using MatchTriggerModify = KORVAMatchTriggerModifyField;
 // clang-format off
 constexpr auto kMatchTriggerModifyLine = requests::MakeWireLine<MatchTriggerModify>(
-    KORVA_WIRE_FIELD(MatchTriggerModify, accountID),
-    KORVA_WIRE_FIELD(MatchTriggerModify, lRequestID),
-    KORVA_WIRE_FIELD(MatchTriggerModify, localOrderID),
-    KORVA_WIRE_FIELD(MatchTriggerModify, trigInstrumentID),
-    KORVA_WIRE_FIELD(MatchTriggerModify, extQdoOrderID),
-    KORVA_WIRE_FIELD(MatchTriggerModify, trigInsertPrice),
-    KORVA_WIRE_FIELD(MatchTriggerModify, trigOrderAmount),
-    KORVA_WIRE_FIELD(MatchTriggerModify, buySellType),
-    KORVA_WIRE_FIELD(MatchTriggerModify, openCloseType));
+    KORVA_WIRE_FIELD(MatchTriggerModify, accountID),         // 1
+    KORVA_WIRE_FIELD(MatchTriggerModify, lRequestID),        // 2
+    KORVA_WIRE_FIELD(MatchTriggerModify, localOrderID),      // 3
+    KORVA_WIRE_FIELD(MatchTriggerModify, trigInstrumentID),  // 4
+    KORVA_WIRE_FIELD(MatchTriggerModify, extQdoOrderID),     // 5
+    KORVA_WIRE_FIELD(MatchTriggerModify, trigInsertPrice),   // 6
+    KORVA_WIRE_FIELD(MatchTriggerModify, trigOrderAmount),   // 7
+    KORVA_WIRE_FIELD(MatchTriggerModify, buySellType),       // 8
+    KORVA_WIRE_FIELD(MatchTriggerModify, openCloseType));    // 9
 // clang-format on
 
 using ProfitLossModify = KORVAProfitLossModifyField;
 // clang-format off
 constexpr auto kProfitLossModifyLine = requests::MakeWireLine<ProfitLossModify>(
-    KORVA_WIRE_FIELD(ProfitLossModify, accountID),
-    KORVA_WIRE_FIELD(ProfitLossModify, lRequestID),
-    KORVA_WIRE_FIELD(ProfitLossModify, localOrderID),
-    KORVA_WIRE_FIELD(ProfitLossModify, extQdoOrderID),
-    KORVA_WIRE_FIELD(ProfitLossModify, comparePriceFall),
-    KORVA_WIRE_FIELD(ProfitLossModify, insertPriceFall),
-    KORVA_WIRE_FIELD(ProfitLossModify, addPriceTimesFall),
-    KORVA_WIRE_FIELD(ProfitLossModify, comparePriceRise),
-    KORVA_WIRE_FIELD(ProfitLossModify, insertPriceRise),
-    KORVA_WIRE_FIELD(ProfitLossModify, addPriceTimesRise));
+    KORVA_WIRE_FIELD(ProfitLossModify, accountID),           // 1
+    KORVA_WIRE_FIELD(ProfitLossModify, lRequestID),          // 2
+    KORVA_WIRE_FIELD(ProfitLossModify, localOrderID),        // 3
+    KORVA_WIRE_FIELD(ProfitLossModify, extQdoOrderID),       // 4
+    KORVA_WIRE_FIELD(ProfitLossModify, comparePriceFall),    // 5
+    KORVA_WIRE_FIELD(ProfitLossModify, insertPriceFall),     // 6
+    KORVA_WIRE_FIELD(ProfitLossModify, addPriceTimesFall),   // 7
+    KORVA_WIRE_FIELD(ProfitLossModify, comparePriceRise),    // 8
+    KORVA_WIRE_FIELD(ProfitLossModify, insertPriceRise),     // 9
+    KORVA_WIRE_FIELD(ProfitLossModify, addPriceTimesRise));  // 10
 // clang-format on
 
 // Unlike the other modifications, the local number comes before the request id.
 using ArbitrageModify = KORVAArbitrageModifyField;
 // clang-format off
 constexpr auto kArbitrageModifyLine = requests::MakeWireLine<ArbitrageModify>(
-    KORVA_WIRE_FIELD(ArbitrageModify, accountID),
-    KORVA_WIRE_FIELD(ArbitrageModify, localOrderID),
-    KORVA_WIRE_FIELD(ArbitrageModify, lRequestID),
-    KORVA_WIRE_FIELD(ArbitrageModify, extQdoOrderID),
-    KORVA_WIRE_FIELD(ArbitrageModify, insertPrice),
-    KORVA_WIRE_FIELD(ArbitrageModify, insertPrice2),
-    KORVA_WIRE_FIELD(ArbitrageModify, priceMargin),
-    KORVA_WIRE_FIELD(ArbitrageModify, minEntry),
-    KORVA_WIRE_FIELD(ArbitrageModify, splitContinue),
-    KORVA_WIRE_FIELD(ArbitrageModify, deviatePrice));
+    KORVA_WIRE_FIELD(ArbitrageModify, accountID),      // 1
+    KORVA_WIRE_FIELD(ArbitrageModify, localOrderID),   // 2
+    KORVA_WIRE_FIELD(ArbitrageModify, lRequestID),     // 3
+    KORVA_WIRE_FIELD(ArbitrageModify, extQdoOrderID),  // 4
+    KORVA_WIRE_FIELD(ArbitrageModify, insertPrice),    // 5
+    KORVA_WIRE_FIELD(ArbitrageModify, insertPrice2),   // 6
+    KORVA_WIRE_FIELD(ArbitrageModify, priceMargin),    // 7
+    KORVA_WIRE_FIELD(ArbitrageModify, minEntry),       // 8
+    KORVA_WIRE_FIELD(ArbitrageModify, splitContinue),  // 9
+    KORVA_WIRE_FIELD(ArbitrageModify, deviatePrice));  // 10
 // clang-format on
 
 using CancelExt = KORVACancelExtOrderField;
 // clang-format off
 constexpr auto kCancelExtOrderLine = requests::MakeWireLine<CancelExt>(
-    KORVA_WIRE_FIELD(CancelExt, accountID),
-    KORVA_WIRE_FIELD(CancelExt, lRequestID),
-    KORVA_WIRE_FIELD(CancelExt, extQdoOrderID),
-    KORVA_WIRE_FIELD(CancelExt, localOrderID),
-    KORVA_WIRE_FIELD(CancelExt, extOrderType));
+    KORVA_WIRE_FIELD(CancelExt, accountID),      // 1
+    KORVA_WIRE_FIELD(CancelExt, lRequestID),     // 2
+    KORVA_WIRE_FIELD(CancelExt, extQdoOrderID),  // 3
+    KORVA_WIRE_FIELD(CancelExt, localOrderID),   // 4
+    KORVA_WIRE_FIELD(CancelExt, extOrderType));  // 5
 // clang-format on
 
 using QryExt = KORVAQryExtOrderField;
 // clang-format off
 constexpr auto kQryExtOrderLine = requests::MakeWireLine<QryExt>(
-    KORVA_WIRE_FIELD(QryExt, accountID),
-    KORVA_WIRE_FIELD(QryExt, lRequestID),
-    KORVA_WIRE_FIELD(QryExt, extQdoOrderID),
-    KORVA_WIRE_FIELD(QryExt, extOrderType));
+    KORVA_WIRE_FIELD(QryExt, accountID),      // 1
+    KORVA_WIRE_FIELD(QryExt, lRequestID),     // 2
+    KORVA_WIRE_FIELD(QryExt, extQdoOrderID),  // 3
+    KORVA_WIRE_FIELD(QryExt, extOrderType));  // 4
 // clang-format on
 
 // The instrument that the rate and account lines carry: only a price-trigger entry names one.

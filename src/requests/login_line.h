@@ -69,22 +69,22 @@ struct LoginLine {
 
 // clang-format off
 constexpr auto kLoginLine = MakeWireLine<LoginLine>(
-    KORVA_WIRE_FIELD(LoginLine, requestId),
-    KORVA_WIRE_FIELD(LoginLine, fixedA),
-    KORVA_WIRE_FIELD(LoginLine, fixedB),
-    KORVA_WIRE_FIELD(LoginLine, accountID),
-    KORVA_WIRE_SEALED_FIELD(LoginLine, sealedPassword),
-    KORVA_WIRE_FIELD(LoginLine, companyID),
-    KORVA_WIRE_SEALED_FIELD(LoginLine, sealedIp),
-    KORVA_WIRE_SEALED_FIELD(LoginLine, sealedMac),
-    EmptyFields<1>{},
-    KORVA_WIRE_FIELD(LoginLine, topicId),
-    KORVA_WIRE_FIELD(LoginLine, cipher),
-    KORVA_WIRE_FIELD(LoginLine, cipherVersion),
-    KORVA_WIRE_FIELD(LoginLine, appID),
-    KORVA_WIRE_SEALED_FIELD(LoginLine, sealedAuthCode),
-    KORVA_WIRE_FIELD(LoginLine, sysInfoResult),
-    KORVA_WIRE_FIELD(LoginLine, sysInfo));
+    KORVA_WIRE_FIELD(LoginLine, requestId),              // 1
+    KORVA_WIRE_FIELD(LoginLine, fixedA),                 // 2
+    KORVA_WIRE_FIELD(LoginLine, fixedB),                 // 3
+    KORVA_WIRE_FIELD(LoginLine, accountID),              // 4
+    KORVA_WIRE_SEALED_FIELD(LoginLine, sealedPassword),  // 5
+    KORVA_WIRE_FIELD(LoginLine, companyID),              // 6
+    KORVA_WIRE_SEALED_FIELD(LoginLine, sealedIp),        // 7
+    KORVA_WIRE_SEALED_FIELD(LoginLine, sealedMac),       // 8
+    EmptyFields<1>{},                                    // 9
+    KORVA_WIRE_FIELD(LoginLine, topicId),                // 10
+    KORVA_WIRE_FIELD(LoginLine, cipher),                 // 11
+    KORVA_WIRE_FIELD(LoginLine, cipherVersion),          // 12
+    KORVA_WIRE_FIELD(LoginLine, appID),                  // 13
+    KORVA_WIRE_SEALED_FIELD(LoginLine, sealedAuthCode),  // 14
+    KORVA_WIRE_FIELD(LoginLine, sysInfoResult),          // 15
+    KORVA_WIRE_FIELD(LoginLine, sysInfo));               // 16
 // clang-format on
 
 // Seals `text` with its NUL (SM4-CBC under `key`, then Base64) into `sealed`, whose size

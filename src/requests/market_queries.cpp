@@ -21,25 +21,25 @@ namespace {
 using Status = KORVAQryExchangeStatusField;
 // clang-format off
 constexpr auto kExchangeStatusLine = requests::MakeWireLine<Status>(
-    KORVA_WIRE_FIELD(Status, lRequestID),
-    KORVA_WIRE_FIELD(Status, exchangeID));
+    KORVA_WIRE_FIELD(Status, lRequestID),   // 1
+    KORVA_WIRE_FIELD(Status, exchangeID));  // 2
 // clang-format on
 
 // The request id comes last on the two lines below.
 using Rate = KORVAQryExchangeRateField;
 // clang-format off
 constexpr auto kExchangeRateLine = requests::MakeWireLine<Rate>(
-    KORVA_WIRE_FIELD(Rate, fromCurrencyID),
-    KORVA_WIRE_FIELD(Rate, toCurrencyID),
-    KORVA_WIRE_FIELD(Rate, lRequestID));
+    KORVA_WIRE_FIELD(Rate, fromCurrencyID),  // 1
+    KORVA_WIRE_FIELD(Rate, toCurrencyID),    // 2
+    KORVA_WIRE_FIELD(Rate, lRequestID));     // 3
 // clang-format on
 
 using MarketData = KORVAQryDepthMarketDataField;
 // clang-format off
 constexpr auto kDepthMarketDataLine = requests::MakeWireLine<MarketData>(
-    KORVA_WIRE_FIELD(MarketData, instrumentID),
-    KORVA_WIRE_FIELD(MarketData, exchangeID),
-    KORVA_WIRE_FIELD(MarketData, lRequestID));
+    KORVA_WIRE_FIELD(MarketData, instrumentID),  // 1
+    KORVA_WIRE_FIELD(MarketData, exchangeID),    // 2
+    KORVA_WIRE_FIELD(MarketData, lRequestID));   // 3
 // clang-format on
 
 bool SamePair(const port::QryGapState& gap, const Rate& query) {

@@ -27,64 +27,64 @@ namespace {
 using OptOffset = KORVAOptOffsetField;
 // clang-format off
 constexpr auto kOptOffsetLine = requests::MakeWireLine<OptOffset>(
-    KORVA_WIRE_FIELD(OptOffset, lRequestID),
-    KORVA_WIRE_FIELD(OptOffset, accountID),
-    KORVA_WIRE_FIELD(OptOffset, speculator),
-    KORVA_WIRE_FIELD(OptOffset, exchangeID),
-    KORVA_WIRE_FIELD(OptOffset, instrumentID),
-    KORVA_WIRE_FIELD(OptOffset, ifOffset));
+    KORVA_WIRE_FIELD(OptOffset, lRequestID),    // 1
+    KORVA_WIRE_FIELD(OptOffset, accountID),     // 2
+    KORVA_WIRE_FIELD(OptOffset, speculator),    // 3
+    KORVA_WIRE_FIELD(OptOffset, exchangeID),    // 4
+    KORVA_WIRE_FIELD(OptOffset, instrumentID),  // 5
+    KORVA_WIRE_FIELD(OptOffset, ifOffset));     // 6
 // clang-format on
 
 // The instrument goes before the exchange.
 using OptOffsetQuery = KORVAQryOptOffsetField;
 // clang-format off
 constexpr auto kQryOptOffsetLine = requests::MakeWireLine<OptOffsetQuery>(
-    KORVA_WIRE_FIELD(OptOffsetQuery, lRequestID),
-    KORVA_WIRE_FIELD(OptOffsetQuery, accountID),
-    KORVA_WIRE_FIELD(OptOffsetQuery, speculator),
-    KORVA_WIRE_FIELD(OptOffsetQuery, instrumentID),
-    KORVA_WIRE_FIELD(OptOffsetQuery, exchangeID));
+    KORVA_WIRE_FIELD(OptOffsetQuery, lRequestID),    // 1
+    KORVA_WIRE_FIELD(OptOffsetQuery, accountID),     // 2
+    KORVA_WIRE_FIELD(OptOffsetQuery, speculator),    // 3
+    KORVA_WIRE_FIELD(OptOffsetQuery, instrumentID),  // 4
+    KORVA_WIRE_FIELD(OptOffsetQuery, exchangeID));   // 5
 // clang-format on
 
 using PerformOffset = KORVAPerformOffsetField;
 // clang-format off
 constexpr auto kPerformOffsetLine = requests::MakeWireLine<PerformOffset>(
-    KORVA_WIRE_FIELD(PerformOffset, lRequestID),
-    KORVA_WIRE_FIELD(PerformOffset, accountID),
-    KORVA_WIRE_FIELD(PerformOffset, speculator),
-    KORVA_WIRE_FIELD(PerformOffset, exchangeID),
-    KORVA_WIRE_FIELD(PerformOffset, ifOffset));
+    KORVA_WIRE_FIELD(PerformOffset, lRequestID),  // 1
+    KORVA_WIRE_FIELD(PerformOffset, accountID),   // 2
+    KORVA_WIRE_FIELD(PerformOffset, speculator),  // 3
+    KORVA_WIRE_FIELD(PerformOffset, exchangeID),  // 4
+    KORVA_WIRE_FIELD(PerformOffset, ifOffset));   // 5
 // clang-format on
 
 // The record holds the exchange first; the line puts the account first.
 using PerformOffsetQuery = KORVAQryPerformOffsetField;
 // clang-format off
 constexpr auto kQryPerformOffsetLine = requests::MakeWireLine<PerformOffsetQuery>(
-    KORVA_WIRE_FIELD(PerformOffsetQuery, lRequestID),
-    KORVA_WIRE_FIELD(PerformOffsetQuery, accountID),
-    KORVA_WIRE_FIELD(PerformOffsetQuery, speculator),
-    KORVA_WIRE_FIELD(PerformOffsetQuery, exchangeID));
+    KORVA_WIRE_FIELD(PerformOffsetQuery, lRequestID),   // 1
+    KORVA_WIRE_FIELD(PerformOffsetQuery, accountID),    // 2
+    KORVA_WIRE_FIELD(PerformOffsetQuery, speculator),   // 3
+    KORVA_WIRE_FIELD(PerformOffsetQuery, exchangeID));  // 4
 // clang-format on
 
 using Abandon = KORVAAutoExecAbandField;
 // clang-format off
 constexpr auto kAutoExecAbandLine = requests::MakeWireLine<Abandon>(
-    KORVA_WIRE_FIELD(Abandon, lRequestID),
-    KORVA_WIRE_FIELD(Abandon, accountID),
-    KORVA_WIRE_FIELD(Abandon, speculator),
-    KORVA_WIRE_FIELD(Abandon, exchangeID),
-    KORVA_WIRE_FIELD(Abandon, instrumentID));
+    KORVA_WIRE_FIELD(Abandon, lRequestID),     // 1
+    KORVA_WIRE_FIELD(Abandon, accountID),      // 2
+    KORVA_WIRE_FIELD(Abandon, speculator),     // 3
+    KORVA_WIRE_FIELD(Abandon, exchangeID),     // 4
+    KORVA_WIRE_FIELD(Abandon, instrumentID));  // 5
 // clang-format on
 
 // The exchange goes before the instrument, unlike the option offset query.
 using AbandonQuery = KORVAQryAutoExecAbandField;
 // clang-format off
 constexpr auto kQryAutoExecAbandLine = requests::MakeWireLine<AbandonQuery>(
-    KORVA_WIRE_FIELD(AbandonQuery, lRequestID),
-    KORVA_WIRE_FIELD(AbandonQuery, accountID),
-    KORVA_WIRE_FIELD(AbandonQuery, speculator),
-    KORVA_WIRE_FIELD(AbandonQuery, exchangeID),
-    KORVA_WIRE_FIELD(AbandonQuery, instrumentID));
+    KORVA_WIRE_FIELD(AbandonQuery, lRequestID),     // 1
+    KORVA_WIRE_FIELD(AbandonQuery, accountID),      // 2
+    KORVA_WIRE_FIELD(AbandonQuery, speculator),     // 3
+    KORVA_WIRE_FIELD(AbandonQuery, exchangeID),     // 4
+    KORVA_WIRE_FIELD(AbandonQuery, instrumentID));  // 5
 // clang-format on
 
 template <class Record, class = void>

@@ -26,64 +26,64 @@ constexpr int kMatchLineReservedFields = 2;
 using Order = KORVAOrderField;
 // clang-format off
 constexpr auto kOrderInfoLine = requests::MakeWireLine<Order>(
-    KORVA_WIRE_FIELD(Order, lRequestID),
-    KORVA_WIRE_FIELD(Order, accountID),
-    KORVA_WIRE_FIELD(Order, instrumentType),
-    KORVA_WIRE_FIELD(Order, customCategory),
-    KORVA_WIRE_FIELD(Order, orderStatus),
-    KORVA_WIRE_FIELD(Order, orderType),
-    KORVA_WIRE_FIELD(Order, qdoOrderID),
-    KORVA_WIRE_FIELD(Order, localOrderID),
-    KORVA_WIRE_FIELD(Order, instrumentID),
-    KORVA_WIRE_FIELD(Order, sessionID));
+    KORVA_WIRE_FIELD(Order, lRequestID),      // 1
+    KORVA_WIRE_FIELD(Order, accountID),       // 2
+    KORVA_WIRE_FIELD(Order, instrumentType),  // 3
+    KORVA_WIRE_FIELD(Order, customCategory),  // 4
+    KORVA_WIRE_FIELD(Order, orderStatus),     // 5
+    KORVA_WIRE_FIELD(Order, orderType),       // 6
+    KORVA_WIRE_FIELD(Order, qdoOrderID),      // 7
+    KORVA_WIRE_FIELD(Order, localOrderID),    // 8
+    KORVA_WIRE_FIELD(Order, instrumentID),    // 9
+    KORVA_WIRE_FIELD(Order, sessionID));      // 10
 // clang-format on
 
 using Match = KORVAMatchField;
 // clang-format off
 constexpr auto kMatchInfoLine = requests::MakeWireLine<Match>(
-    KORVA_WIRE_FIELD(Match, lRequestID),
-    KORVA_WIRE_FIELD(Match, accountID),
-    KORVA_WIRE_FIELD(Match, instrumentType),
-    KORVA_WIRE_FIELD(Match, customCategory),
-    KORVA_WIRE_FIELD(Match, orderType),
-    KORVA_WIRE_FIELD(Match, qdoOrderID),
-    KORVA_WIRE_FIELD(Match, instrumentID),
-    requests::EmptyFields<kMatchLineReservedFields>{});
+    KORVA_WIRE_FIELD(Match, lRequestID),                 // 1
+    KORVA_WIRE_FIELD(Match, accountID),                  // 2
+    KORVA_WIRE_FIELD(Match, instrumentType),             // 3
+    KORVA_WIRE_FIELD(Match, customCategory),             // 4
+    KORVA_WIRE_FIELD(Match, orderType),                  // 5
+    KORVA_WIRE_FIELD(Match, qdoOrderID),                 // 6
+    KORVA_WIRE_FIELD(Match, instrumentID),               // 7
+    requests::EmptyFields<kMatchLineReservedFields>{});  // 8-9
 // clang-format on
 
 using Specific = KORVASpecificInstrumentField;
 // clang-format off
 constexpr auto kSpecifyInstrumentLine = requests::MakeWireLine<Specific>(
-    KORVA_WIRE_FIELD(Specific, lRequestID),
-    KORVA_WIRE_FIELD(Specific, accountID),
-    KORVA_WIRE_FIELD(Specific, InstrumentID),
-    KORVA_WIRE_FIELD(Specific, exchangeID),
-    KORVA_WIRE_FIELD(Specific, instrumentType),
-    KORVA_WIRE_FIELD(Specific, speculator));
+    KORVA_WIRE_FIELD(Specific, lRequestID),      // 1
+    KORVA_WIRE_FIELD(Specific, accountID),       // 2
+    KORVA_WIRE_FIELD(Specific, InstrumentID),    // 3
+    KORVA_WIRE_FIELD(Specific, exchangeID),      // 4
+    KORVA_WIRE_FIELD(Specific, instrumentType),  // 5
+    KORVA_WIRE_FIELD(Specific, speculator));     // 6
 // clang-format on
 
 using Arbitrage = KORVAAbiInstrumentField;
 // clang-format off
 constexpr auto kArbitrageInstrumentLine = requests::MakeWireLine<Arbitrage>(
-    KORVA_WIRE_FIELD(Arbitrage, lRequestID),
-    KORVA_WIRE_FIELD(Arbitrage, accountID),
-    KORVA_WIRE_FIELD(Arbitrage, exchangeID));
+    KORVA_WIRE_FIELD(Arbitrage, lRequestID),   // 1
+    KORVA_WIRE_FIELD(Arbitrage, accountID),    // 2
+    KORVA_WIRE_FIELD(Arbitrage, exchangeID));  // 3
 // clang-format on
 
 using Exchange = KORVAExchangeInstrumentField;
 // clang-format off
 constexpr auto kExchangeInstrumentLine = requests::MakeWireLine<Exchange>(
-    KORVA_WIRE_FIELD(Exchange, lRequestID),
-    KORVA_WIRE_FIELD(Exchange, accountID),
-    KORVA_WIRE_FIELD(Exchange, exchangeID),
-    KORVA_WIRE_FIELD(Exchange, instrumentType));
+    KORVA_WIRE_FIELD(Exchange, lRequestID),       // 1
+    KORVA_WIRE_FIELD(Exchange, accountID),        // 2
+    KORVA_WIRE_FIELD(Exchange, exchangeID),       // 3
+    KORVA_WIRE_FIELD(Exchange, instrumentType));  // 4
 // clang-format on
 
 using TradeCode = KORVAQryTradeCodeField;
 // clang-format off
 constexpr auto kTradeCodeLine = requests::MakeWireLine<TradeCode>(
-    KORVA_WIRE_FIELD(TradeCode, lRequestID),
-    KORVA_WIRE_FIELD(TradeCode, accountID));
+    KORVA_WIRE_FIELD(TradeCode, lRequestID),  // 1
+    KORVA_WIRE_FIELD(TradeCode, accountID));  // 2
 // clang-format on
 
 // A query for one order or for the trades of one order is never held back by the gap.

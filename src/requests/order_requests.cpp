@@ -21,44 +21,44 @@ constexpr int kDefaultInsertType = 1;
 using Order = KORVAInsertOrderField;
 // clang-format off
 constexpr auto kInsertOrderLine = requests::MakeWireLine<Order>(
-    KORVA_WIRE_FIELD(Order, accountID),
-    KORVA_WIRE_FIELD(Order, localOrderID),
-    KORVA_WIRE_FIELD(Order, instrumentID),
-    KORVA_WIRE_FIELD(Order, insertPrice),
-    KORVA_WIRE_FIELD(Order, orderAmount),
-    KORVA_WIRE_FIELD(Order, buySellType),
-    KORVA_WIRE_FIELD(Order, openCloseType),
-    KORVA_WIRE_FIELD(Order, speculator),
-    KORVA_WIRE_FIELD(Order, insertType),
-    KORVA_WIRE_FIELD(Order, orderType),
-    KORVA_WIRE_FIELD(Order, orderProperty),
-    KORVA_WIRE_FIELD(Order, instrumentType),
-    KORVA_WIRE_FIELD(Order, lRequestID),
-    KORVA_WIRE_FIELD(Order, customCategory),
-    KORVA_WIRE_FIELD(Order, minMatchAmount),
-    KORVA_WIRE_FIELD(Order, reservedType2),
-    KORVA_WIRE_FIELD(Order, profitLossPrice));
+    KORVA_WIRE_FIELD(Order, accountID),         // 1
+    KORVA_WIRE_FIELD(Order, localOrderID),      // 2
+    KORVA_WIRE_FIELD(Order, instrumentID),      // 3
+    KORVA_WIRE_FIELD(Order, insertPrice),       // 4
+    KORVA_WIRE_FIELD(Order, orderAmount),       // 5
+    KORVA_WIRE_FIELD(Order, buySellType),       // 6
+    KORVA_WIRE_FIELD(Order, openCloseType),     // 7
+    KORVA_WIRE_FIELD(Order, speculator),        // 8
+    KORVA_WIRE_FIELD(Order, insertType),        // 9
+    KORVA_WIRE_FIELD(Order, orderType),         // 10
+    KORVA_WIRE_FIELD(Order, orderProperty),     // 11
+    KORVA_WIRE_FIELD(Order, instrumentType),    // 12
+    KORVA_WIRE_FIELD(Order, lRequestID),        // 13
+    KORVA_WIRE_FIELD(Order, customCategory),    // 14
+    KORVA_WIRE_FIELD(Order, minMatchAmount),    // 15
+    KORVA_WIRE_FIELD(Order, reservedType2),     // 16
+    KORVA_WIRE_FIELD(Order, profitLossPrice));  // 17
 // clang-format on
 
 using Cancel = KORVACancelOrderField;
 // clang-format off
 constexpr auto kCancelOrderLine = requests::MakeWireLine<Cancel>(
-    KORVA_WIRE_FIELD(Cancel, accountID),
-    KORVA_WIRE_FIELD(Cancel, qdoOrderID),
-    KORVA_WIRE_FIELD(Cancel, localOrderID),
-    KORVA_WIRE_FIELD(Cancel, instrumentID),
-    KORVA_WIRE_FIELD(Cancel, lRequestID),
-    KORVA_WIRE_FIELD(Cancel, sessionID),
-    KORVA_WIRE_FIELD(Cancel, exchangeID),
-    KORVA_WIRE_FIELD(Cancel, OrderSysID));
+    KORVA_WIRE_FIELD(Cancel, accountID),     // 1
+    KORVA_WIRE_FIELD(Cancel, qdoOrderID),    // 2
+    KORVA_WIRE_FIELD(Cancel, localOrderID),  // 3
+    KORVA_WIRE_FIELD(Cancel, instrumentID),  // 4
+    KORVA_WIRE_FIELD(Cancel, lRequestID),    // 5
+    KORVA_WIRE_FIELD(Cancel, sessionID),     // 6
+    KORVA_WIRE_FIELD(Cancel, exchangeID),    // 7
+    KORVA_WIRE_FIELD(Cancel, OrderSysID));   // 8
 // clang-format on
 
 using CancelAll = KORVACancelAllOrderField;
 // clang-format off
 constexpr auto kCancelAllOrderLine = requests::MakeWireLine<CancelAll>(
-    KORVA_WIRE_FIELD(CancelAll, lRequestID),
-    KORVA_WIRE_FIELD(CancelAll, accountID),
-    KORVA_WIRE_FIELD(CancelAll, exchangeID));
+    KORVA_WIRE_FIELD(CancelAll, lRequestID),   // 1
+    KORVA_WIRE_FIELD(CancelAll, accountID),    // 2
+    KORVA_WIRE_FIELD(CancelAll, exchangeID));  // 3
 // clang-format on
 
 // The defaults that the front expects in place of zero.

@@ -42,12 +42,12 @@ struct ResetPasswordLine {
 
 // clang-format off
 constexpr auto kResetPasswordLine = requests::MakeWireLine<ResetPasswordLine>(
-    KORVA_WIRE_FIELD(ResetPasswordLine, requestId),
-    KORVA_WIRE_FIELD(ResetPasswordLine, accountID),
-    KORVA_WIRE_SEALED_FIELD(ResetPasswordLine, sealedOld),
-    KORVA_WIRE_SEALED_FIELD(ResetPasswordLine, sealedNew),
-    KORVA_WIRE_FIELD(ResetPasswordLine, cipher),
-    KORVA_WIRE_FIELD(ResetPasswordLine, cipherVersion));
+    KORVA_WIRE_FIELD(ResetPasswordLine, requestId),         // 1
+    KORVA_WIRE_FIELD(ResetPasswordLine, accountID),         // 2
+    KORVA_WIRE_SEALED_FIELD(ResetPasswordLine, sealedOld),  // 3
+    KORVA_WIRE_SEALED_FIELD(ResetPasswordLine, sealedNew),  // 4
+    KORVA_WIRE_FIELD(ResetPasswordLine, cipher),            // 5
+    KORVA_WIRE_FIELD(ResetPasswordLine, cipherVersion));    // 6
 // clang-format on
 
 template <std::size_t N>

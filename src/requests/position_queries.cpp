@@ -25,37 +25,37 @@ constexpr long kNoOrderInLoginLine = 0;
 using Position = KORVAPositionField;
 // clang-format off
 constexpr auto kPositionLine = requests::MakeWireLine<Position>(
-    KORVA_WIRE_FIELD(Position, lRequestID),
-    KORVA_WIRE_FIELD(Position, accountID),
-    KORVA_WIRE_FIELD(Position, instrumentID),
-    KORVA_WIRE_FIELD(Position, instrumentType),
-    KORVA_WIRE_FIELD(Position, retRealizedPNL));
+    KORVA_WIRE_FIELD(Position, lRequestID),       // 1
+    KORVA_WIRE_FIELD(Position, accountID),        // 2
+    KORVA_WIRE_FIELD(Position, instrumentID),     // 3
+    KORVA_WIRE_FIELD(Position, instrumentType),   // 4
+    KORVA_WIRE_FIELD(Position, retRealizedPNL));  // 5
 // clang-format on
 
 using Detail = KORVAPositionDetailField;
 // clang-format off
 constexpr auto kPositionDetailLine = requests::MakeWireLine<Detail>(
-    KORVA_WIRE_FIELD(Detail, lRequestID),
-    KORVA_WIRE_FIELD(Detail, accountID),
-    KORVA_WIRE_FIELD(Detail, instrumentID),
-    KORVA_WIRE_FIELD(Detail, instrumentType));
+    KORVA_WIRE_FIELD(Detail, lRequestID),       // 1
+    KORVA_WIRE_FIELD(Detail, accountID),        // 2
+    KORVA_WIRE_FIELD(Detail, instrumentID),     // 3
+    KORVA_WIRE_FIELD(Detail, instrumentType));  // 4
 // clang-format on
 
 using Combine = KORVAArbitrageCombineDetailField;
 // clang-format off
 constexpr auto kArbitrageCombineDetailLine = requests::MakeWireLine<Combine>(
-    KORVA_WIRE_FIELD(Combine, lRequestID),
-    KORVA_WIRE_FIELD(Combine, accountID),
-    KORVA_WIRE_FIELD(Combine, instrumentID),
-    KORVA_WIRE_FIELD(Combine, instrumentType));
+    KORVA_WIRE_FIELD(Combine, lRequestID),       // 1
+    KORVA_WIRE_FIELD(Combine, accountID),        // 2
+    KORVA_WIRE_FIELD(Combine, instrumentID),     // 3
+    KORVA_WIRE_FIELD(Combine, instrumentType));  // 4
 // clang-format on
 
 using Capital = KORVACapitalField;
 // clang-format off
 constexpr auto kCapitalLine = requests::MakeWireLine<Capital>(
-    KORVA_WIRE_FIELD(Capital, lRequestID),
-    KORVA_WIRE_FIELD(Capital, accountID),
-    KORVA_WIRE_FIELD(Capital, currencyID));
+    KORVA_WIRE_FIELD(Capital, lRequestID),   // 1
+    KORVA_WIRE_FIELD(Capital, accountID),    // 2
+    KORVA_WIRE_FIELD(Capital, currencyID));  // 3
 // clang-format on
 
 // The detail queries: counted by the rate rule only when they ask for every instrument,

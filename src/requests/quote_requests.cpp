@@ -29,76 +29,76 @@ namespace {
 using Quote = KORVAQuoteInsertField;
 // clang-format off
 constexpr auto kQuoteInsertLine = requests::MakeWireLine<Quote>(
-    KORVA_WIRE_FIELD(Quote, accountID),
-    KORVA_WIRE_FIELD(Quote, lRequestID),
-    KORVA_WIRE_FIELD(Quote, localOrderID),
-    KORVA_WIRE_FIELD(Quote, insertType),
-    KORVA_WIRE_FIELD(Quote, instrumentID),
-    KORVA_WIRE_FIELD(Quote, quoteID),
-    KORVA_WIRE_FIELD(Quote, instrumentType),
-    KORVA_WIRE_FIELD(Quote, bOrderAmount),
-    KORVA_WIRE_FIELD(Quote, sOrderAmount),
-    KORVA_WIRE_FIELD(Quote, bInsertPrice),
-    KORVA_WIRE_FIELD(Quote, sInsertPrice),
-    KORVA_WIRE_FIELD(Quote, bOpenCloseType),
-    KORVA_WIRE_FIELD(Quote, sOpenCloseType),
-    KORVA_WIRE_FIELD(Quote, bSpeculator),
-    KORVA_WIRE_FIELD(Quote, sSpeculator),
-    KORVA_WIRE_FIELD(Quote, stayTime),
-    KORVA_WIRE_FIELD(Quote, customCategory));
+    KORVA_WIRE_FIELD(Quote, accountID),        // 1
+    KORVA_WIRE_FIELD(Quote, lRequestID),       // 2
+    KORVA_WIRE_FIELD(Quote, localOrderID),     // 3
+    KORVA_WIRE_FIELD(Quote, insertType),       // 4
+    KORVA_WIRE_FIELD(Quote, instrumentID),     // 5
+    KORVA_WIRE_FIELD(Quote, quoteID),          // 6
+    KORVA_WIRE_FIELD(Quote, instrumentType),   // 7
+    KORVA_WIRE_FIELD(Quote, bOrderAmount),     // 8
+    KORVA_WIRE_FIELD(Quote, sOrderAmount),     // 9
+    KORVA_WIRE_FIELD(Quote, bInsertPrice),     // 10
+    KORVA_WIRE_FIELD(Quote, sInsertPrice),     // 11
+    KORVA_WIRE_FIELD(Quote, bOpenCloseType),   // 12
+    KORVA_WIRE_FIELD(Quote, sOpenCloseType),   // 13
+    KORVA_WIRE_FIELD(Quote, bSpeculator),      // 14
+    KORVA_WIRE_FIELD(Quote, sSpeculator),      // 15
+    KORVA_WIRE_FIELD(Quote, stayTime),         // 16
+    KORVA_WIRE_FIELD(Quote, customCategory));  // 17
 // clang-format on
 
 // The order cancel's record, with the side of the quote last.
 using Cancel = KORVACancelOrderField;
 // clang-format off
 constexpr auto kQuoteCancelLine = requests::MakeWireLine<Cancel>(
-    KORVA_WIRE_FIELD(Cancel, accountID),
-    KORVA_WIRE_FIELD(Cancel, qdoOrderID),
-    KORVA_WIRE_FIELD(Cancel, localOrderID),
-    KORVA_WIRE_FIELD(Cancel, instrumentID),
-    KORVA_WIRE_FIELD(Cancel, lRequestID),
-    KORVA_WIRE_FIELD(Cancel, sessionID),
-    KORVA_WIRE_FIELD(Cancel, exchangeID),
-    KORVA_WIRE_FIELD(Cancel, OrderSysID),
-    KORVA_WIRE_FIELD(Cancel, buySellType));
+    KORVA_WIRE_FIELD(Cancel, accountID),     // 1
+    KORVA_WIRE_FIELD(Cancel, qdoOrderID),    // 2
+    KORVA_WIRE_FIELD(Cancel, localOrderID),  // 3
+    KORVA_WIRE_FIELD(Cancel, instrumentID),  // 4
+    KORVA_WIRE_FIELD(Cancel, lRequestID),    // 5
+    KORVA_WIRE_FIELD(Cancel, sessionID),     // 6
+    KORVA_WIRE_FIELD(Cancel, exchangeID),    // 7
+    KORVA_WIRE_FIELD(Cancel, OrderSysID),    // 8
+    KORVA_WIRE_FIELD(Cancel, buySellType));  // 9
 // clang-format on
 
 using ForQuote = KORVAForQuoteField;
 // clang-format off
 constexpr auto kForQuoteLine = requests::MakeWireLine<ForQuote>(
-    KORVA_WIRE_FIELD(ForQuote, lRequestID),
-    KORVA_WIRE_FIELD(ForQuote, accountID),
-    KORVA_WIRE_FIELD(ForQuote, instrumentID));
+    KORVA_WIRE_FIELD(ForQuote, lRequestID),     // 1
+    KORVA_WIRE_FIELD(ForQuote, accountID),      // 2
+    KORVA_WIRE_FIELD(ForQuote, instrumentID));  // 3
 // clang-format on
 
 using QuoteOrderQuery = KORVAQuoteOrderField;
 // clang-format off
 constexpr auto kQryQuoteOrderInfoLine = requests::MakeWireLine<QuoteOrderQuery>(
-    KORVA_WIRE_FIELD(QuoteOrderQuery, lRequestID),
-    KORVA_WIRE_FIELD(QuoteOrderQuery, exchangeID),
-    KORVA_WIRE_FIELD(QuoteOrderQuery, accountID),
-    KORVA_WIRE_FIELD(QuoteOrderQuery, localOrderID),
-    KORVA_WIRE_FIELD(QuoteOrderQuery, qdoOrderID),
-    KORVA_WIRE_FIELD(QuoteOrderQuery, orderStatus),
-    KORVA_WIRE_FIELD(QuoteOrderQuery, instrumentID));
+    KORVA_WIRE_FIELD(QuoteOrderQuery, lRequestID),     // 1
+    KORVA_WIRE_FIELD(QuoteOrderQuery, exchangeID),     // 2
+    KORVA_WIRE_FIELD(QuoteOrderQuery, accountID),      // 3
+    KORVA_WIRE_FIELD(QuoteOrderQuery, localOrderID),   // 4
+    KORVA_WIRE_FIELD(QuoteOrderQuery, qdoOrderID),     // 5
+    KORVA_WIRE_FIELD(QuoteOrderQuery, orderStatus),    // 6
+    KORVA_WIRE_FIELD(QuoteOrderQuery, instrumentID));  // 7
 // clang-format on
 
 using NoticeQuery = KORVAQryQuoteNoticeField;
 // clang-format off
 constexpr auto kQryQuoteNoticeLine = requests::MakeWireLine<NoticeQuery>(
-    KORVA_WIRE_FIELD(NoticeQuery, accountID),
-    KORVA_WIRE_FIELD(NoticeQuery, lRequestID),
-    KORVA_WIRE_FIELD(NoticeQuery, exchangeID),
-    KORVA_WIRE_FIELD(NoticeQuery, instrumentID));
+    KORVA_WIRE_FIELD(NoticeQuery, accountID),      // 1
+    KORVA_WIRE_FIELD(NoticeQuery, lRequestID),     // 2
+    KORVA_WIRE_FIELD(NoticeQuery, exchangeID),     // 3
+    KORVA_WIRE_FIELD(NoticeQuery, instrumentID));  // 4
 // clang-format on
 
 using ForQuoteQuery = KORVAQryForQuoteField;
 // clang-format off
 constexpr auto kQryForQuoteLine = requests::MakeWireLine<ForQuoteQuery>(
-    KORVA_WIRE_FIELD(ForQuoteQuery, accountID),
-    KORVA_WIRE_FIELD(ForQuoteQuery, lRequestID),
-    KORVA_WIRE_FIELD(ForQuoteQuery, exchangeID),
-    KORVA_WIRE_FIELD(ForQuoteQuery, instrumentID));
+    KORVA_WIRE_FIELD(ForQuoteQuery, accountID),      // 1
+    KORVA_WIRE_FIELD(ForQuoteQuery, lRequestID),     // 2
+    KORVA_WIRE_FIELD(ForQuoteQuery, exchangeID),     // 3
+    KORVA_WIRE_FIELD(ForQuoteQuery, instrumentID));  // 4
 // clang-format on
 
 // The notice query's account line carries local order number 0, unlike its other lines.

@@ -53,14 +53,14 @@ struct SystemInfoLine {
 
 // clang-format off
 constexpr auto kSystemInfoLine = requests::MakeWireLine<SystemInfoLine>(
-    KORVA_WIRE_FIELD(SystemInfoLine, lRequestID),
-    KORVA_WIRE_FIELD(SystemInfoLine, accountID),
-    KORVA_WIRE_FIELD(SystemInfoLine, appID),
-    KORVA_WIRE_FIELD(SystemInfoLine, remoteIP),
-    KORVA_WIRE_FIELD(SystemInfoLine, remotePort),
-    KORVA_WIRE_FIELD(SystemInfoLine, loginTime),
-    KORVA_WIRE_FIELD(SystemInfoLine, relayAppID),
-    KORVA_WIRE_FIELD(SystemInfoLine, terminalText));
+    KORVA_WIRE_FIELD(SystemInfoLine, lRequestID),     // 1
+    KORVA_WIRE_FIELD(SystemInfoLine, accountID),      // 2
+    KORVA_WIRE_FIELD(SystemInfoLine, appID),          // 3
+    KORVA_WIRE_FIELD(SystemInfoLine, remoteIP),       // 4
+    KORVA_WIRE_FIELD(SystemInfoLine, remotePort),     // 5
+    KORVA_WIRE_FIELD(SystemInfoLine, loginTime),      // 6
+    KORVA_WIRE_FIELD(SystemInfoLine, relayAppID),     // 7
+    KORVA_WIRE_FIELD(SystemInfoLine, terminalText));  // 8
 // clang-format on
 
 template <std::size_t N>

@@ -24,11 +24,11 @@ struct CheckConnectFields {
 
 // clang-format off
 constexpr auto kCheckConnectLine = MakeWireLine<CheckConnectFields>(
-    KORVA_WIRE_FIELD(CheckConnectFields, version),
-    KORVA_WIRE_FIELD(CheckConnectFields, language),
-    KORVA_WIRE_FIELD(CheckConnectFields, client),
-    KORVA_WIRE_FIELD(CheckConnectFields, sessionId),
-    KORVA_WIRE_FIELD(CheckConnectFields, reserved));
+    KORVA_WIRE_FIELD(CheckConnectFields, version),    // 1
+    KORVA_WIRE_FIELD(CheckConnectFields, language),   // 2
+    KORVA_WIRE_FIELD(CheckConnectFields, client),     // 3
+    KORVA_WIRE_FIELD(CheckConnectFields, sessionId),  // 4
+    KORVA_WIRE_FIELD(CheckConnectFields, reserved));  // 5
 // clang-format on
 
 // The check-connect fields of a session in `language` whose id is `sessionId`.
@@ -43,9 +43,9 @@ struct LogoutLine {
 
 // clang-format off
 constexpr auto kLogoutLine = MakeWireLine<LogoutLine>(
-    KORVA_WIRE_PART_FIELD(LogoutLine, request, lRequestID),
-    KORVA_WIRE_FIELD(LogoutLine, sessionId),
-    KORVA_WIRE_PART_FIELD(LogoutLine, request, accountID));
+    KORVA_WIRE_PART_FIELD(LogoutLine, request, lRequestID),  // 1
+    KORVA_WIRE_FIELD(LogoutLine, sessionId),                 // 2
+    KORVA_WIRE_PART_FIELD(LogoutLine, request, accountID));  // 3
 // clang-format on
 
 LogoutLine MakeLogout(const Logout& request);

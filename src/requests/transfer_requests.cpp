@@ -47,34 +47,34 @@ struct TransferLine {
 
 // clang-format off
 constexpr auto kTransferLine = requests::MakeWireLine<TransferLine>(
-    KORVA_WIRE_PART_FIELD(TransferLine, request, lRequestID),
-    KORVA_WIRE_PART_FIELD(TransferLine, request, accountID),
-    KORVA_WIRE_SEALED_FIELD(TransferLine, password),
-    KORVA_WIRE_PART_FIELD(TransferLine, request, bankID),
-    KORVA_WIRE_PART_FIELD(TransferLine, request, bankAccount),
-    KORVA_WIRE_SEALED_FIELD(TransferLine, bankPassword),
-    KORVA_WIRE_PART_FIELD(TransferLine, request, currency),
-    KORVA_WIRE_FIELD(TransferLine, type),
-    KORVA_WIRE_PART_FIELD(TransferLine, request, tradeAmount));
+    KORVA_WIRE_PART_FIELD(TransferLine, request, lRequestID),    // 1
+    KORVA_WIRE_PART_FIELD(TransferLine, request, accountID),     // 2
+    KORVA_WIRE_SEALED_FIELD(TransferLine, password),             // 3
+    KORVA_WIRE_PART_FIELD(TransferLine, request, bankID),        // 4
+    KORVA_WIRE_PART_FIELD(TransferLine, request, bankAccount),   // 5
+    KORVA_WIRE_SEALED_FIELD(TransferLine, bankPassword),         // 6
+    KORVA_WIRE_PART_FIELD(TransferLine, request, currency),      // 7
+    KORVA_WIRE_FIELD(TransferLine, type),                        // 8
+    KORVA_WIRE_PART_FIELD(TransferLine, request, tradeAmount));  // 9
 // clang-format on
 
 using BankQuery = KORVAQryTransferBankField;
 // clang-format off
 constexpr auto kQryTransferBankLine = requests::MakeWireLine<BankQuery>(
-    KORVA_WIRE_FIELD(BankQuery, lRequestID),
-    KORVA_WIRE_FIELD(BankQuery, accountID),
-    KORVA_WIRE_FIELD(BankQuery, bankID),
-    requests::EmptyFields<kBankQueryReservedFields>{});
+    KORVA_WIRE_FIELD(BankQuery, lRequestID),             // 1
+    KORVA_WIRE_FIELD(BankQuery, accountID),              // 2
+    KORVA_WIRE_FIELD(BankQuery, bankID),                 // 3
+    requests::EmptyFields<kBankQueryReservedFields>{});  // 4-6
 // clang-format on
 
 using SerialQuery = KORVAQryTransferSerialField;
 // clang-format off
 constexpr auto kQryTransferSerialLine = requests::MakeWireLine<SerialQuery>(
-    KORVA_WIRE_FIELD(SerialQuery, lRequestID),
-    KORVA_WIRE_FIELD(SerialQuery, accountID),
-    KORVA_WIRE_FIELD(SerialQuery, bankID),
-    KORVA_WIRE_FIELD(SerialQuery, bankAccount),
-    requests::EmptyFields<kBankQueryReservedFields>{});
+    KORVA_WIRE_FIELD(SerialQuery, lRequestID),           // 1
+    KORVA_WIRE_FIELD(SerialQuery, accountID),            // 2
+    KORVA_WIRE_FIELD(SerialQuery, bankID),               // 3
+    KORVA_WIRE_FIELD(SerialQuery, bankAccount),          // 4
+    requests::EmptyFields<kBankQueryReservedFields>{});  // 5-7
 // clang-format on
 
 // Seals `password` into `sealed`; an empty password, or one the cipher could not seal,

@@ -1,8 +1,9 @@
 #pragma once
 
 // The field list of a request line: one row per wire field in wire order, naming the
-// record member it carries. The member's type decides how the field is written, and a
-// text member is never read past its size.
+// record member it carries, each row on a line of its own with its field's position as a
+// trailing comment (the command id is field 0). The member's type decides how the field
+// is written, and a text member is never read past its size.
 
 #include <cstddef>
 #include <cstring>

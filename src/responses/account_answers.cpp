@@ -17,22 +17,25 @@ namespace {
 
 using TradingDay = KORVATradingDayRtnField;
 constexpr WireField<TradingDay> kTradingDayReport[] = {
-    field<&TradingDay::lRequestID>,
-    field<&TradingDay::date>,
+    field<&TradingDay::lRequestID>,  // 1
+    field<&TradingDay::date>,        // 2
 };
 constexpr auto kRtnTradingDay = describeLine(&KORVATraderSpi::OnRtnTradingDay, kTradingDayReport);
 
 using Product = KORVAProductRtnField;
 constexpr WireField<Product> kProductAnswer[] = {
-    field<&Product::productID>,      field<&Product::vendorID>, field<&Product::productOnlineCount>,
-    field<&Product::brokerInfoName>, field<&Product::frontID>,
+    field<&Product::productID>,           // 1
+    field<&Product::vendorID>,            // 2
+    field<&Product::productOnlineCount>,  // 3
+    field<&Product::brokerInfoName>,      // 4
+    field<&Product::frontID>,             // 5
 };
 constexpr auto kRspConfirmProductInfo = describeLine(&KORVATraderSpi::OnRspConfirmProductInfo, kProductAnswer);
 
 using EquityMode = KORVAEquityComputModeRtnField;
 constexpr WireField<EquityMode> kEquityModeAnswer[] = {
-    field<&EquityMode::capConMode>,
-    field<&EquityMode::priceNote>,
+    field<&EquityMode::capConMode>,  // 1
+    field<&EquityMode::priceNote>,   // 2
 };
 constexpr auto kRspEquityComputMode = describeLine(&KORVATraderSpi::OnRspEquityComputMode, kEquityModeAnswer);
 
@@ -52,10 +55,10 @@ void RestoreLineBreaks(Notice& notice) {
 
 using NoticeReport = KORVATradingNoticeInfoField;
 constexpr WireField<NoticeReport> kTradingNoticeReport[] = {
-    field<&NoticeReport::accountID>,
-    field<&NoticeReport::sendTime>,
-    field<&NoticeReport::noticeType>,
-    field<&NoticeReport::fieldContent>,
+    field<&NoticeReport::accountID>,     // 1
+    field<&NoticeReport::sendTime>,      // 2
+    field<&NoticeReport::noticeType>,    // 3
+    field<&NoticeReport::fieldContent>,  // 4
 };
 constexpr auto kRtnTradingNotice = describeLine(&KORVATraderSpi::OnRtnTradingNotice, kTradingNoticeReport)
                                        .fixingDecoded(&RestoreLineBreaks<NoticeReport>);
@@ -63,8 +66,13 @@ constexpr auto kRtnTradingNotice = describeLine(&KORVATraderSpi::OnRtnTradingNot
 // The flag field is read and not used: every line is delivered as the last.
 using Notice = KORVATradingNoticeField;
 constexpr WireField<Notice> kTradingNoticeAnswer[] = {
-    field<&Notice::accountID>, field<&Notice::sendTime>,   field<&Notice::noticeType>, field<&Notice::fieldContent>,
-    skipped<Notice>,           field<&Notice::lRequestID>, lastLineFlag<Notice>,
+    field<&Notice::accountID>,     // 1
+    field<&Notice::sendTime>,      // 2
+    field<&Notice::noticeType>,    // 3
+    field<&Notice::fieldContent>,  // 4
+    skipped<Notice>,               // 5
+    field<&Notice::lRequestID>,    // 6
+    lastLineFlag<Notice>,          // 7
 };
 constexpr auto kRspQryTradingNotice = describeLine(&KORVATraderSpi::OnRspQryTradingNotice, kTradingNoticeAnswer)
                                           .flagAlwaysTrue()
@@ -72,27 +80,27 @@ constexpr auto kRspQryTradingNotice = describeLine(&KORVATraderSpi::OnRspQryTrad
 
 using ResetPwd = KORVAResetPwdRspField;
 constexpr WireField<ResetPwd> kResetPasswordAnswer[] = {
-    field<&ResetPwd::lRequestID>,
-    field<&ResetPwd::accountID>,
-    field<&ResetPwd::execState>,
+    field<&ResetPwd::lRequestID>,  // 1
+    field<&ResetPwd::accountID>,   // 2
+    field<&ResetPwd::execState>,   // 3
 };
 constexpr auto kRspResetPassword = describeLine(&KORVATraderSpi::OnRspResetPassword, kResetPasswordAnswer);
 
 // One part of the bill per line.
 using Bill = KORVAQryBillRtnField;
 constexpr WireField<Bill> kBillAnswer[] = {
-    field<&Bill::lRequestID>,
-    field<&Bill::accountID>,
-    field<&Bill::message>,
-    lastLineFlag<Bill>,
+    field<&Bill::lRequestID>,  // 1
+    field<&Bill::accountID>,   // 2
+    field<&Bill::message>,     // 3
+    lastLineFlag<Bill>,        // 4
 };
 constexpr auto kRspQryBill = describeLine(&KORVATraderSpi::OnRspQryBill, kBillAnswer);
 
 using BillConfirm = KORVABillConfirmRspField;
 constexpr WireField<BillConfirm> kBillConfirmAnswer[] = {
-    field<&BillConfirm::lRequestID>,
-    field<&BillConfirm::accountID>,
-    field<&BillConfirm::execState>,
+    field<&BillConfirm::lRequestID>,  // 1
+    field<&BillConfirm::accountID>,   // 2
+    field<&BillConfirm::execState>,   // 3
 };
 // A refused confirmation reports the state "not executed".
 constexpr KORVAExecStateType kConfirmRefused = 1;
@@ -103,19 +111,19 @@ constexpr auto kRspBillConfirm =
 
 using ConfirmQuery = KORVAQryBillConfirmRspField;
 constexpr WireField<ConfirmQuery> kBillConfirmQueryAnswer[] = {
-    field<&ConfirmQuery::lRequestID>,
-    field<&ConfirmQuery::accountID>,
-    field<&ConfirmQuery::confirmDate>,
-    field<&ConfirmQuery::confirmTime>,
+    field<&ConfirmQuery::lRequestID>,   // 1
+    field<&ConfirmQuery::accountID>,    // 2
+    field<&ConfirmQuery::confirmDate>,  // 3
+    field<&ConfirmQuery::confirmTime>,  // 4
 };
 constexpr auto kRspQryBillConfirm = describeLine(&KORVATraderSpi::OnRspQryBillConfirm, kBillConfirmQueryAnswer);
 
 using SubmitInfo = KORVASubmitUserSystemInfoRspField;
 constexpr WireField<SubmitInfo> kSubmitInfoAnswer[] = {
-    field<&SubmitInfo::lRequestID>,
-    field<&SubmitInfo::accountID>,
-    field<&SubmitInfo::appID>,
-    field<&SubmitInfo::relayAppID>,
+    field<&SubmitInfo::lRequestID>,  // 1
+    field<&SubmitInfo::accountID>,   // 2
+    field<&SubmitInfo::appID>,       // 3
+    field<&SubmitInfo::relayAppID>,  // 4
 };
 constexpr ErrorCopy<SubmitInfo> kSubmitInfoOnError[] = {
     fromError<&KORVAErrorRtnField::requestID, &SubmitInfo::lRequestID>,

@@ -17,9 +17,17 @@ constexpr const char* kNoErrorTag = nullptr;
 using Comb = KORVARspCombPosiField;
 
 constexpr WireField<Comb> kCombPosiAnswer[] = {
-    field<&Comb::lRequestID>,    field<&Comb::localOrderID>, field<&Comb::orderID>,   field<&Comb::sessionID>,
-    field<&Comb::orderStatus>,   field<&Comb::exchangeID>,   field<&Comb::accountID>, field<&Comb::comInstrumentID>,
-    field<&Comb::comSpeculator>, field<&Comb::comStatus>,    field<&Comb::comAmount>,
+    field<&Comb::lRequestID>,       // 1
+    field<&Comb::localOrderID>,     // 2
+    field<&Comb::orderID>,          // 3
+    field<&Comb::sessionID>,        // 4
+    field<&Comb::orderStatus>,      // 5
+    field<&Comb::exchangeID>,       // 6
+    field<&Comb::accountID>,        // 7
+    field<&Comb::comInstrumentID>,  // 8
+    field<&Comb::comSpeculator>,    // 9
+    field<&Comb::comStatus>,        // 10
+    field<&Comb::comAmount>,        // 11
 };
 
 constexpr auto kRspCombPosi = describeLine(&KORVATraderSpi::OnRspCombPosi, kCombPosiAnswer).logged("RspCombPosi");
@@ -27,10 +35,18 @@ constexpr auto kRspCombPosi = describeLine(&KORVATraderSpi::OnRspCombPosi, kComb
 using CombReport = KORVARtnCombPosiField;
 
 constexpr WireField<CombReport> kCombPosiReport[] = {
-    field<&CombReport::localOrderID>,    field<&CombReport::orderID>,       field<&CombReport::sessionID>,
-    field<&CombReport::orderStatus>,     field<&CombReport::exchangeID>,    field<&CombReport::accountID>,
-    field<&CombReport::comInstrumentID>, field<&CombReport::comSpeculator>, field<&CombReport::comStatus>,
-    field<&CombReport::comAmount>,       field<&CombReport::errorID>,       field<&CombReport::statusMsg>,
+    field<&CombReport::localOrderID>,     // 1
+    field<&CombReport::orderID>,          // 2
+    field<&CombReport::sessionID>,        // 3
+    field<&CombReport::orderStatus>,      // 4
+    field<&CombReport::exchangeID>,       // 5
+    field<&CombReport::accountID>,        // 6
+    field<&CombReport::comInstrumentID>,  // 7
+    field<&CombReport::comSpeculator>,    // 8
+    field<&CombReport::comStatus>,        // 9
+    field<&CombReport::comAmount>,        // 10
+    field<&CombReport::errorID>,          // 11
+    field<&CombReport::statusMsg>,        // 12
 };
 
 constexpr auto kRtnCombPosi = describeLine(&KORVATraderSpi::OnRtnCombPosi, kCombPosiReport).logged(kNoErrorTag);
@@ -39,9 +55,14 @@ using Position = KORVARspCombPositionField;
 
 // The quantity comes after the margin, unlike the record's order.
 constexpr WireField<Position> kCombPositionAnswer[] = {
-    field<&Position::lRequestID>,      field<&Position::accountID>,     field<&Position::exchangeID>,
-    field<&Position::comInstrumentID>, field<&Position::comSpeculator>, field<&Position::margin>,
-    field<&Position::comAmount>,       lastLineFlag<Position>,
+    field<&Position::lRequestID>,       // 1
+    field<&Position::accountID>,        // 2
+    field<&Position::exchangeID>,       // 3
+    field<&Position::comInstrumentID>,  // 4
+    field<&Position::comSpeculator>,    // 5
+    field<&Position::margin>,           // 6
+    field<&Position::comAmount>,        // 7
+    lastLineFlag<Position>,             // 8
 };
 
 constexpr auto kRspQryCombPosition =
@@ -50,9 +71,14 @@ constexpr auto kRspQryCombPosition =
 using Instrument = KORVARspCombInstrumentField;
 
 constexpr WireField<Instrument> kCombInstrumentAnswer[] = {
-    field<&Instrument::lRequestID>,      field<&Instrument::accountID>,    field<&Instrument::exchangeID>,
-    field<&Instrument::comInstrumentID>, field<&Instrument::strategyType>, field<&Instrument::priority>,
-    field<&Instrument::comSpeculator>,   lastLineFlag<Instrument>,
+    field<&Instrument::lRequestID>,       // 1
+    field<&Instrument::accountID>,        // 2
+    field<&Instrument::exchangeID>,       // 3
+    field<&Instrument::comInstrumentID>,  // 4
+    field<&Instrument::strategyType>,     // 5
+    field<&Instrument::priority>,         // 6
+    field<&Instrument::comSpeculator>,    // 7
+    lastLineFlag<Instrument>,             // 8
 };
 
 constexpr auto kRspQryCombInstrument =

@@ -14,9 +14,14 @@ using E = KORVAErrorRtnField;
 using ExtRsp = KORVAExtOrderRspDataField;
 
 constexpr WireField<ExtRsp> kExtOrderAnswer[] = {
-    field<&ExtRsp::localOrderID>, field<&ExtRsp::qdoOrderID>, field<&ExtRsp::extQdoOrderID>,
-    field<&ExtRsp::orderStatus>,  field<&ExtRsp::lRequestID>, field<&ExtRsp::extOrderType>,
-    field<&ExtRsp::frozenMargin>, field<&ExtRsp::accountID>,
+    field<&ExtRsp::localOrderID>,   // 1
+    field<&ExtRsp::qdoOrderID>,     // 2
+    field<&ExtRsp::extQdoOrderID>,  // 3
+    field<&ExtRsp::orderStatus>,    // 4
+    field<&ExtRsp::lRequestID>,     // 5
+    field<&ExtRsp::extOrderType>,   // 6
+    field<&ExtRsp::frozenMargin>,   // 7
+    field<&ExtRsp::accountID>,      // 8
 };
 
 // An error answer still tells the application which order and request it was about.
@@ -38,16 +43,35 @@ using TriggerRtn = KORVAPricesTriggerRtnField;
 
 // The status text comes after the break-down type, not in record order.
 constexpr WireField<TriggerRtn> kPricesTriggerReport[] = {
-    field<&TriggerRtn::accountID>,         field<&TriggerRtn::localOrderID>,       field<&TriggerRtn::instrumentID>,
-    field<&TriggerRtn::insertPrice>,       field<&TriggerRtn::orderAmount>,        field<&TriggerRtn::speculator>,
-    field<&TriggerRtn::extOrderPriceType>, field<&TriggerRtn::buySellType>,        field<&TriggerRtn::openCloseType>,
-    field<&TriggerRtn::compareFlag>,       field<&TriggerRtn::comparePrice>,       field<&TriggerRtn::priceReference>,
-    field<&TriggerRtn::breakDownTimes>,    field<&TriggerRtn::modifiedtime>,       field<&TriggerRtn::commTime>,
-    field<&TriggerRtn::qdoOrderID>,        field<&TriggerRtn::canceledTime>,       field<&TriggerRtn::frozentype>,
-    field<&TriggerRtn::extQdoOrderID>,     field<&TriggerRtn::frozenMargin>,       field<&TriggerRtn::frozenAmount>,
-    field<&TriggerRtn::orderStatus>,       field<&TriggerRtn::sessionID>,          field<&TriggerRtn::limitAmount>,
-    field<&TriggerRtn::qtyCmpFlag>,        field<&TriggerRtn::triggerType>,        field<&TriggerRtn::breakDownType>,
-    field<&TriggerRtn::statusMsg>,         field<&TriggerRtn::orderTriggerStatus>,
+    field<&TriggerRtn::accountID>,           // 1
+    field<&TriggerRtn::localOrderID>,        // 2
+    field<&TriggerRtn::instrumentID>,        // 3
+    field<&TriggerRtn::insertPrice>,         // 4
+    field<&TriggerRtn::orderAmount>,         // 5
+    field<&TriggerRtn::speculator>,          // 6
+    field<&TriggerRtn::extOrderPriceType>,   // 7
+    field<&TriggerRtn::buySellType>,         // 8
+    field<&TriggerRtn::openCloseType>,       // 9
+    field<&TriggerRtn::compareFlag>,         // 10
+    field<&TriggerRtn::comparePrice>,        // 11
+    field<&TriggerRtn::priceReference>,      // 12
+    field<&TriggerRtn::breakDownTimes>,      // 13
+    field<&TriggerRtn::modifiedtime>,        // 14
+    field<&TriggerRtn::commTime>,            // 15
+    field<&TriggerRtn::qdoOrderID>,          // 16
+    field<&TriggerRtn::canceledTime>,        // 17
+    field<&TriggerRtn::frozentype>,          // 18
+    field<&TriggerRtn::extQdoOrderID>,       // 19
+    field<&TriggerRtn::frozenMargin>,        // 20
+    field<&TriggerRtn::frozenAmount>,        // 21
+    field<&TriggerRtn::orderStatus>,         // 22
+    field<&TriggerRtn::sessionID>,           // 23
+    field<&TriggerRtn::limitAmount>,         // 24
+    field<&TriggerRtn::qtyCmpFlag>,          // 25
+    field<&TriggerRtn::triggerType>,         // 26
+    field<&TriggerRtn::breakDownType>,       // 27
+    field<&TriggerRtn::statusMsg>,           // 28
+    field<&TriggerRtn::orderTriggerStatus>,  // 29
 };
 
 constexpr auto kRtnPricesTrigger =
@@ -58,40 +82,40 @@ using TriggerQry = KORVAQryPricesTriggerField;
 // Two fields after the break-down count are the front's own; the last-line flag stands
 // in the middle of the line, after the order status.
 constexpr WireField<TriggerQry> kPricesTriggerQueryAnswer[] = {
-    field<&TriggerQry::accountID>,
-    field<&TriggerQry::localOrderID>,
-    field<&TriggerQry::instrumentID>,
-    field<&TriggerQry::insertPrice>,
-    field<&TriggerQry::orderAmount>,
-    field<&TriggerQry::speculator>,
-    field<&TriggerQry::orderType>,
-    field<&TriggerQry::buySellType>,
-    field<&TriggerQry::openCloseType>,
-    field<&TriggerQry::lRequestID>,
-    field<&TriggerQry::compareFlag>,
-    field<&TriggerQry::comparePrice>,
-    field<&TriggerQry::priceReference>,
-    field<&TriggerQry::breakDownTimes>,
-    skipped<TriggerQry>,
-    skipped<TriggerQry>,
-    field<&TriggerQry::validate>,
-    field<&TriggerQry::modifiedtime>,
-    field<&TriggerQry::commTime>,
-    field<&TriggerQry::commdate>,
-    field<&TriggerQry::qdoOrderID>,
-    field<&TriggerQry::canceledTime>,
-    field<&TriggerQry::frozentype>,
-    field<&TriggerQry::extQdoOrderID>,
-    field<&TriggerQry::extOrderType>,
-    field<&TriggerQry::frozenMargin>,
-    field<&TriggerQry::frozenAmount>,
-    field<&TriggerQry::orderStatus>,
-    lastLineFlag<TriggerQry>,
-    field<&TriggerQry::orderTriggerStatus>,
-    field<&TriggerQry::limitAmount>,
-    field<&TriggerQry::qtyCmpFlag>,
-    field<&TriggerQry::triggerType>,
-    field<&TriggerQry::breakDownType>,
+    field<&TriggerQry::accountID>,           // 1
+    field<&TriggerQry::localOrderID>,        // 2
+    field<&TriggerQry::instrumentID>,        // 3
+    field<&TriggerQry::insertPrice>,         // 4
+    field<&TriggerQry::orderAmount>,         // 5
+    field<&TriggerQry::speculator>,          // 6
+    field<&TriggerQry::orderType>,           // 7
+    field<&TriggerQry::buySellType>,         // 8
+    field<&TriggerQry::openCloseType>,       // 9
+    field<&TriggerQry::lRequestID>,          // 10
+    field<&TriggerQry::compareFlag>,         // 11
+    field<&TriggerQry::comparePrice>,        // 12
+    field<&TriggerQry::priceReference>,      // 13
+    field<&TriggerQry::breakDownTimes>,      // 14
+    skipped<TriggerQry>,                     // 15
+    skipped<TriggerQry>,                     // 16
+    field<&TriggerQry::validate>,            // 17
+    field<&TriggerQry::modifiedtime>,        // 18
+    field<&TriggerQry::commTime>,            // 19
+    field<&TriggerQry::commdate>,            // 20
+    field<&TriggerQry::qdoOrderID>,          // 21
+    field<&TriggerQry::canceledTime>,        // 22
+    field<&TriggerQry::frozentype>,          // 23
+    field<&TriggerQry::extQdoOrderID>,       // 24
+    field<&TriggerQry::extOrderType>,        // 25
+    field<&TriggerQry::frozenMargin>,        // 26
+    field<&TriggerQry::frozenAmount>,        // 27
+    field<&TriggerQry::orderStatus>,         // 28
+    lastLineFlag<TriggerQry>,                // 29
+    field<&TriggerQry::orderTriggerStatus>,  // 30
+    field<&TriggerQry::limitAmount>,         // 31
+    field<&TriggerQry::qtyCmpFlag>,          // 32
+    field<&TriggerQry::triggerType>,         // 33
+    field<&TriggerQry::breakDownType>,       // 34
 };
 
 constexpr auto kRspQryPricesTrigger = describeLine(&KORVATraderSpi::OnRspQryPricesTrigger, kPricesTriggerQueryAnswer);

@@ -5,11 +5,19 @@
 // copied from an error line, the callback, the record log and the private-topic number.
 // deliverLine (line_delivery.h) runs every descriptor the same way.
 //
-// A handler's descriptor reads against its field list line by line:
+// A handler's descriptor reads against its field list line by line: one row per line of
+// code, each with its field's position on the line as a trailing comment (the command id
+// is field 0; a row that takes several fields gives their range):
 //
 //   using R = KORVAOrderRtnField;
 //   constexpr WireField<R> kOrderReport[] = {
-//       field<&R::localOrderID>, field<&R::qdoOrderID>, ..., skipped<R>, ..., privateTopic<R>};
+//       field<&R::localOrderID>,  // 1
+//       field<&R::qdoOrderID>,    // 2
+//       ...
+//       skipped<R>,               // 16
+//       ...
+//       privateTopic<R>,          // 29
+//   };
 //   constexpr auto kRtnOrder = describeLine(&KORVATraderSpi::OnRtnOrder, kOrderReport)
 //                                  .presetting(kOrderPropertyZero).storingTopic().loggedWithTopic();
 //

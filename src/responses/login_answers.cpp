@@ -25,38 +25,47 @@ constexpr char kLoginLogTag[] = "RspUserLogin";
 using Login = KORVAUserLoginInfoRtnField;
 
 constexpr WireField<Login> kLoginHead[] = {
-    field<&Login::lRequestID>,
-    field<&Login::accountID>,
-    field<&Login::nErrorID>,
+    field<&Login::lRequestID>,  // 1
+    field<&Login::accountID>,   // 2
+    field<&Login::nErrorID>,    // 3
 };
 
 constexpr WireField<Login> kLoginAccepted[] = {
-    field<&Login::lRequestID>, field<&Login::accountID>, field<&Login::nErrorID>, field<&Login::initLocalOrderID>,
-    field<&Login::sessionID>,  skipped<Login>,           field<&Login::DCEtime>,  field<&Login::SHFETime>,
-    field<&Login::CFFEXTime>,  field<&Login::CZCETime>,  field<&Login::INETime>,  skipped<Login>,
-    field<&Login::tradingDay>,
+    field<&Login::lRequestID>,        // 1
+    field<&Login::accountID>,         // 2
+    field<&Login::nErrorID>,          // 3
+    field<&Login::initLocalOrderID>,  // 4
+    field<&Login::sessionID>,         // 5
+    skipped<Login>,                   // 6
+    field<&Login::DCEtime>,           // 7
+    field<&Login::SHFETime>,          // 8
+    field<&Login::CFFEXTime>,         // 9
+    field<&Login::CZCETime>,          // 10
+    field<&Login::INETime>,           // 11
+    skipped<Login>,                   // 12
+    field<&Login::tradingDay>,        // 13
 };
 
 constexpr WireField<Login> kLoginRefused[] = {
-    field<&Login::lRequestID>,
-    field<&Login::accountID>,
-    field<&Login::nErrorID>,
-    field<&Login::errorMsg>,
+    field<&Login::lRequestID>,  // 1
+    field<&Login::accountID>,   // 2
+    field<&Login::nErrorID>,    // 3
+    field<&Login::errorMsg>,    // 4
 };
 
 using Logout = KORVAUserLogoutInfoRtnField;
 
 constexpr WireField<Logout> kLogoutHead[] = {
-    field<&Logout::lRequestID>,
-    field<&Logout::accountID>,
-    field<&Logout::nErrorID>,
+    field<&Logout::lRequestID>,  // 1
+    field<&Logout::accountID>,   // 2
+    field<&Logout::nErrorID>,    // 3
 };
 
 constexpr WireField<Logout> kLogoutRefused[] = {
-    field<&Logout::lRequestID>,
-    field<&Logout::accountID>,
-    field<&Logout::nErrorID>,
-    field<&Logout::errorMsg>,
+    field<&Logout::lRequestID>,  // 1
+    field<&Logout::accountID>,   // 2
+    field<&Logout::nErrorID>,    // 3
+    field<&Logout::errorMsg>,    // 4
 };
 
 // Decodes the head, then the whole line in the form that the head's error code names.

@@ -15,9 +15,9 @@ namespace {
 using StatusAnswer = KORVAExchangeStatusRspField;
 
 constexpr WireField<StatusAnswer> kExchangeStatusAnswer[] = {
-    field<&StatusAnswer::lRequestID>,
-    field<&StatusAnswer::exchangeStatus>,
-    field<&StatusAnswer::exchangeID>,
+    field<&StatusAnswer::lRequestID>,      // 1
+    field<&StatusAnswer::exchangeStatus>,  // 2
+    field<&StatusAnswer::exchangeID>,      // 3
 };
 
 constexpr auto kRspQryExchangeStatus = describeLine(&KORVATraderSpi::OnRspQryExchangeStatus, kExchangeStatusAnswer);
@@ -32,8 +32,11 @@ void DefaultEnterReason(Status& status) {
 }
 
 constexpr WireField<Status> kExchangeStatusReport[] = {
-    field<&Status::exchangeID>, field<&Status::exchangeStatus>, field<&Status::instrumentID>,
-    field<&Status::enterTime>,  field<&Status::enterReason>,
+    field<&Status::exchangeID>,      // 1
+    field<&Status::exchangeStatus>,  // 2
+    field<&Status::instrumentID>,    // 3
+    field<&Status::enterTime>,       // 4
+    field<&Status::enterReason>,     // 5
 };
 
 constexpr auto kRtnExchangeStatus = describeLine(&KORVATraderSpi::OnRtnExchangeStatus, kExchangeStatusReport)
@@ -43,8 +46,12 @@ constexpr auto kRtnExchangeStatus = describeLine(&KORVATraderSpi::OnRtnExchangeS
 using Rate = KORVAExchangeRateField;
 
 constexpr WireField<Rate> kExchangeRateAnswer[] = {
-    field<&Rate::lRequestID>,   field<&Rate::fromCurrencyID>, field<&Rate::fromCurrencyUnit>,
-    field<&Rate::toCurrencyID>, field<&Rate::exchangeRate>,   lastLineFlag<Rate>,
+    field<&Rate::lRequestID>,        // 1
+    field<&Rate::fromCurrencyID>,    // 2
+    field<&Rate::fromCurrencyUnit>,  // 3
+    field<&Rate::toCurrencyID>,      // 4
+    field<&Rate::exchangeRate>,      // 5
+    lastLineFlag<Rate>,              // 6
 };
 
 constexpr auto kRspQryExchangeRate = describeLine(&KORVATraderSpi::OnRspQryExchangeRate, kExchangeRateAnswer);
@@ -54,51 +61,51 @@ constexpr auto kRspQryExchangeRate = describeLine(&KORVATraderSpi::OnRspQryExcha
 using Depth = KORVADepthMarketDataField;
 
 constexpr WireField<Depth> kDepthMarketDataAnswer[] = {
-    skipped<Depth>,
-    field<&Depth::instrumentID>,
-    field<&Depth::tradingDay>,
-    field<&Depth::exchangeID>,
-    field<&Depth::lastPrice>,
-    field<&Depth::preSettlementPrice>,
-    field<&Depth::preClosePrice>,
-    field<&Depth::preOpenInterest>,
-    field<&Depth::openPrice>,
-    field<&Depth::highestPrice>,
-    field<&Depth::lowestPrice>,
-    field<&Depth::Volume>,
-    field<&Depth::turnover>,
-    field<&Depth::openInterest>,
-    field<&Depth::closePrice>,
-    field<&Depth::settlementPrice>,
-    field<&Depth::UpdateTime>,
-    field<&Depth::UpdateMillisec>,
-    field<&Depth::BidPrice1>,
-    field<&Depth::BidVolume1>,
-    field<&Depth::AskPrice1>,
-    field<&Depth::AskVolume1>,
-    field<&Depth::AveragePrice>,
-    field<&Depth::upperLimitPrice>,
-    field<&Depth::lowerLimitPrice>,
-    field<&Depth::StradoTime>,
-    field<&Depth::preDelta>,
-    field<&Depth::currDelta>,
-    field<&Depth::BidPrice2>,
-    field<&Depth::BidVolume2>,
-    field<&Depth::BidPrice3>,
-    field<&Depth::BidVolume3>,
-    field<&Depth::BidPrice4>,
-    field<&Depth::BidVolume4>,
-    field<&Depth::BidPrice5>,
-    field<&Depth::BidVolume5>,
-    field<&Depth::AskPrice2>,
-    field<&Depth::AskVolume2>,
-    field<&Depth::AskPrice3>,
-    field<&Depth::AskVolume3>,
-    field<&Depth::AskPrice4>,
-    field<&Depth::AskVolume4>,
-    field<&Depth::AskPrice5>,
-    field<&Depth::AskVolume5>,
-    lastLineFlag<Depth>,
+    skipped<Depth>,                     // 1
+    field<&Depth::instrumentID>,        // 2
+    field<&Depth::tradingDay>,          // 3
+    field<&Depth::exchangeID>,          // 4
+    field<&Depth::lastPrice>,           // 5
+    field<&Depth::preSettlementPrice>,  // 6
+    field<&Depth::preClosePrice>,       // 7
+    field<&Depth::preOpenInterest>,     // 8
+    field<&Depth::openPrice>,           // 9
+    field<&Depth::highestPrice>,        // 10
+    field<&Depth::lowestPrice>,         // 11
+    field<&Depth::Volume>,              // 12
+    field<&Depth::turnover>,            // 13
+    field<&Depth::openInterest>,        // 14
+    field<&Depth::closePrice>,          // 15
+    field<&Depth::settlementPrice>,     // 16
+    field<&Depth::UpdateTime>,          // 17
+    field<&Depth::UpdateMillisec>,      // 18
+    field<&Depth::BidPrice1>,           // 19
+    field<&Depth::BidVolume1>,          // 20
+    field<&Depth::AskPrice1>,           // 21
+    field<&Depth::AskVolume1>,          // 22
+    field<&Depth::AveragePrice>,        // 23
+    field<&Depth::upperLimitPrice>,     // 24
+    field<&Depth::lowerLimitPrice>,     // 25
+    field<&Depth::StradoTime>,          // 26
+    field<&Depth::preDelta>,            // 27
+    field<&Depth::currDelta>,           // 28
+    field<&Depth::BidPrice2>,           // 29
+    field<&Depth::BidVolume2>,          // 30
+    field<&Depth::BidPrice3>,           // 31
+    field<&Depth::BidVolume3>,          // 32
+    field<&Depth::BidPrice4>,           // 33
+    field<&Depth::BidVolume4>,          // 34
+    field<&Depth::BidPrice5>,           // 35
+    field<&Depth::BidVolume5>,          // 36
+    field<&Depth::AskPrice2>,           // 37
+    field<&Depth::AskVolume2>,          // 38
+    field<&Depth::AskPrice3>,           // 39
+    field<&Depth::AskVolume3>,          // 40
+    field<&Depth::AskPrice4>,           // 41
+    field<&Depth::AskVolume4>,          // 42
+    field<&Depth::AskPrice5>,           // 43
+    field<&Depth::AskVolume5>,          // 44
+    lastLineFlag<Depth>,                // 45
 };
 
 constexpr auto kRspQryMktData =

@@ -17,13 +17,20 @@ constexpr const char* kNoErrorTag = nullptr;
 using OptOffset = KORVARspOptOffsetField;
 
 constexpr WireField<OptOffset> kOptOffsetAnswer[] = {
-    field<&OptOffset::lRequestID>,   field<&OptOffset::accountID>, field<&OptOffset::exchangeID>,
-    field<&OptOffset::instrumentID>, field<&OptOffset::ifOffset>,
+    field<&OptOffset::lRequestID>,    // 1
+    field<&OptOffset::accountID>,     // 2
+    field<&OptOffset::exchangeID>,    // 3
+    field<&OptOffset::instrumentID>,  // 4
+    field<&OptOffset::ifOffset>,      // 5
 };
 
 constexpr WireField<OptOffset> kOptOffsetQueryAnswer[] = {
-    field<&OptOffset::lRequestID>,   field<&OptOffset::accountID>, field<&OptOffset::exchangeID>,
-    field<&OptOffset::instrumentID>, field<&OptOffset::ifOffset>,  lastLineFlag<OptOffset>,
+    field<&OptOffset::lRequestID>,    // 1
+    field<&OptOffset::accountID>,     // 2
+    field<&OptOffset::exchangeID>,    // 3
+    field<&OptOffset::instrumentID>,  // 4
+    field<&OptOffset::ifOffset>,      // 5
+    lastLineFlag<OptOffset>,          // 6
 };
 
 constexpr auto kRspOptOffset = describeLine(&KORVATraderSpi::OnRspOptOffset, kOptOffsetAnswer).logged("RspOptOffset");
@@ -35,8 +42,12 @@ constexpr auto kRspQryOptOffset =
 using OptOffsetReport = KORVARtnOptOffsetField;
 
 constexpr WireField<OptOffsetReport> kOptOffsetReport[] = {
-    field<&OptOffsetReport::exchangeID>, field<&OptOffsetReport::accountID>, field<&OptOffsetReport::instrumentID>,
-    field<&OptOffsetReport::ifOffset>,   field<&OptOffsetReport::nErrorID>,  field<&OptOffsetReport::statusMsg>,
+    field<&OptOffsetReport::exchangeID>,    // 1
+    field<&OptOffsetReport::accountID>,     // 2
+    field<&OptOffsetReport::instrumentID>,  // 3
+    field<&OptOffsetReport::ifOffset>,      // 4
+    field<&OptOffsetReport::nErrorID>,      // 5
+    field<&OptOffsetReport::statusMsg>,     // 6
 };
 
 constexpr auto kRtnOptOffset = describeLine(&KORVATraderSpi::OnRtnOptOffset, kOptOffsetReport).logged(kNoErrorTag);
@@ -47,10 +58,10 @@ constexpr auto kRtnCancelOptOffset =
 using PerformOffset = KORVARspPerformOffsetField;
 
 constexpr WireField<PerformOffset> kPerformOffsetAnswer[] = {
-    field<&PerformOffset::lRequestID>,
-    field<&PerformOffset::accountID>,
-    field<&PerformOffset::exchangeID>,
-    field<&PerformOffset::ifOffset>,
+    field<&PerformOffset::lRequestID>,  // 1
+    field<&PerformOffset::accountID>,   // 2
+    field<&PerformOffset::exchangeID>,  // 3
+    field<&PerformOffset::ifOffset>,    // 4
 };
 
 // The query answer has no last-line flag: it is delivered as a plain answer.
@@ -64,9 +75,11 @@ constexpr auto kRspCancelPerformOffset =
 using PerformOffsetReport = KORVARtnPerformOffsetField;
 
 constexpr WireField<PerformOffsetReport> kPerformOffsetReport[] = {
-    field<&PerformOffsetReport::exchangeID>, field<&PerformOffsetReport::accountID>,
-    field<&PerformOffsetReport::ifOffset>,   field<&PerformOffsetReport::nErrorID>,
-    field<&PerformOffsetReport::statusMsg>,
+    field<&PerformOffsetReport::exchangeID>,  // 1
+    field<&PerformOffsetReport::accountID>,   // 2
+    field<&PerformOffsetReport::ifOffset>,    // 3
+    field<&PerformOffsetReport::nErrorID>,    // 4
+    field<&PerformOffsetReport::statusMsg>,   // 5
 };
 
 constexpr auto kRtnPerformOffset =
@@ -77,16 +90,16 @@ constexpr auto kRtnCancelPerformOffset =
 using Abandon = KORVARspAutoExecAbandField;
 
 constexpr WireField<Abandon> kAutoExecAbandAnswer[] = {
-    field<&Abandon::lRequestID>,
-    field<&Abandon::accountID>,
-    field<&Abandon::instrumentID>,
+    field<&Abandon::lRequestID>,    // 1
+    field<&Abandon::accountID>,     // 2
+    field<&Abandon::instrumentID>,  // 3
 };
 
 constexpr WireField<Abandon> kAutoExecAbandQueryAnswer[] = {
-    field<&Abandon::lRequestID>,
-    field<&Abandon::accountID>,
-    field<&Abandon::instrumentID>,
-    lastLineFlag<Abandon>,
+    field<&Abandon::lRequestID>,    // 1
+    field<&Abandon::accountID>,     // 2
+    field<&Abandon::instrumentID>,  // 3
+    lastLineFlag<Abandon>,          // 4
 };
 
 constexpr auto kRspAutoExecAband =
@@ -99,10 +112,10 @@ constexpr auto kRspQryAutoExecAband =
 using AbandonReport = KORVARtnAutoExecAbandField;
 
 constexpr WireField<AbandonReport> kAutoExecAbandReport[] = {
-    field<&AbandonReport::accountID>,
-    field<&AbandonReport::instrumentID>,
-    field<&AbandonReport::nErrorID>,
-    field<&AbandonReport::statusMsg>,
+    field<&AbandonReport::accountID>,     // 1
+    field<&AbandonReport::instrumentID>,  // 2
+    field<&AbandonReport::nErrorID>,      // 3
+    field<&AbandonReport::statusMsg>,     // 4
 };
 
 constexpr auto kRtnAutoExecAband =

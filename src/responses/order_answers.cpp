@@ -14,40 +14,54 @@ using E = KORVAErrorRtnField;
 using OrderRsp = KORVAOrderRspDataRtnField;
 
 constexpr WireField<OrderRsp> kInsertOrderAnswer[] = {
-    field<&OrderRsp::localOrderID>,
-    field<&OrderRsp::qdoOrderID>,
-    field<&OrderRsp::orderStatus>,
-    field<&OrderRsp::lRequestID>,
-    field<&OrderRsp::fee>,
-    field<&OrderRsp::margin>,
-    field<&OrderRsp::customCategory>,
-    field<&OrderRsp::accountID>,
-    field<&OrderRsp::instrumentID>,
-    field<&OrderRsp::sessionID>,
-    field<&OrderRsp::exchangeID>,
-    field<&OrderRsp::buySellType>,
-    field<&OrderRsp::openCloseType>,
-    field<&OrderRsp::instrumentType>,
-    field<&OrderRsp::speculator>,
-    field<&OrderRsp::insertPrice>,
-    field<&OrderRsp::profitLossPrice>,
-    field<&OrderRsp::minMatchAmount>,
-    field<&OrderRsp::orderAmount>,
-    field<&OrderRsp::insertType>,
-    field<&OrderRsp::orderType>,
-    field<&OrderRsp::orderProperty>,
-    field<&OrderRsp::clientID>,
+    field<&OrderRsp::localOrderID>,     // 1
+    field<&OrderRsp::qdoOrderID>,       // 2
+    field<&OrderRsp::orderStatus>,      // 3
+    field<&OrderRsp::lRequestID>,       // 4
+    field<&OrderRsp::fee>,              // 5
+    field<&OrderRsp::margin>,           // 6
+    field<&OrderRsp::customCategory>,   // 7
+    field<&OrderRsp::accountID>,        // 8
+    field<&OrderRsp::instrumentID>,     // 9
+    field<&OrderRsp::sessionID>,        // 10
+    field<&OrderRsp::exchangeID>,       // 11
+    field<&OrderRsp::buySellType>,      // 12
+    field<&OrderRsp::openCloseType>,    // 13
+    field<&OrderRsp::instrumentType>,   // 14
+    field<&OrderRsp::speculator>,       // 15
+    field<&OrderRsp::insertPrice>,      // 16
+    field<&OrderRsp::profitLossPrice>,  // 17
+    field<&OrderRsp::minMatchAmount>,   // 18
+    field<&OrderRsp::orderAmount>,      // 19
+    field<&OrderRsp::insertType>,       // 20
+    field<&OrderRsp::orderType>,        // 21
+    field<&OrderRsp::orderProperty>,    // 22
+    field<&OrderRsp::clientID>,         // 23
 };
 
 // No fee or margin; the account and the instrument come last.
 constexpr WireField<OrderRsp> kCancelOrderAnswer[] = {
-    field<&OrderRsp::localOrderID>,    field<&OrderRsp::qdoOrderID>,     field<&OrderRsp::orderStatus>,
-    field<&OrderRsp::lRequestID>,      field<&OrderRsp::customCategory>, field<&OrderRsp::sessionID>,
-    field<&OrderRsp::exchangeID>,      field<&OrderRsp::buySellType>,    field<&OrderRsp::openCloseType>,
-    field<&OrderRsp::instrumentType>,  field<&OrderRsp::speculator>,     field<&OrderRsp::insertPrice>,
-    field<&OrderRsp::profitLossPrice>, field<&OrderRsp::minMatchAmount>, field<&OrderRsp::orderAmount>,
-    field<&OrderRsp::insertType>,      field<&OrderRsp::orderType>,      field<&OrderRsp::orderProperty>,
-    field<&OrderRsp::clientID>,        field<&OrderRsp::accountID>,      field<&OrderRsp::instrumentID>,
+    field<&OrderRsp::localOrderID>,     // 1
+    field<&OrderRsp::qdoOrderID>,       // 2
+    field<&OrderRsp::orderStatus>,      // 3
+    field<&OrderRsp::lRequestID>,       // 4
+    field<&OrderRsp::customCategory>,   // 5
+    field<&OrderRsp::sessionID>,        // 6
+    field<&OrderRsp::exchangeID>,       // 7
+    field<&OrderRsp::buySellType>,      // 8
+    field<&OrderRsp::openCloseType>,    // 9
+    field<&OrderRsp::instrumentType>,   // 10
+    field<&OrderRsp::speculator>,       // 11
+    field<&OrderRsp::insertPrice>,      // 12
+    field<&OrderRsp::profitLossPrice>,  // 13
+    field<&OrderRsp::minMatchAmount>,   // 14
+    field<&OrderRsp::orderAmount>,      // 15
+    field<&OrderRsp::insertType>,       // 16
+    field<&OrderRsp::orderType>,        // 17
+    field<&OrderRsp::orderProperty>,    // 18
+    field<&OrderRsp::clientID>,         // 19
+    field<&OrderRsp::accountID>,        // 20
+    field<&OrderRsp::instrumentID>,     // 21
 };
 
 constexpr Preset<OrderRsp> kOrderPropertyZero[] = {preset<&OrderRsp::orderProperty, '0'>};
@@ -72,9 +86,9 @@ constexpr auto kRspCancelOrder = describeLine(&KORVATraderSpi::OnRspCancelOrder,
 using CancelAllRsp = KORVACancelAllOrderRspField;
 
 constexpr WireField<CancelAllRsp> kCancelAllAnswer[] = {
-    field<&CancelAllRsp::lRequestID>,
-    field<&CancelAllRsp::accountID>,
-    field<&CancelAllRsp::orderStatus>,
+    field<&CancelAllRsp::lRequestID>,   // 1
+    field<&CancelAllRsp::accountID>,    // 2
+    field<&CancelAllRsp::orderStatus>,  // 3
 };
 
 constexpr auto kRspStripCancelOrder = describeLine(&KORVATraderSpi::OnRspCancelAllOrder, kCancelAllAnswer);
@@ -82,29 +96,29 @@ constexpr auto kRspStripCancelOrder = describeLine(&KORVATraderSpi::OnRspCancelA
 using CancelErr = KORVAOrderCancelErrField;
 
 constexpr WireField<CancelErr> kCancelErrorReport[] = {
-    field<&CancelErr::accountID>,
-    field<&CancelErr::sessionID>,
-    field<&CancelErr::localOrderID>,
-    field<&CancelErr::instrumentID>,
-    field<&CancelErr::insertPrice>,
-    field<&CancelErr::orderAmount>,
-    field<&CancelErr::buySellType>,
-    field<&CancelErr::openCloseType>,
-    field<&CancelErr::speculator>,
-    field<&CancelErr::insertType>,
-    field<&CancelErr::orderType>,
-    field<&CancelErr::orderProperty>,
-    field<&CancelErr::instrumentType>,
-    field<&CancelErr::minMatchAmount>,
-    field<&CancelErr::customCategory>,
-    field<&CancelErr::profitLossPrice>,
-    skipped<CancelErr>,
-    field<&CancelErr::qdoOrderID>,
-    field<&CancelErr::orderStatus>,
-    field<&CancelErr::exchangeID>,
-    field<&CancelErr::OrderSysID>,
-    field<&CancelErr::errorMsg>,
-    field<&CancelErr::reservedType>,
+    field<&CancelErr::accountID>,        // 1
+    field<&CancelErr::sessionID>,        // 2
+    field<&CancelErr::localOrderID>,     // 3
+    field<&CancelErr::instrumentID>,     // 4
+    field<&CancelErr::insertPrice>,      // 5
+    field<&CancelErr::orderAmount>,      // 6
+    field<&CancelErr::buySellType>,      // 7
+    field<&CancelErr::openCloseType>,    // 8
+    field<&CancelErr::speculator>,       // 9
+    field<&CancelErr::insertType>,       // 10
+    field<&CancelErr::orderType>,        // 11
+    field<&CancelErr::orderProperty>,    // 12
+    field<&CancelErr::instrumentType>,   // 13
+    field<&CancelErr::minMatchAmount>,   // 14
+    field<&CancelErr::customCategory>,   // 15
+    field<&CancelErr::profitLossPrice>,  // 16
+    skipped<CancelErr>,                  // 17
+    field<&CancelErr::qdoOrderID>,       // 18
+    field<&CancelErr::orderStatus>,      // 19
+    field<&CancelErr::exchangeID>,       // 20
+    field<&CancelErr::OrderSysID>,       // 21
+    field<&CancelErr::errorMsg>,         // 22
+    field<&CancelErr::reservedType>,     // 23
 };
 
 constexpr auto kRtnErrCancelOrder = describeLine(&KORVATraderSpi::OnRtnErrCancelOrder, kCancelErrorReport);

@@ -18,7 +18,7 @@ constexpr int kOptionInstrumentType = 1;
 
 using Position = KORVAPositionInfoRtnField;
 
-// The instrument type comes last on the line but decides the layout of fields 11 to 15,
+// The instrument type comes last on the line but decides the layout of fields 10 to 14,
 // so it is read from the last field before anything else: a line cut short takes it
 // from whatever field it ends with.
 void ChoosePositionLayout(const FieldDecoder& decoder, Position& position) {
@@ -32,34 +32,34 @@ bool OptionLayout(const Position& position) { return position.instrumentType == 
 bool FuturesLayout(const Position& position) { return !OptionLayout(position); }
 
 constexpr WireField<Position> kPositionAnswer[] = {
-    lineStep<Position, &ChoosePositionLayout>,
-    field<&Position::lRequestID>,
-    field<&Position::accountID>,
-    field<&Position::instrumentID>,
-    field<&Position::buySellType>,
-    field<&Position::positionAmount>,
-    field<&Position::lastAmount>,
-    field<&Position::todayAmount>,
-    field<&Position::totalAvaiAmount>,
-    field<&Position::positionAvgPrice>,
-    fieldWhen<&Position::datePositionProfitLoss, &FuturesLayout>,
-    fieldWhen<&Position::dateCloseProfitLoss, &FuturesLayout>,
-    field<&Position::floatProfitLoss>,
-    field<&Position::dMargin>,
-    fieldWhen<&Position::dPremium, &OptionLayout>,
-    field<&Position::exchangeID>,
-    field<&Position::speculator>,
-    field<&Position::openAvgPrice>,
-    field<&Position::todayAvaiAmount>,
-    field<&Position::lastAvaiAmount>,
-    field<&Position::clientID>,
-    field<&Position::tradingAmount>,
-    field<&Position::preSettlementPrice>,
-    field<&Position::yesterdayTradingAmount>,
-    field<&Position::optionValue>,
-    skippedFields<Position, 9>,
-    lastLineFlag<Position>,
-    field<&Position::instrumentType>,
+    lineStep<Position, &ChoosePositionLayout>,                     // no field: the layout, from the last
+    field<&Position::lRequestID>,                                  // 1
+    field<&Position::accountID>,                                   // 2
+    field<&Position::instrumentID>,                                // 3
+    field<&Position::buySellType>,                                 // 4
+    field<&Position::positionAmount>,                              // 5
+    field<&Position::lastAmount>,                                  // 6
+    field<&Position::todayAmount>,                                 // 7
+    field<&Position::totalAvaiAmount>,                             // 8
+    field<&Position::positionAvgPrice>,                            // 9
+    fieldWhen<&Position::datePositionProfitLoss, &FuturesLayout>,  // 10
+    fieldWhen<&Position::dateCloseProfitLoss, &FuturesLayout>,     // 11
+    field<&Position::floatProfitLoss>,                             // 12
+    field<&Position::dMargin>,                                     // 13
+    fieldWhen<&Position::dPremium, &OptionLayout>,                 // 14
+    field<&Position::exchangeID>,                                  // 15
+    field<&Position::speculator>,                                  // 16
+    field<&Position::openAvgPrice>,                                // 17
+    field<&Position::todayAvaiAmount>,                             // 18
+    field<&Position::lastAvaiAmount>,                              // 19
+    field<&Position::clientID>,                                    // 20
+    field<&Position::tradingAmount>,                               // 21
+    field<&Position::preSettlementPrice>,                          // 22
+    field<&Position::yesterdayTradingAmount>,                      // 23
+    field<&Position::optionValue>,                                 // 24
+    skippedFields<Position, 9>,                                    // 25-33
+    lastLineFlag<Position>,                                        // 34
+    field<&Position::instrumentType>,                              // 35
 };
 
 constexpr ErrorCopy<Position> kPositionKeysFromError[] = {
@@ -75,30 +75,30 @@ constexpr auto kRspQryPosition = describeLine(&KORVATraderSpi::OnRspQryPosition,
 using Detail = KORVAPositionDetailRtnField;
 
 constexpr WireField<Detail> kPositionDetailAnswer[] = {
-    field<&Detail::lRequestID>,
-    field<&Detail::accountID>,
-    field<&Detail::exchangeID>,
-    field<&Detail::instrumentID>,
-    field<&Detail::buySellType>,
-    field<&Detail::openPrice>,
-    field<&Detail::volume>,
-    field<&Detail::matchID>,
-    field<&Detail::matchedDate>,
-    field<&Detail::datePositionProfitLoss>,
-    field<&Detail::dateCloseProfitLoss>,
-    field<&Detail::floatProfitLoss>,
-    field<&Detail::dMargin>,
-    field<&Detail::speculator>,
-    field<&Detail::clientID>,
-    field<&Detail::preSettlementPrice>,
-    field<&Detail::qdoOrderID>,
-    field<&Detail::customCategory>,
-    field<&Detail::positionDateType>,
-    field<&Detail::closeOrderVol>,
-    field<&Detail::closeMatchVol>,
-    skippedFields<Detail, 6>,
-    lastLineFlag<Detail>,
-    field<&Detail::instrumentType>,
+    field<&Detail::lRequestID>,              // 1
+    field<&Detail::accountID>,               // 2
+    field<&Detail::exchangeID>,              // 3
+    field<&Detail::instrumentID>,            // 4
+    field<&Detail::buySellType>,             // 5
+    field<&Detail::openPrice>,               // 6
+    field<&Detail::volume>,                  // 7
+    field<&Detail::matchID>,                 // 8
+    field<&Detail::matchedDate>,             // 9
+    field<&Detail::datePositionProfitLoss>,  // 10
+    field<&Detail::dateCloseProfitLoss>,     // 11
+    field<&Detail::floatProfitLoss>,         // 12
+    field<&Detail::dMargin>,                 // 13
+    field<&Detail::speculator>,              // 14
+    field<&Detail::clientID>,                // 15
+    field<&Detail::preSettlementPrice>,      // 16
+    field<&Detail::qdoOrderID>,              // 17
+    field<&Detail::customCategory>,          // 18
+    field<&Detail::positionDateType>,        // 19
+    field<&Detail::closeOrderVol>,           // 20
+    field<&Detail::closeMatchVol>,           // 21
+    skippedFields<Detail, 6>,                // 22-27
+    lastLineFlag<Detail>,                    // 28
+    field<&Detail::instrumentType>,          // 29
 };
 
 constexpr ErrorCopy<Detail> kDetailKeysFromError[] = {
@@ -114,13 +114,25 @@ constexpr auto kRspQryPositionDetail =
 using Combine = KORVAArbitrageCombineDetailRtnField;
 
 constexpr WireField<Combine> kCombineDetailAnswer[] = {
-    field<&Combine::lRequestID>,     field<&Combine::accountID>,      field<&Combine::exchangeID>,
-    field<&Combine::instrumentID>,   field<&Combine::buySellType>,    field<&Combine::openPrice>,
-    field<&Combine::comTradeID>,     field<&Combine::openDate>,       field<&Combine::matchID>,
-    field<&Combine::volume>,         field<&Combine::tradingAmount>,  skippedFields<Combine, 2>,
-    field<&Combine::margin>,         field<&Combine::speculator>,     skippedFields<Combine, 6>,
-    lastLineFlag<Combine>,           field<&Combine::instrumentType>, field<&Combine::qdoOrderID>,
-    field<&Combine::customCategory>,
+    field<&Combine::lRequestID>,      // 1
+    field<&Combine::accountID>,       // 2
+    field<&Combine::exchangeID>,      // 3
+    field<&Combine::instrumentID>,    // 4
+    field<&Combine::buySellType>,     // 5
+    field<&Combine::openPrice>,       // 6
+    field<&Combine::comTradeID>,      // 7
+    field<&Combine::openDate>,        // 8
+    field<&Combine::matchID>,         // 9
+    field<&Combine::volume>,          // 10
+    field<&Combine::tradingAmount>,   // 11
+    skippedFields<Combine, 2>,        // 12-13
+    field<&Combine::margin>,          // 14
+    field<&Combine::speculator>,      // 15
+    skippedFields<Combine, 6>,        // 16-21
+    lastLineFlag<Combine>,            // 22
+    field<&Combine::instrumentType>,  // 23
+    field<&Combine::qdoOrderID>,      // 24
+    field<&Combine::customCategory>,  // 25
 };
 
 constexpr ErrorCopy<Combine> kCombineKeysFromError[] = {
@@ -137,14 +149,30 @@ constexpr auto kRspQryCombineDetail =
 using Capital = KORVACapitalInfoRtnField;
 
 constexpr WireField<Capital> kCapitalAnswer[] = {
-    field<&Capital::requestID>,          field<&Capital::accountID>,       field<&Capital::preEquity>,
-    field<&Capital::todayEquity>,        field<&Capital::closeProfitLoss>, field<&Capital::positionProfitLoss>,
-    field<&Capital::frozenMargin>,       field<&Capital::margin>,          field<&Capital::fee>,
-    field<&Capital::available>,          field<&Capital::withdraw>,        field<&Capital::riskDegree>,
-    field<&Capital::todayPremiumIncome>, field<&Capital::todayPremiumPay>, field<&Capital::yesterdayPremium>,
-    field<&Capital::optMarketValue>,     field<&Capital::floatProfitLoss>, field<&Capital::totFundOut>,
-    field<&Capital::totFundIn>,          field<&Capital::currencyID>,      field<&Capital::mortgage>,
-    field<&Capital::fundMortgageIn>,     field<&Capital::fundMortgageOut>, field<&Capital::fundMortgageAvailable>,
+    field<&Capital::requestID>,              // 1
+    field<&Capital::accountID>,              // 2
+    field<&Capital::preEquity>,              // 3
+    field<&Capital::todayEquity>,            // 4
+    field<&Capital::closeProfitLoss>,        // 5
+    field<&Capital::positionProfitLoss>,     // 6
+    field<&Capital::frozenMargin>,           // 7
+    field<&Capital::margin>,                 // 8
+    field<&Capital::fee>,                    // 9
+    field<&Capital::available>,              // 10
+    field<&Capital::withdraw>,               // 11
+    field<&Capital::riskDegree>,             // 12
+    field<&Capital::todayPremiumIncome>,     // 13
+    field<&Capital::todayPremiumPay>,        // 14
+    field<&Capital::yesterdayPremium>,       // 15
+    field<&Capital::optMarketValue>,         // 16
+    field<&Capital::floatProfitLoss>,        // 17
+    field<&Capital::totFundOut>,             // 18
+    field<&Capital::totFundIn>,              // 19
+    field<&Capital::currencyID>,             // 20
+    field<&Capital::mortgage>,               // 21
+    field<&Capital::fundMortgageIn>,         // 22
+    field<&Capital::fundMortgageOut>,        // 23
+    field<&Capital::fundMortgageAvailable>,  // 24
 };
 
 // One line per account and currency: every line is a last line.
@@ -154,17 +182,38 @@ constexpr auto kRspCustomerCapital =
 using OrderInfo = KORVAOrderCommRtnField;
 
 constexpr WireField<OrderInfo> kOrderInfoAnswer[] = {
-    field<&OrderInfo::lRequestID>,    field<&OrderInfo::instrumentID>,   field<&OrderInfo::clientID>,
-    field<&OrderInfo::exchangeID>,    field<&OrderInfo::openClose>,      field<&OrderInfo::submitTime>,
-    field<&OrderInfo::buySellType>,   field<&OrderInfo::speculator>,     field<&OrderInfo::commTime>,
-    field<&OrderInfo::operStation>,   field<&OrderInfo::insertType>,     field<&OrderInfo::orderStatus>,
-    field<&OrderInfo::qdoOrderID>,    field<&OrderInfo::orderAmount>,    field<&OrderInfo::matchedAmount>,
-    field<&OrderInfo::cancelAmount>,  field<&OrderInfo::insertPrice>,    field<&OrderInfo::matchedPrice>,
-    field<&OrderInfo::accountID>,     field<&OrderInfo::customCategory>, field<&OrderInfo::margin>,
-    field<&OrderInfo::fee>,           field<&OrderInfo::localOrderID>,   field<&OrderInfo::profitLossPrice>,
-    field<&OrderInfo::orderProperty>, skippedFields<OrderInfo, 8>,       field<&OrderInfo::orderType>,
-    field<&OrderInfo::OrderSysID>,    lastLineFlag<OrderInfo>,           field<&OrderInfo::instrumentType>,
-    field<&OrderInfo::sessionId>,     field<&OrderInfo::reservedType2>,
+    field<&OrderInfo::lRequestID>,       // 1
+    field<&OrderInfo::instrumentID>,     // 2
+    field<&OrderInfo::clientID>,         // 3
+    field<&OrderInfo::exchangeID>,       // 4
+    field<&OrderInfo::openClose>,        // 5
+    field<&OrderInfo::submitTime>,       // 6
+    field<&OrderInfo::buySellType>,      // 7
+    field<&OrderInfo::speculator>,       // 8
+    field<&OrderInfo::commTime>,         // 9
+    field<&OrderInfo::operStation>,      // 10
+    field<&OrderInfo::insertType>,       // 11
+    field<&OrderInfo::orderStatus>,      // 12
+    field<&OrderInfo::qdoOrderID>,       // 13
+    field<&OrderInfo::orderAmount>,      // 14
+    field<&OrderInfo::matchedAmount>,    // 15
+    field<&OrderInfo::cancelAmount>,     // 16
+    field<&OrderInfo::insertPrice>,      // 17
+    field<&OrderInfo::matchedPrice>,     // 18
+    field<&OrderInfo::accountID>,        // 19
+    field<&OrderInfo::customCategory>,   // 20
+    field<&OrderInfo::margin>,           // 21
+    field<&OrderInfo::fee>,              // 22
+    field<&OrderInfo::localOrderID>,     // 23
+    field<&OrderInfo::profitLossPrice>,  // 24
+    field<&OrderInfo::orderProperty>,    // 25
+    skippedFields<OrderInfo, 8>,         // 26-33
+    field<&OrderInfo::orderType>,        // 34
+    field<&OrderInfo::OrderSysID>,       // 35
+    lastLineFlag<OrderInfo>,             // 36
+    field<&OrderInfo::instrumentType>,   // 37
+    field<&OrderInfo::sessionId>,        // 38
+    field<&OrderInfo::reservedType2>,    // 39
 };
 
 constexpr Preset<OrderInfo> kOrderPropertyZero[] = {preset<&OrderInfo::orderProperty, '0'>};
@@ -183,31 +232,31 @@ constexpr auto kRspQryOrderInfo = describeLine(&KORVATraderSpi::OnRspQryOrderInf
 using Trade = KORVAMatchedRtnField;
 
 constexpr WireField<Trade> kMatchInfoAnswer[] = {
-    field<&Trade::lRequestID>,
-    field<&Trade::instrumentID>,
-    field<&Trade::clientID>,
-    field<&Trade::exchangeID>,
-    field<&Trade::openClose>,
-    field<&Trade::buySellType>,
-    field<&Trade::speculator>,
-    field<&Trade::matchedTime>,
-    field<&Trade::matchedID>,
-    field<&Trade::qdoOrderID>,
-    field<&Trade::matchedAmount>,
-    field<&Trade::matchedPrice>,
-    field<&Trade::matchedMort>,
-    field<&Trade::matchType>,
-    field<&Trade::localOrderID>,
-    field<&Trade::customCategory>,
-    field<&Trade::fee>,
-    field<&Trade::accountID>,
-    field<&Trade::OrderSysID>,
-    skippedFields<Trade, 12>,
-    field<&Trade::orderType>,
-    lastLineFlag<Trade>,
-    field<&Trade::instrumentType>,
-    field<&Trade::sessionId>,
-    field<&Trade::reservedType2>,
+    field<&Trade::lRequestID>,      // 1
+    field<&Trade::instrumentID>,    // 2
+    field<&Trade::clientID>,        // 3
+    field<&Trade::exchangeID>,      // 4
+    field<&Trade::openClose>,       // 5
+    field<&Trade::buySellType>,     // 6
+    field<&Trade::speculator>,      // 7
+    field<&Trade::matchedTime>,     // 8
+    field<&Trade::matchedID>,       // 9
+    field<&Trade::qdoOrderID>,      // 10
+    field<&Trade::matchedAmount>,   // 11
+    field<&Trade::matchedPrice>,    // 12
+    field<&Trade::matchedMort>,     // 13
+    field<&Trade::matchType>,       // 14
+    field<&Trade::localOrderID>,    // 15
+    field<&Trade::customCategory>,  // 16
+    field<&Trade::fee>,             // 17
+    field<&Trade::accountID>,       // 18
+    field<&Trade::OrderSysID>,      // 19
+    skippedFields<Trade, 12>,       // 20-31
+    field<&Trade::orderType>,       // 32
+    lastLineFlag<Trade>,            // 33
+    field<&Trade::instrumentType>,  // 34
+    field<&Trade::sessionId>,       // 35
+    field<&Trade::reservedType2>,   // 36
 };
 
 constexpr ErrorCopy<Trade> kTradeKeysFromError[] = {
@@ -224,34 +273,34 @@ using Instrument = KORVAInstrumentRtnField;
 
 // The fee ratios come in pairs, by amount before by volume.
 constexpr WireField<Instrument> kSpecifyInstrumentAnswer[] = {
-    field<&Instrument::lRequestID>,
-    field<&Instrument::instrumentID>,
-    field<&Instrument::longMarginRatio>,
-    field<&Instrument::shortMarginRatio>,
-    field<&Instrument::openFeeAmtRatio>,
-    field<&Instrument::openFeeVolRatio>,
-    field<&Instrument::closeFeeAmtRatio>,
-    field<&Instrument::closeFeeVolRatio>,
-    field<&Instrument::closeTodayFeeAmtRatio>,
-    field<&Instrument::closeTodayFeeVolRatio>,
-    field<&Instrument::contractMultiplier>,
-    field<&Instrument::minimumPriceChange>,
-    field<&Instrument::orderTopLimit>,
-    field<&Instrument::computeMode>,
-    field<&Instrument::atMoneyNorm>,
-    field<&Instrument::upperLimitPrice>,
-    field<&Instrument::lowerLimitPrice>,
-    field<&Instrument::preClosePrice>,
-    field<&Instrument::preSettlementPrice>,
-    field<&Instrument::settlementPrice>,
-    field<&Instrument::preOpenInterest>,
-    field<&Instrument::optExecRatio>,
-    field<&Instrument::optExecRatioPerVol>,
-    field<&Instrument::longMarginRatioByVolume>,
-    field<&Instrument::shortMarginRatioByVolume>,
-    skippedFields<Instrument, 4>,
-    field<&Instrument::instrumentMaturity>,
-    field<&Instrument::instrumentType>,
+    field<&Instrument::lRequestID>,                // 1
+    field<&Instrument::instrumentID>,              // 2
+    field<&Instrument::longMarginRatio>,           // 3
+    field<&Instrument::shortMarginRatio>,          // 4
+    field<&Instrument::openFeeAmtRatio>,           // 5
+    field<&Instrument::openFeeVolRatio>,           // 6
+    field<&Instrument::closeFeeAmtRatio>,          // 7
+    field<&Instrument::closeFeeVolRatio>,          // 8
+    field<&Instrument::closeTodayFeeAmtRatio>,     // 9
+    field<&Instrument::closeTodayFeeVolRatio>,     // 10
+    field<&Instrument::contractMultiplier>,        // 11
+    field<&Instrument::minimumPriceChange>,        // 12
+    field<&Instrument::orderTopLimit>,             // 13
+    field<&Instrument::computeMode>,               // 14
+    field<&Instrument::atMoneyNorm>,               // 15
+    field<&Instrument::upperLimitPrice>,           // 16
+    field<&Instrument::lowerLimitPrice>,           // 17
+    field<&Instrument::preClosePrice>,             // 18
+    field<&Instrument::preSettlementPrice>,        // 19
+    field<&Instrument::settlementPrice>,           // 20
+    field<&Instrument::preOpenInterest>,           // 21
+    field<&Instrument::optExecRatio>,              // 22
+    field<&Instrument::optExecRatioPerVol>,        // 23
+    field<&Instrument::longMarginRatioByVolume>,   // 24
+    field<&Instrument::shortMarginRatioByVolume>,  // 25
+    skippedFields<Instrument, 4>,                  // 26-29
+    field<&Instrument::instrumentMaturity>,        // 30
+    field<&Instrument::instrumentType>,            // 31
 };
 
 constexpr ErrorCopy<Instrument> kInstrumentKeysFromError[] = {
@@ -269,9 +318,15 @@ constexpr auto kRspQrySpecifyInstrument =
 using Arbitrage = KORVAAbiInstrumentRtnField;
 
 constexpr WireField<Arbitrage> kArbitrageInstrumentAnswer[] = {
-    field<&Arbitrage::lRequestID>,     field<&Arbitrage::exchangeID>,      field<&Arbitrage::InstrumentID>,
-    field<&Arbitrage::instrumentName>, field<&Arbitrage::upperLimitPrice>, field<&Arbitrage::lowerLimitPrice>,
-    field<&Arbitrage::priceTick>,      skippedFields<Arbitrage, 7>,        lastLineFlag<Arbitrage>,
+    field<&Arbitrage::lRequestID>,       // 1
+    field<&Arbitrage::exchangeID>,       // 2
+    field<&Arbitrage::InstrumentID>,     // 3
+    field<&Arbitrage::instrumentName>,   // 4
+    field<&Arbitrage::upperLimitPrice>,  // 5
+    field<&Arbitrage::lowerLimitPrice>,  // 6
+    field<&Arbitrage::priceTick>,        // 7
+    skippedFields<Arbitrage, 7>,         // 8-14
+    lastLineFlag<Arbitrage>,             // 15
 };
 
 constexpr auto kRspArbitrageInstrument =
@@ -281,32 +336,32 @@ constexpr auto kRspArbitrageInstrument =
 using ExchangeInstrument = KORVAExchangeInstrumentRtnField;
 
 constexpr WireField<ExchangeInstrument> kExchangeInstrumentAnswer[] = {
-    field<&ExchangeInstrument::lRequestID>,
-    field<&ExchangeInstrument::exchangeID>,
-    field<&ExchangeInstrument::instrumentID>,
-    field<&ExchangeInstrument::VarietyName>,
-    field<&ExchangeInstrument::orderTopLimit>,
-    field<&ExchangeInstrument::contractMultiplier>,
-    field<&ExchangeInstrument::minPriceFluctuation>,
-    field<&ExchangeInstrument::upperLimitPrice>,
-    field<&ExchangeInstrument::lowerLimitPrice>,
-    field<&ExchangeInstrument::preClosePrice>,
-    field<&ExchangeInstrument::preSettlementPrice>,
-    field<&ExchangeInstrument::settlementPrice>,
-    field<&ExchangeInstrument::preOpenInterest>,
-    field<&ExchangeInstrument::instrumentPrefix>,
-    field<&ExchangeInstrument::instrumentExpiration>,
-    field<&ExchangeInstrument::optionType>,
-    field<&ExchangeInstrument::strikePrice>,
-    field<&ExchangeInstrument::exchangeRiskDegree>,
-    field<&ExchangeInstrument::mktOrderTopLimit>,
-    field<&ExchangeInstrument::underlying>,
-    field<&ExchangeInstrument::tradeSize>,
-    field<&ExchangeInstrument::minMargin>,
-    skipped<ExchangeInstrument>,
-    field<&ExchangeInstrument::instrumentMaturity>,
-    lastLineFlag<ExchangeInstrument>,
-    field<&ExchangeInstrument::instrumentType>,
+    field<&ExchangeInstrument::lRequestID>,            // 1
+    field<&ExchangeInstrument::exchangeID>,            // 2
+    field<&ExchangeInstrument::instrumentID>,          // 3
+    field<&ExchangeInstrument::VarietyName>,           // 4
+    field<&ExchangeInstrument::orderTopLimit>,         // 5
+    field<&ExchangeInstrument::contractMultiplier>,    // 6
+    field<&ExchangeInstrument::minPriceFluctuation>,   // 7
+    field<&ExchangeInstrument::upperLimitPrice>,       // 8
+    field<&ExchangeInstrument::lowerLimitPrice>,       // 9
+    field<&ExchangeInstrument::preClosePrice>,         // 10
+    field<&ExchangeInstrument::preSettlementPrice>,    // 11
+    field<&ExchangeInstrument::settlementPrice>,       // 12
+    field<&ExchangeInstrument::preOpenInterest>,       // 13
+    field<&ExchangeInstrument::instrumentPrefix>,      // 14
+    field<&ExchangeInstrument::instrumentExpiration>,  // 15
+    field<&ExchangeInstrument::optionType>,            // 16
+    field<&ExchangeInstrument::strikePrice>,           // 17
+    field<&ExchangeInstrument::exchangeRiskDegree>,    // 18
+    field<&ExchangeInstrument::mktOrderTopLimit>,      // 19
+    field<&ExchangeInstrument::underlying>,            // 20
+    field<&ExchangeInstrument::tradeSize>,             // 21
+    field<&ExchangeInstrument::minMargin>,             // 22
+    skipped<ExchangeInstrument>,                       // 23
+    field<&ExchangeInstrument::instrumentMaturity>,    // 24
+    lastLineFlag<ExchangeInstrument>,                  // 25
+    field<&ExchangeInstrument::instrumentType>,        // 26
 };
 
 constexpr ErrorCopy<ExchangeInstrument> kExchangeInstrumentKeysFromError[] = {
@@ -323,9 +378,13 @@ using TradeCode = KORVAQryTradeCodeRtnField;
 
 // The kind of the client code comes before its status.
 constexpr WireField<TradeCode> kTradeCodeAnswer[] = {
-    field<&TradeCode::lRequestID>, field<&TradeCode::accountID>,    field<&TradeCode::exchangeCode>,
-    field<&TradeCode::clientID>,   field<&TradeCode::clientIDType>, field<&TradeCode::clientStatus>,
-    lastLineFlag<TradeCode>,
+    field<&TradeCode::lRequestID>,    // 1
+    field<&TradeCode::accountID>,     // 2
+    field<&TradeCode::exchangeCode>,  // 3
+    field<&TradeCode::clientID>,      // 4
+    field<&TradeCode::clientIDType>,  // 5
+    field<&TradeCode::clientStatus>,  // 6
+    lastLineFlag<TradeCode>,          // 7
 };
 
 constexpr auto kRspQryTradeCode = describeLine(&KORVATraderSpi::OnRspQryTradeCode, kTradeCodeAnswer);

@@ -14,19 +14,33 @@ namespace {
 using QuoteRsp = KORVAQuoteRspField;
 
 constexpr WireField<QuoteRsp> kQuoteInsertAnswer[] = {
-    field<&QuoteRsp::localOrderID>, field<&QuoteRsp::qdoOrderID>,     field<&QuoteRsp::lRequestID>,
-    field<&QuoteRsp::fee>,          field<&QuoteRsp::margin>,         field<&QuoteRsp::orderTime>,
-    field<&QuoteRsp::orderStatus>,  field<&QuoteRsp::customCategory>, field<&QuoteRsp::instrumentID>,
-    field<&QuoteRsp::accountID>,    field<&QuoteRsp::quoteID>,        field<&QuoteRsp::sessionID>,
-    field<&QuoteRsp::clientID>,
+    field<&QuoteRsp::localOrderID>,    // 1
+    field<&QuoteRsp::qdoOrderID>,      // 2
+    field<&QuoteRsp::lRequestID>,      // 3
+    field<&QuoteRsp::fee>,             // 4
+    field<&QuoteRsp::margin>,          // 5
+    field<&QuoteRsp::orderTime>,       // 6
+    field<&QuoteRsp::orderStatus>,     // 7
+    field<&QuoteRsp::customCategory>,  // 8
+    field<&QuoteRsp::instrumentID>,    // 9
+    field<&QuoteRsp::accountID>,       // 10
+    field<&QuoteRsp::quoteID>,         // 11
+    field<&QuoteRsp::sessionID>,       // 12
+    field<&QuoteRsp::clientID>,        // 13
 };
 
 // No fee, margin or order time.
 constexpr WireField<QuoteRsp> kQuoteCancelAnswer[] = {
-    field<&QuoteRsp::localOrderID>, field<&QuoteRsp::qdoOrderID>,     field<&QuoteRsp::lRequestID>,
-    field<&QuoteRsp::orderStatus>,  field<&QuoteRsp::customCategory>, field<&QuoteRsp::instrumentID>,
-    field<&QuoteRsp::accountID>,    field<&QuoteRsp::quoteID>,        field<&QuoteRsp::sessionID>,
-    field<&QuoteRsp::clientID>,
+    field<&QuoteRsp::localOrderID>,    // 1
+    field<&QuoteRsp::qdoOrderID>,      // 2
+    field<&QuoteRsp::lRequestID>,      // 3
+    field<&QuoteRsp::orderStatus>,     // 4
+    field<&QuoteRsp::customCategory>,  // 5
+    field<&QuoteRsp::instrumentID>,    // 6
+    field<&QuoteRsp::accountID>,       // 7
+    field<&QuoteRsp::quoteID>,         // 8
+    field<&QuoteRsp::sessionID>,       // 9
+    field<&QuoteRsp::clientID>,        // 10
 };
 
 constexpr auto kRspQuoteInsertOrder =
@@ -38,9 +52,9 @@ constexpr auto kRspQuoteCancelOrder =
 using ForQuoteRsp = KORVAForQuoteRspField;
 
 constexpr WireField<ForQuoteRsp> kForQuoteAnswer[] = {
-    field<&ForQuoteRsp::lRequestID>,
-    field<&ForQuoteRsp::qdoOrderID>,
-    field<&ForQuoteRsp::commTime>,
+    field<&ForQuoteRsp::lRequestID>,  // 1
+    field<&ForQuoteRsp::qdoOrderID>,  // 2
+    field<&ForQuoteRsp::commTime>,    // 3
 };
 
 constexpr auto kRspAskingOrder = describeLine(&KORVATraderSpi::OnRspForQuote, kForQuoteAnswer);
@@ -48,11 +62,19 @@ constexpr auto kRspAskingOrder = describeLine(&KORVATraderSpi::OnRspForQuote, kF
 using CancelErr = KORVAQuoteCancelErrField;
 
 constexpr WireField<CancelErr> kQuoteCancelErrorReport[] = {
-    field<&CancelErr::accountID>,    field<&CancelErr::sessionID>,      field<&CancelErr::localOrderID>,
-    field<&CancelErr::instrumentID>, field<&CancelErr::instrumentType>, field<&CancelErr::qdoOrderID>,
-    field<&CancelErr::orderStatus>,  field<&CancelErr::customCategory>, field<&CancelErr::quoteID>,
-    field<&CancelErr::exchangeID>,   field<&CancelErr::OrderSysID>,     field<&CancelErr::errorMsg>,
-    field<&CancelErr::reservedType>,
+    field<&CancelErr::accountID>,       // 1
+    field<&CancelErr::sessionID>,       // 2
+    field<&CancelErr::localOrderID>,    // 3
+    field<&CancelErr::instrumentID>,    // 4
+    field<&CancelErr::instrumentType>,  // 5
+    field<&CancelErr::qdoOrderID>,      // 6
+    field<&CancelErr::orderStatus>,     // 7
+    field<&CancelErr::customCategory>,  // 8
+    field<&CancelErr::quoteID>,         // 9
+    field<&CancelErr::exchangeID>,      // 10
+    field<&CancelErr::OrderSysID>,      // 11
+    field<&CancelErr::errorMsg>,        // 12
+    field<&CancelErr::reservedType>,    // 13
 };
 
 constexpr auto kRtnErrQuoteCancel = describeLine(&KORVATraderSpi::OnRtnErrQuoteCancel, kQuoteCancelErrorReport);
@@ -60,8 +82,12 @@ constexpr auto kRtnErrQuoteCancel = describeLine(&KORVATraderSpi::OnRtnErrQuoteC
 using ForQuoteRtn = KORVAForQuoteRtnField;
 
 constexpr WireField<ForQuoteRtn> kForQuoteReport[] = {
-    field<&ForQuoteRtn::qdoOrderID>, field<&ForQuoteRtn::sessionID>, field<&ForQuoteRtn::instrumentID>,
-    field<&ForQuoteRtn::exchangeID>, field<&ForQuoteRtn::accountID>, field<&ForQuoteRtn::orderStatus>,
+    field<&ForQuoteRtn::qdoOrderID>,    // 1
+    field<&ForQuoteRtn::sessionID>,     // 2
+    field<&ForQuoteRtn::instrumentID>,  // 3
+    field<&ForQuoteRtn::exchangeID>,    // 4
+    field<&ForQuoteRtn::accountID>,     // 5
+    field<&ForQuoteRtn::orderStatus>,   // 6
 };
 
 constexpr auto kRtnForQuote = describeLine(&KORVATraderSpi::OnRtnForQuote, kForQuoteReport);
@@ -70,16 +96,34 @@ constexpr auto kRtnForQuote = describeLine(&KORVATraderSpi::OnRtnForQuote, kForQ
 using QuoteOrder = KORVAQuoteOrderRtnField;
 
 constexpr WireField<QuoteOrder> kQuoteOrderAnswer[] = {
-    field<&QuoteOrder::qdoOrderID>,     field<&QuoteOrder::instrumentID>,   field<&QuoteOrder::bOrderAmount>,
-    field<&QuoteOrder::bMatchedAmount>, field<&QuoteOrder::bCancelAmount>,  field<&QuoteOrder::bInsertPrice>,
-    field<&QuoteOrder::bMatchedPrice>,  field<&QuoteOrder::sOrderAmount>,   field<&QuoteOrder::sMatchedAmount>,
-    field<&QuoteOrder::sCancelAmount>,  field<&QuoteOrder::sInsertPrice>,   field<&QuoteOrder::sMatchedPrice>,
-    field<&QuoteOrder::exchangeID>,     field<&QuoteOrder::bOpenCloseType>, field<&QuoteOrder::sOpenCloseType>,
-    field<&QuoteOrder::submitTime>,     field<&QuoteOrder::commTime>,       field<&QuoteOrder::operStation>,
-    field<&QuoteOrder::orderStatus>,    field<&QuoteOrder::margin>,         field<&QuoteOrder::fee>,
-    field<&QuoteOrder::accountID>,      field<&QuoteOrder::localOrderID>,   field<&QuoteOrder::sessionID>,
-    field<&QuoteOrder::lRequestID>,     lastLineFlag<QuoteOrder>,           field<&QuoteOrder::customCategory>,
-    field<&QuoteOrder::quoteID>,
+    field<&QuoteOrder::qdoOrderID>,      // 1
+    field<&QuoteOrder::instrumentID>,    // 2
+    field<&QuoteOrder::bOrderAmount>,    // 3
+    field<&QuoteOrder::bMatchedAmount>,  // 4
+    field<&QuoteOrder::bCancelAmount>,   // 5
+    field<&QuoteOrder::bInsertPrice>,    // 6
+    field<&QuoteOrder::bMatchedPrice>,   // 7
+    field<&QuoteOrder::sOrderAmount>,    // 8
+    field<&QuoteOrder::sMatchedAmount>,  // 9
+    field<&QuoteOrder::sCancelAmount>,   // 10
+    field<&QuoteOrder::sInsertPrice>,    // 11
+    field<&QuoteOrder::sMatchedPrice>,   // 12
+    field<&QuoteOrder::exchangeID>,      // 13
+    field<&QuoteOrder::bOpenCloseType>,  // 14
+    field<&QuoteOrder::sOpenCloseType>,  // 15
+    field<&QuoteOrder::submitTime>,      // 16
+    field<&QuoteOrder::commTime>,        // 17
+    field<&QuoteOrder::operStation>,     // 18
+    field<&QuoteOrder::orderStatus>,     // 19
+    field<&QuoteOrder::margin>,          // 20
+    field<&QuoteOrder::fee>,             // 21
+    field<&QuoteOrder::accountID>,       // 22
+    field<&QuoteOrder::localOrderID>,    // 23
+    field<&QuoteOrder::sessionID>,       // 24
+    field<&QuoteOrder::lRequestID>,      // 25
+    lastLineFlag<QuoteOrder>,            // 26
+    field<&QuoteOrder::customCategory>,  // 27
+    field<&QuoteOrder::quoteID>,         // 28
 };
 
 constexpr auto kRspQryQuoteOrderInfo = describeLine(&KORVATraderSpi::OnRspQryQuoteOrderInfo, kQuoteOrderAnswer)
@@ -89,8 +133,13 @@ constexpr auto kRspQryQuoteOrderInfo = describeLine(&KORVATraderSpi::OnRspQryQuo
 using Notice = KORVAQryQuoteNoticeRtnField;
 
 constexpr WireField<Notice> kQuoteNoticeAnswer[] = {
-    field<&Notice::quoteID>,   field<&Notice::exchangeID>, field<&Notice::instrumentID>, field<&Notice::source>,
-    field<&Notice::quoteTime>, field<&Notice::lRequestID>, lastLineFlag<Notice>,
+    field<&Notice::quoteID>,       // 1
+    field<&Notice::exchangeID>,    // 2
+    field<&Notice::instrumentID>,  // 3
+    field<&Notice::source>,        // 4
+    field<&Notice::quoteTime>,     // 5
+    field<&Notice::lRequestID>,    // 6
+    lastLineFlag<Notice>,          // 7
 };
 
 constexpr auto kRspQryQuoteNotice =
@@ -99,9 +148,14 @@ constexpr auto kRspQryQuoteNotice =
 using ForQuoteRow = KORVAQryForQuoteRtnField;
 
 constexpr WireField<ForQuoteRow> kForQuoteQueryAnswer[] = {
-    field<&ForQuoteRow::lRequestID>,   field<&ForQuoteRow::accountID>,  field<&ForQuoteRow::qdoOrderID>,
-    field<&ForQuoteRow::instrumentID>, field<&ForQuoteRow::exchangeID>, field<&ForQuoteRow::SuspendTime>,
-    field<&ForQuoteRow::orderStatus>,  lastLineFlag<ForQuoteRow>,
+    field<&ForQuoteRow::lRequestID>,    // 1
+    field<&ForQuoteRow::accountID>,     // 2
+    field<&ForQuoteRow::qdoOrderID>,    // 3
+    field<&ForQuoteRow::instrumentID>,  // 4
+    field<&ForQuoteRow::exchangeID>,    // 5
+    field<&ForQuoteRow::SuspendTime>,   // 6
+    field<&ForQuoteRow::orderStatus>,   // 7
+    lastLineFlag<ForQuoteRow>,          // 8
 };
 
 constexpr auto kRspQryForQuote =

@@ -14,15 +14,33 @@ namespace {
 using Quote = KORVAQuoteRtnField;
 
 constexpr WireField<Quote> kQuoteReport[] = {
-    field<&Quote::exchangeID>,     field<&Quote::clientID>,       field<&Quote::orderSysID>,      // 1-3
-    field<&Quote::bOrderSysID>,    field<&Quote::sOrderSysID>,    field<&Quote::instrumentID>,    // 4-6
-    field<&Quote::localOrderID>,   field<&Quote::seatCode>,       field<&Quote::bOpenCloseType>,  // 7-9
-    field<&Quote::sOpenCloseType>, field<&Quote::speculator>,     field<&Quote::bOrderAmount>,    // 10-12
-    field<&Quote::sOrderAmount>,   field<&Quote::bInsertPrice>,   field<&Quote::sInsertPrice>,    // 13-15
-    field<&Quote::qdoOrderID>,     field<&Quote::orderStatus>,    field<&Quote::accountID>,       // 16-18
-    field<&Quote::instrumentType>, field<&Quote::suspendTime>,    skipped<Quote>,                 // 19-21
-    field<&Quote::entrusTeller>,   field<&Quote::sessionID>,      field<&Quote::quoteID>,         // 22-24
-    field<&Quote::errorMsg>,       field<&Quote::customCategory>, privateTopic<Quote>,            // 25-27
+    field<&Quote::exchangeID>,      // 1
+    field<&Quote::clientID>,        // 2
+    field<&Quote::orderSysID>,      // 3
+    field<&Quote::bOrderSysID>,     // 4
+    field<&Quote::sOrderSysID>,     // 5
+    field<&Quote::instrumentID>,    // 6
+    field<&Quote::localOrderID>,    // 7
+    field<&Quote::seatCode>,        // 8
+    field<&Quote::bOpenCloseType>,  // 9
+    field<&Quote::sOpenCloseType>,  // 10
+    field<&Quote::speculator>,      // 11
+    field<&Quote::bOrderAmount>,    // 12
+    field<&Quote::sOrderAmount>,    // 13
+    field<&Quote::bInsertPrice>,    // 14
+    field<&Quote::sInsertPrice>,    // 15
+    field<&Quote::qdoOrderID>,      // 16
+    field<&Quote::orderStatus>,     // 17
+    field<&Quote::accountID>,       // 18
+    field<&Quote::instrumentType>,  // 19
+    field<&Quote::suspendTime>,     // 20
+    skipped<Quote>,                 // 21
+    field<&Quote::entrusTeller>,    // 22
+    field<&Quote::sessionID>,       // 23
+    field<&Quote::quoteID>,         // 24
+    field<&Quote::errorMsg>,        // 25
+    field<&Quote::customCategory>,  // 26
+    privateTopic<Quote>,            // 27
 };
 
 constexpr auto kRtnQuoteInsertOrder =
@@ -31,27 +49,27 @@ constexpr auto kRtnQuoteInsertOrder =
 using Canceled = KORVAQuoteCanceledRtnField;
 
 constexpr WireField<Canceled> kQuoteCancelReport[] = {
-    field<&Canceled::exchangeID>,
-    field<&Canceled::orderSysID>,
-    field<&Canceled::instrumentID>,  // 1-3
-    field<&Canceled::accountID>,
-    field<&Canceled::sessionID>,
-    field<&Canceled::localOrderID>,  // 4-6
-    field<&Canceled::bOpenCloseType>,
-    field<&Canceled::sOpenCloseType>,
-    field<&Canceled::speculator>,  // 7-9
-    field<&Canceled::qdoOrderID>,
-    field<&Canceled::orderStatus>,
-    field<&Canceled::cancelAmount>,  // 10-12
-    field<&Canceled::fee>,
-    field<&Canceled::margin>,
-    field<&Canceled::seatCode>,  // 13-15
-    field<&Canceled::clientID>,
-    field<&Canceled::entrusTeller>,
-    field<&Canceled::buySellType>,  // 16-18
-    field<&Canceled::canceledTime>,
-    field<&Canceled::quoteID>,
-    field<&Canceled::customCategory>,  // 19-21
+    field<&Canceled::exchangeID>,      // 1
+    field<&Canceled::orderSysID>,      // 2
+    field<&Canceled::instrumentID>,    // 3
+    field<&Canceled::accountID>,       // 4
+    field<&Canceled::sessionID>,       // 5
+    field<&Canceled::localOrderID>,    // 6
+    field<&Canceled::bOpenCloseType>,  // 7
+    field<&Canceled::sOpenCloseType>,  // 8
+    field<&Canceled::speculator>,      // 9
+    field<&Canceled::qdoOrderID>,      // 10
+    field<&Canceled::orderStatus>,     // 11
+    field<&Canceled::cancelAmount>,    // 12
+    field<&Canceled::fee>,             // 13
+    field<&Canceled::margin>,          // 14
+    field<&Canceled::seatCode>,        // 15
+    field<&Canceled::clientID>,        // 16
+    field<&Canceled::entrusTeller>,    // 17
+    field<&Canceled::buySellType>,     // 18
+    field<&Canceled::canceledTime>,    // 19
+    field<&Canceled::quoteID>,         // 20
+    field<&Canceled::customCategory>,  // 21
     privateTopic<Canceled>,            // 22
 };
 
@@ -62,40 +80,40 @@ using Match = KORVAQuoteMatchRtnField;
 
 // Member order.
 constexpr WireField<Match> kQuoteTradeReport[] = {
-    field<&Match::exchangeID>,
-    field<&Match::clientID>,
-    field<&Match::instrumentID>,  // 1-3
-    field<&Match::seatCode>,
-    field<&Match::localOrderID>,
-    field<&Match::openCloseType>,  // 4-6
-    field<&Match::speculator>,
-    field<&Match::qdoOrderID>,
-    field<&Match::OrderSysID>,  // 7-9
-    field<&Match::matchID>,
-    field<&Match::matchedAmount>,
-    field<&Match::matchedPrice>,  // 10-12
-    field<&Match::accountID>,
-    field<&Match::turnover>,
-    field<&Match::entrusTeller>,  // 13-15
-    field<&Match::matchedTime>,
-    field<&Match::fee>,
-    field<&Match::insertPrice>,  // 16-18
-    field<&Match::orderAmount>,
-    field<&Match::orderStatus>,
-    field<&Match::margin>,  // 19-21
-    field<&Match::buySellType>,
-    field<&Match::closeTodayAmount>,
-    field<&Match::closePrice>,  // 22-24
-    field<&Match::closeTodayPrice>,
-    field<&Match::adjustmentInfo>,
-    field<&Match::frozenCapita>,  // 25-27
-    field<&Match::dateCloseProfitLoss>,
-    field<&Match::instrumentType>,
-    field<&Match::sessionID>,  // 28-30
-    field<&Match::largeMarginDirect>,
-    field<&Match::quoteID>,
-    field<&Match::customCategory>,  // 31-33
-    privateTopic<Match>,            // 34
+    field<&Match::exchangeID>,           // 1
+    field<&Match::clientID>,             // 2
+    field<&Match::instrumentID>,         // 3
+    field<&Match::seatCode>,             // 4
+    field<&Match::localOrderID>,         // 5
+    field<&Match::openCloseType>,        // 6
+    field<&Match::speculator>,           // 7
+    field<&Match::qdoOrderID>,           // 8
+    field<&Match::OrderSysID>,           // 9
+    field<&Match::matchID>,              // 10
+    field<&Match::matchedAmount>,        // 11
+    field<&Match::matchedPrice>,         // 12
+    field<&Match::accountID>,            // 13
+    field<&Match::turnover>,             // 14
+    field<&Match::entrusTeller>,         // 15
+    field<&Match::matchedTime>,          // 16
+    field<&Match::fee>,                  // 17
+    field<&Match::insertPrice>,          // 18
+    field<&Match::orderAmount>,          // 19
+    field<&Match::orderStatus>,          // 20
+    field<&Match::margin>,               // 21
+    field<&Match::buySellType>,          // 22
+    field<&Match::closeTodayAmount>,     // 23
+    field<&Match::closePrice>,           // 24
+    field<&Match::closeTodayPrice>,      // 25
+    field<&Match::adjustmentInfo>,       // 26
+    field<&Match::frozenCapita>,         // 27
+    field<&Match::dateCloseProfitLoss>,  // 28
+    field<&Match::instrumentType>,       // 29
+    field<&Match::sessionID>,            // 30
+    field<&Match::largeMarginDirect>,    // 31
+    field<&Match::quoteID>,              // 32
+    field<&Match::customCategory>,       // 33
+    privateTopic<Match>,                 // 34
 };
 
 constexpr auto kRtnQuoteMatchedInfo =

@@ -16,15 +16,24 @@ using E = KORVAErrorRtnField;
 
 // The error form that the front and the library write for a refused transfer.
 constexpr WireField<E> kTransferError[] = {
-    field<&E::requestID>, field<&E::sessionID>, field<&E::accountID>,
-    transferType<E>,      field<&E::nErrorID>,  field<&E::errorMsg>,
+    field<&E::requestID>,  // 1
+    field<&E::sessionID>,  // 2
+    field<&E::accountID>,  // 3
+    transferType<E>,       // 4
+    field<&E::nErrorID>,   // 5
+    field<&E::errorMsg>,   // 6
 };
 
 using Answer = KORVATransferRspField;
 
 constexpr WireField<Answer> kTransferAnswer[] = {
-    field<&Answer::lRequestID>,  field<&Answer::accountID>, field<&Answer::bankAccount>, field<&Answer::applyNumber>,
-    field<&Answer::tradeAmount>, transferType<Answer>,      field<&Answer::bankID>,
+    field<&Answer::lRequestID>,   // 1
+    field<&Answer::accountID>,    // 2
+    field<&Answer::bankAccount>,  // 3
+    field<&Answer::applyNumber>,  // 4
+    field<&Answer::tradeAmount>,  // 5
+    transferType<Answer>,         // 6
+    field<&Answer::bankID>,       // 7
 };
 
 constexpr auto kRspTransferMoneyByFuture =
@@ -35,9 +44,14 @@ constexpr auto kRspTransferMoneyByFuture =
 using Result = KORVATransferRtnField;
 
 constexpr WireField<Result> kTransferResult[] = {
-    field<&Result::accountID>,     field<&Result::bankAccount>,   field<&Result::tradeAmount>,
-    transferTypeIn<&Result::type>, field<&Result::bankSerialNum>, field<&Result::applyNumber>,
-    field<&Result::sessionID>,     field<&Result::bankID>,
+    field<&Result::accountID>,      // 1
+    field<&Result::bankAccount>,    // 2
+    field<&Result::tradeAmount>,    // 3
+    transferTypeIn<&Result::type>,  // 4
+    field<&Result::bankSerialNum>,  // 5
+    field<&Result::applyNumber>,    // 6
+    field<&Result::sessionID>,      // 7
+    field<&Result::bankID>,         // 8
 };
 
 constexpr auto kRtnTransferMoneyByFuture =
@@ -48,8 +62,14 @@ constexpr auto kRtnTransferMoneyByFuture =
 using Bank = KORVATransferBankRspField;
 
 constexpr WireField<Bank> kTransferBankAnswer[] = {
-    field<&Bank::lRequestID>, field<&Bank::accountID>,  field<&Bank::bankID>, field<&Bank::bankAccount>,
-    field<&Bank::currency>,   field<&Bank::registDate>, skipped<Bank>,        lastLineFlag<Bank>,
+    field<&Bank::lRequestID>,   // 1
+    field<&Bank::accountID>,    // 2
+    field<&Bank::bankID>,       // 3
+    field<&Bank::bankAccount>,  // 4
+    field<&Bank::currency>,     // 5
+    field<&Bank::registDate>,   // 6
+    skipped<Bank>,              // 7
+    lastLineFlag<Bank>,         // 8
 };
 
 constexpr auto kRspQryTransferBank = describeLine(&KORVATraderSpi::OnRspQryTransferBank, kTransferBankAnswer);
@@ -57,21 +77,21 @@ constexpr auto kRspQryTransferBank = describeLine(&KORVATraderSpi::OnRspQryTrans
 using Serial = KORVATransferSerialRspField;
 
 constexpr WireField<Serial> kTransferSerialAnswer[] = {
-    field<&Serial::lRequestID>,
-    field<&Serial::accountID>,
-    field<&Serial::bankID>,
-    field<&Serial::bankAccount>,
-    field<&Serial::currency>,
-    field<&Serial::applyNum>,
-    field<&Serial::procResult>,
-    field<&Serial::type>,
-    field<&Serial::tradeAmount>,
-    field<&Serial::curFutAccountFund>,
-    field<&Serial::bankSerialNum>,
-    field<&Serial::reqTransferTime>,
-    field<&Serial::dealTransferTime>,
-    skipped<Serial>,
-    lastLineFlag<Serial>,
+    field<&Serial::lRequestID>,         // 1
+    field<&Serial::accountID>,          // 2
+    field<&Serial::bankID>,             // 3
+    field<&Serial::bankAccount>,        // 4
+    field<&Serial::currency>,           // 5
+    field<&Serial::applyNum>,           // 6
+    field<&Serial::procResult>,         // 7
+    field<&Serial::type>,               // 8
+    field<&Serial::tradeAmount>,        // 9
+    field<&Serial::curFutAccountFund>,  // 10
+    field<&Serial::bankSerialNum>,      // 11
+    field<&Serial::reqTransferTime>,    // 12
+    field<&Serial::dealTransferTime>,   // 13
+    skipped<Serial>,                    // 14
+    lastLineFlag<Serial>,               // 15
 };
 
 constexpr auto kRspQryTransferSerial = describeLine(&KORVATraderSpi::OnRspQryTransferSerial, kTransferSerialAnswer);
@@ -80,8 +100,12 @@ constexpr auto kRspQryTransferSerial = describeLine(&KORVATraderSpi::OnRspQryTra
 using Repeal = KORVARepealRtnField;
 
 constexpr WireField<Repeal> kRepealReport[] = {
-    field<&Repeal::accountID>, field<&Repeal::bankAccount>,   field<&Repeal::tradeAmount>,
-    field<&Repeal::type>,      field<&Repeal::bankSerialNum>, field<&Repeal::bankID>,
+    field<&Repeal::accountID>,      // 1
+    field<&Repeal::bankAccount>,    // 2
+    field<&Repeal::tradeAmount>,    // 3
+    field<&Repeal::type>,           // 4
+    field<&Repeal::bankSerialNum>,  // 5
+    field<&Repeal::bankID>,         // 6
 };
 
 constexpr auto kRtnRepealFromFutureToBankByBank =

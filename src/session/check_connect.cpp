@@ -46,12 +46,21 @@ using responses::field;
 using responses::WireField;
 
 // The module and the key come first; nothing else of another module's line is used.
-constexpr WireField<FrontAnswer> kAnswerHead[] = {field<&FrontAnswer::module>, field<&FrontAnswer::key>};
+constexpr WireField<FrontAnswer> kAnswerHead[] = {
+    field<&FrontAnswer::module>,  // 1
+    field<&FrontAnswer::key>,     // 2
+};
 
 constexpr WireField<FrontAnswer> kTradeFrontAnswer[] = {
-    field<&FrontAnswer::module>,        field<&FrontAnswer::key>,          field<&FrontAnswer::queryNum>,
-    field<&FrontAnswer::orderNum>,      field<&FrontAnswer::queryTimeUs>,  field<&FrontAnswer::orderTimeUs>,
-    field<&FrontAnswer::minApiVersion>, field<&FrontAnswer::frontVersion>, field<&FrontAnswer::minQryGapMs>,
+    field<&FrontAnswer::module>,         // 1
+    field<&FrontAnswer::key>,            // 2
+    field<&FrontAnswer::queryNum>,       // 3
+    field<&FrontAnswer::orderNum>,       // 4
+    field<&FrontAnswer::queryTimeUs>,    // 5
+    field<&FrontAnswer::orderTimeUs>,    // 6
+    field<&FrontAnswer::minApiVersion>,  // 7
+    field<&FrontAnswer::frontVersion>,   // 8
+    field<&FrontAnswer::minQryGapMs>,    // 9
 };
 
 struct Verdict {

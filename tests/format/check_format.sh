@@ -9,5 +9,6 @@ command -v git >/dev/null && git rev-parse --is-inside-work-tree >/dev/null 2>&1
 command -v clang-format >/dev/null || { echo "clang-format is not installed"; exit 77; }
 major=$(clang-format --version | sed -n 's/.*version \([0-9]*\).*/\1/p')
 [ "$major" = "$expected_major" ] || { echo "clang-format $major, the tree follows $expected_major"; exit 77; }
-# The layer check's fixtures hold include spellings on purpose.
-git ls-files -z '*.cpp' '*.h' ':!tests/layers/fixture/*' | xargs -0 clang-format --dry-run -Werror
+# The layer check's fixtures hold include spellings on purpose, the table check's packed
+# and misnumbered tables.
+git ls-files -z '*.cpp' '*.h' ':!tests/layers/fixture/*' ':!tests/format/fixture/*' | xargs -0 clang-format --dry-run -Werror
