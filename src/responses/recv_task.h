@@ -1,7 +1,5 @@
 #pragma once
 
-#include <apr_network_io.h>
-
 #include <cstdint>
 
 #include "runtime/thread_pool.h"
@@ -12,12 +10,12 @@ class KORVATraderSpi;
 
 class CSessionHandle;
 class SessionPort;
-struct data_node;
 
 // The receive loop of one connection, and the dispatcher of received lines to their
 // handlers (the dispatcher runs on the callback thread only). The handlers of answers
 // and reports are defined in this folder and reach the session only through port_; the
-// receive loop, the dispatcher and the session's own lines in session/.
+// receive loop (session/receive_loop.cpp), the dispatcher (session/dispatch_table.cpp)
+// and the handlers of the session's own lines in session/.
 class CRecvTask : public KORVAAPI::CAbstractTask {
  public:
   using Handler = void (CRecvTask::*)(const char* cmd_buf, int buf_len);
@@ -25,12 +23,6 @@ class CRecvTask : public KORVAAPI::CAbstractTask {
     int id;
     Handler handler;
   };
-
-  static constexpr int kDisconnectReason = 4097;
-  // While more nodes than this wait for the callback thread, the receive loop pauses
-  // after each read, so that a slow application slows the reading.
-  static constexpr unsigned kBackPressureDepth = 10000;
-  static constexpr apr_interval_time_t kBackPressurePauseUs = 15000;
 
   explicit CRecvTask(CSessionHandle* sh);
   // The answer handlers need only `port`; `sh` may be null where no line reaches the
@@ -143,17 +135,6 @@ class CRecvTask : public KORVAAPI::CAbstractTask {
   KORVASTRADOAPI::KORVATraderSpi* mspi_ = nullptr;
   std::uint64_t lineConnection_ = 0;  // the connection the current line was read from
   bool lineIsLocal_ = false;          // the current line was made by the library itself
-
- private:
-  static Handler findHandler(int id);
-  std::uint64_t waitReadable();
-  void handOn(data_node* node, apr_size_t got, bool moreWaiting, unsigned& unrung);
-  void ringFor(unsigned& unrung);
-  data_node* takeNode(data_node* kept);
-  bool hasConnection();
-  bool reportLostConnection(std::uint64_t connection, data_node* node, apr_status_t rv, apr_size_t got);
-  bool takeOutOfPollSet(std::uint64_t connection);
-  bool keepReadingAfterLoss(std::uint64_t lost);
 };
 
 // The command-id table of every line the library handles, ascending by id.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "responses/recv_task.h"
+#include "session/data_node.h"
 #include "session/line_framer.h"
 
 // The callback thread: the one consumer of the data queue and the one thread that

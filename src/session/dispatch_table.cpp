@@ -1,5 +1,10 @@
+// The dispatcher: which handler each received line goes to, by its command id.
+#include <algorithm>
+
 #include "port/command_ids.h"
 #include "responses/recv_task.h"
+#include "session/session_handle.h"
+#include "wire/field_codec.h"
 
 // One row per command id the front sends (and the local disconnect line), ascending:
 // the dispatcher searches it by halves, and the build fails when the order breaks.
@@ -101,4 +106,25 @@ constexpr bool StrictlyAscending(const CRecvTask::CommandHandler* rows, int coun
 static_assert(StrictlyAscending(kCommandHandlers, kCommandHandlerCount),
               "command handlers must be listed by ascending id, each id once");
 
+// The command id at the start of a line, read as atoi reads a number; 0 when there is
+// none. A number beyond every id stays beyond them all.
+int commandId(const char* buf, int len) { return wire_detail::ClampTo<int>(wire_detail::ParseLong(buf, buf + len)); }
+
+CRecvTask::Handler findHandler(int id) {
+  using CommandHandler = CRecvTask::CommandHandler;
+  const CommandHandler* end = kCommandHandlers + kCommandHandlerCount;
+  const CommandHandler* row =
+      std::lower_bound(kCommandHandlers, end, id, [](const CommandHandler& h, int want) { return h.id < want; });
+  return row != end && row->id == id ? row->handler : nullptr;
+}
+
 }  // namespace
+
+CRecvTask::CRecvTask(CSessionHandle* sh) : m_sh(sh), port_(sh) {}
+
+void CRecvTask::runIn(const char* buf, int len) {
+  mspi_ = m_sh->m_pSpi.load();
+  if (mspi_ == nullptr) return;
+  const Handler handler = findHandler(commandId(buf, len));
+  if (handler != nullptr) (this->*handler)(buf, len);
+}

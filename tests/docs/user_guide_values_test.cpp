@@ -16,11 +16,11 @@
 
 #include "KORVATraderApi.h"
 #include "collect/probe_system.h"
-#include "responses/recv_task.h"
 #include "session/api_log.h"
 #include "session/connection.h"
 #include "session/data_node.h"
 #include "session/monitor_policy.h"
+#include "session/receive_loop.h"
 #include "session/session_handle.h"
 #include "session/topic_master.h"
 #include "support/temp_dir.h"
@@ -139,11 +139,11 @@ Rows libraryValues() {
       {"Heartbeat interval on a quiet connection",
        seconds(timing.connectedWaitUs * MonitorPolicy::kQuietWaitsPerHeartbeat)},
       {"Reconnect interval", seconds(timing.reconnectWaitUs)},
-      {"`OnFrontDisconnected` reason of a lost connection", std::to_string(CRecvTask::kDisconnectReason)},
+      {"`OnFrontDisconnected` reason of a lost connection", std::to_string(receive_loop::kDisconnectReason)},
       {"Received bytes per queue node, at most", std::to_string(data_node::kReadSize) + " bytes"},
       {"Ready queue nodes", std::to_string(ringHolds(CSessionHandle::kNodePoolSlots)) + " nodes"},
-      {"Waiting nodes above which reading slows", std::to_string(CRecvTask::kBackPressureDepth) + " nodes"},
-      {"Pause after each read while reading is slowed", millis(CRecvTask::kBackPressurePauseUs)},
+      {"Waiting nodes above which reading slows", std::to_string(receive_loop::kBackPressureDepth) + " nodes"},
+      {"Pause after each read while reading is slowed", millis(receive_loop::kBackPressurePauseUs)},
       {"Nodes the data queue holds", std::to_string(ringHolds(CSessionHandle::kDataQueueSlots)) + " nodes"},
       {"Time limit of each terminal-report command",
        seconds(std::chrono::microseconds(CProbeSystem::kCommandTimeLimit).count())},
