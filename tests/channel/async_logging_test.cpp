@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "channel/async_logging.h"
-#include "channel/log_capture.h"
+#include "support/log_capture.h"
 
 using namespace KORVAAPI;
 using namespace std::chrono_literals;

@@ -9,11 +9,11 @@
 #include <thread>
 #include <vector>
 
-#include "channel/log_capture.h"
 #include "channel/reactor.h"
 #include "channel/socket_helpers.h"
 #include "channel/tcp_channel.h"
 #include "runtime/net_helpers.h"
+#include "support/log_capture.h"
 
 using namespace KORVAAPI;
 using namespace std::chrono_literals;

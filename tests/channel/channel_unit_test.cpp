@@ -8,10 +8,10 @@
 
 #include "channel/async_logging.h"
 #include "channel/channel_factory.h"
-#include "channel/log_capture.h"
 #include "channel/socket_helpers.h"
 #include "channel/socket_refcount.h"
 #include "channel/tcp_channel.h"
+#include "support/log_capture.h"
 
 using namespace KORVAAPI;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "channel/log_capture.h"
+#include "support/log_capture.h"
 
 namespace {
 
