@@ -6,7 +6,7 @@
 # for both deliverables, then builds the examples against it and runs them against the
 # installed simulated front. Last, it runs the README's lines that keep the debug
 # information apart on BUILD_DIR, when that is a RelWithDebInfo build.
-# KORVA_JOBS (default 2) compile jobs build the release.
+# KORVA_JOBS (default 2; scripts/test.sh sets it) compile jobs build the release.
 set -euo pipefail
 build=$1 cxx=$2 version=$3
 here=$(cd "$(dirname "$0")" && pwd)
