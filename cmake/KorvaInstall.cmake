@@ -1,7 +1,7 @@
 # What `cmake --install` puts in place: the public headers, both deliverables, a CMake
 # package (find_package(KORVATraderApi) gives KORVATraderApi::KORVATraderApi_EN and
-# KORVATraderApi::KORVATraderApi), one pkg-config file per deliverable and the simulated
-# front program, to try an application without a front.
+# KORVATraderApi::KORVATraderApi), one pkg-config file per deliverable, the simulated
+# front program, to try an application without a front, and the user's documents.
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -12,8 +12,12 @@ set(KORVA_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/KORVATraderApi)
 set(KORVA_DELIVERABLES KORVATraderApi_EN KORVATraderApi)
 
 install(FILES include/KORVATraderApi.h include/KORVAApiStruct.h include/KORVAApiDataType.h
-              include/KORVATraderApiEx.h include/KORVAApiLog.h include/KORVAApiCipher.h
+              include/KORVATraderApiEx.h include/KORVAApiLog.h include/KORVAApiCipher.h include/KORVAApiError.h
         DESTINATION ${KORVA_INSTALL_INCLUDEDIR})
+
+# The documents keep their places relative to each other, so that their links hold.
+install(FILES README.md CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES docs/USER_GUIDE.md docs/ERROR_CODES.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
 foreach(deliverable IN LISTS KORVA_DELIVERABLES)
   target_include_directories(${deliverable} INTERFACE $<INSTALL_INTERFACE:${KORVA_INSTALL_INCLUDEDIR}>)

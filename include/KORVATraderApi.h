@@ -228,7 +228,8 @@ class KORVA_TRADER_API_EXPORT KORVATraderSpi {
 // connects waits for the callback object that Init registers (refusals of a member that
 // holds a separator, of a price and of a bank-futures transfer do not). As with the
 // callbacks, the order of the virtual methods is fixed for good.
-// Every error code, with its name and texts: docs/ERROR_CODES.md in the library's sources.
+// Every error code by name: KORVAApiError.h; with its texts: docs/ERROR_CODES.md, installed
+// as share/doc/KORVATraderApi/docs/ERROR_CODES.md.
 //
 // Each request method's comment says what it asks, the callback that answers it (once per
 // line of a query answer), the reports that may follow, and two local limits:

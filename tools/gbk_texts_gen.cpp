@@ -4,8 +4,6 @@
 // character after it.
 //
 // Usage: gbk_texts_gen <output file>
-#include <iconv.h>
-
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -13,6 +11,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+
+#include "utf8_to_gbk.h"
 
 namespace {
 
@@ -29,40 +29,6 @@ constexpr ChineseText kTexts[] = {
 
 constexpr unsigned char kFirstPrintable = 0x20;
 constexpr unsigned char kDelete = 0x7F;
-constexpr size_t kIconvFailed = static_cast<size_t>(-1);
-
-class Utf8ToGbk {
- public:
-  Utf8ToGbk() : cd_(iconv_open("GBK", "UTF-8")) {}
-  ~Utf8ToGbk() {
-    if (ready()) {
-      iconv_close(cd_);
-    }
-  }
-  Utf8ToGbk(const Utf8ToGbk&) = delete;
-  Utf8ToGbk& operator=(const Utf8ToGbk&) = delete;
-
-  bool ready() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-  // Empty when a character has no GBK form.
-  std::optional<std::string> convert(const std::string& utf8) {
-    // A GBK character never takes more bytes than its UTF-8 form.
-    std::string gbk(utf8.size(), '\0');
-    char* in = const_cast<char*>(utf8.data());
-    size_t inLeft = utf8.size();
-    char* out = gbk.data();
-    size_t outLeft = gbk.size();
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd_, &in, &inLeft, &out, &outLeft) == kIconvFailed) {
-      return std::nullopt;
-    }
-    gbk.resize(gbk.size() - outLeft);
-    return gbk;
-  }
-
- private:
-  iconv_t cd_;
-};
 
 bool isPlain(unsigned char byte) { return byte >= kFirstPrintable && byte < kDelete && byte != '"' && byte != '\\'; }
 

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # check_install.sh BUILD_DIR CXX VERSION_TEXT
-# Installs BUILD_DIR into a temporary prefix, then builds and runs a small application
-# against that copy through find_package and through pkg-config, for both deliverables,
-# then builds the examples against it and runs them against the installed simulated front.
+# Runs the README's install lines (a release build of the source tree, installed stripped)
+# with a temporary build folder and prefix, checks what they installed, then builds and
+# runs a small application against that copy through find_package and through pkg-config,
+# for both deliverables, then builds the examples against it and runs them against the
+# installed simulated front. Last, it runs the README's lines that keep the debug
+# information apart on BUILD_DIR, when that is a RelWithDebInfo build.
+# KORVA_JOBS (default 2; scripts/test.sh sets it) compile jobs build the release.
 set -euo pipefail
 build=$1 cxx=$2 version=$3
 here=$(cd "$(dirname "$0")" && pwd)
@@ -12,7 +16,53 @@ sim_pid=
 stop_sim() { [ -z "$sim_pid" ] || { kill "$sim_pid" 2>/dev/null; wait "$sim_pid"; } || true; }
 trap 'stop_sim; rm -rf "$work"' EXIT
 prefix=$work/prefix
-cmake --install "$build" --prefix "$prefix" >/dev/null
+doc_dir=$prefix/share/doc/KORVATraderApi
+
+# The ```sh block of README.md between "<!-- NAME: begin -->" and "<!-- NAME: end -->", its
+# prefix, build folder and job count replaced by PREFIX, BUILD and the test's own.
+readme_lines() {
+  local name=$1 to_prefix=$2 to_build=$3 lines
+  lines=$(awk -v begin="<!-- $name: begin -->" -v end="<!-- $name: end -->" '
+    $0 == end { exit }
+    inside && $0 != "```sh" && $0 != "```" { print }
+    $0 == begin { inside = 1 }' "$source_dir/README.md")
+  case $lines in
+    *"/opt/korva"*"build-release"* | *"build-release"*"/opt/korva"*) ;;
+    *) echo "README.md has no lines with /opt/korva and build-release between its $name markers" >&2; return 1 ;;
+  esac
+  sed -e "s|-j[0-9][0-9]*|-j${KORVA_JOBS:-2}|g" -e "s|/opt/korva|$to_prefix|g" -e "s|build-release|$to_build|g" \
+    <<<"$lines"
+}
+
+run_lines() {  # run_lines LOG: the lines on standard input, in the source tree
+  if ! (cd "$source_dir" && bash -euo pipefail) >"$1" 2>&1; then
+    cat "$1"; echo "the README's lines above failed"; return 1
+  fi
+}
+
+# ELF files with a symbol table or debug information left, or missing.
+unstripped() {
+  local file
+  for file in "$@"; do
+    if [ ! -f "$file" ] || readelf -S --wide "$file" | grep -qE ' \.(symtab|debug_[a-z_]*) '; then echo "$file"; fi
+  done
+}
+
+readme_lines install "$prefix" "$work/build-release" | CXX=$cxx run_lines "$work/install.log"
+libraries=("$prefix"/lib*/libKORVATraderApi_EN.so.*.*.*.* "$prefix"/lib*/libKORVATraderApi.so.*.*.*.*)
+left=$(unstripped "${libraries[@]}" "$prefix/bin/korva-sim-front")
+[ -z "$left" ] || { echo "not installed, or not stripped: $left"; exit 1; }
+echo "installed stripped: ${libraries[*]##*/} korva-sim-front"
+
+# The user's documents, as in the sources, and every installed document that a header names.
+for doc in README.md CHANGELOG.md docs/USER_GUIDE.md docs/ERROR_CODES.md; do
+  cmp -s "$source_dir/$doc" "$doc_dir/$doc" || { echo "$doc is not installed in $doc_dir"; exit 1; }
+done
+named=$(grep -ohE 'share/doc/KORVATraderApi/[A-Za-z_./]+\.md' "$prefix"/include/KORVATraderApi/*.h | sort -u)
+[ -n "$named" ] || { echo "no installed header names an installed document"; exit 1; }
+for doc in $named; do
+  [ -f "$prefix/$doc" ] || { echo "a header names $doc, which is not installed"; exit 1; }
+done
 
 cmake -S "$here/app" -B "$work/cmake-app" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/cmake-app" >/dev/null
@@ -71,3 +121,23 @@ for example in login_and_order queries conditional_order; do
   fi
   echo "example $example: $(tail -n 1 "$work/$example.out")"
 done
+
+# The debug information kept apart: each stripped library names its file in lib/.debug/,
+# which holds the debug information of that very build (the same build id).
+if grep -qx 'CMAKE_BUILD_TYPE:STRING=RelWithDebInfo' "$build/CMakeCache.txt"; then
+  debug_prefix=$work/debug-prefix
+  cmake --install "$build" --prefix "$debug_prefix" --strip >/dev/null
+  readme_lines "debug information" "$debug_prefix" "$build" | run_lines "$work/debug.log"
+  build_id() { readelf -n "$1" | sed -n 's/.*Build ID: //p'; }
+  for lib in "$debug_prefix"/lib*/libKORVATraderApi_EN.so.*.*.*.* "$debug_prefix"/lib*/libKORVATraderApi.so.*.*.*.*; do
+    debug_file=$(dirname "$lib")/.debug/$(readelf -p .gnu_debuglink "$lib" | sed -n 's/^ *\[ *0\] *//p')
+    [ -f "$debug_file" ] || { echo "${lib##*/} names no debug file in .debug/"; exit 1; }
+    readelf -S --wide "$debug_file" | grep -q ' \.debug_info ' || { echo "$debug_file holds no debug information"; exit 1; }
+    [ -n "$(build_id "$lib")" ] && [ "$(build_id "$lib")" = "$(build_id "$debug_file")" ] ||
+      { echo "$debug_file is not the debug information of ${lib##*/}"; exit 1; }
+    [ -z "$(unstripped "$lib")" ] || { echo "${lib##*/} is not stripped"; exit 1; }
+  done
+  echo "debug information apart: lib/.debug/ of a RelWithDebInfo install"
+else
+  echo "debug information apart: not tried, $build is no RelWithDebInfo build"
+fi

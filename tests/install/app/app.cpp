@@ -1,11 +1,13 @@
 // An application built against an installed copy of the library: it must compile with the
 // installed headers alone, link one deliverable, report the library's version, reach the
-// exported C entries through their installed declarations and see the factory's object as
-// the installed CKORVATraderApiEx.
+// exported C entries through their installed declarations, see the factory's object as
+// the installed CKORVATraderApiEx and know a refusal by the name that KORVAApiError.h gives
+// its code.
 #include <cstdio>
 #include <cstring>
 
 #include "KORVAApiCipher.h"
+#include "KORVAApiError.h"
 #include "KORVAApiLog.h"
 #include "KORVATraderApi.h"
 #include "KORVATraderApiEx.h"
@@ -40,6 +42,17 @@ bool factoryObjectIsApiEx() {
   return same;
 }
 
+// A query before any login is refused as not logged in.
+bool refusalHasItsName() {
+  using namespace KORVASTRADOAPI;
+  KORVATraderApi* api = KORVATraderApi::CreateKORVATraderApi(nullptr);
+  KORVACapitalField capital{};
+  std::strcpy(capital.accountID, "12345");
+  const int result = api->ReqQryCustomerCapital(&capital);
+  api->Release();
+  return result == KORVAApiError::NOT_LOGIN;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,6 +70,10 @@ int main(int argc, char** argv) {
   }
   if (!factoryObjectIsApiEx()) {
     std::fprintf(stderr, "the factory's object is not a CKORVATraderApiEx\n");
+    return 1;
+  }
+  if (!refusalHasItsName()) {
+    std::fprintf(stderr, "a query before login is not refused with KORVAApiError::NOT_LOGIN\n");
     return 1;
   }
   return std::strcmp(version, argv[1]) == 0 ? 0 : 1;
