@@ -2,7 +2,8 @@
 #define KORVA_API_CIPHER_H
 
 // Plain C entries of the cipher library and of the terminal report, both inside the
-// trader API's libraries. Any thread may call the cipher entries at any time.
+// trader API's libraries. Any thread may call the cipher entries at any time. The header
+// is C as well as C++, with the same binary interface in both.
 
 // The library hides its symbols by default; the functions below are part of its interface.
 #ifndef KORVA_TRADER_API_EXPORT
@@ -10,8 +11,13 @@
 #endif
 
 // The cipher of a call, with the key it takes. A type marked "nothing" does nothing and
-// succeeds. The values never change.
+// succeeds. The values never change. Four bytes in both languages; C++ fixes the type as
+// int, so that any int value is an ENCRYPT_TYPE there (one outside the list does nothing).
+#ifdef __cplusplus
 enum ENCRYPT_TYPE : int {
+#else
+enum ENCRYPT_TYPE {
+#endif
   ENCRYPT_TYPE_INIT = 0,              // nothing
   ENCRYPT_TYPE_OPESSL_AES_ECB = 1,    // AES-128 ECB; key: 16 bytes
   ENCRYPT_TYPE_OPESSL_AES_CBC = 2,    // AES-128 CBC, zero IV; key: 16 bytes
@@ -31,8 +37,12 @@ enum ENCRYPT_TYPE : int {
   ENCRYPT_TYPE_OPENSSL_SM4_CBC = 14,  // SM4 CBC, zero IV; key: 16 bytes
   ENCRYPT_TYPE_INVALID_VALUE = 15     // nothing
 };
+// Lets C name the type as C++ does.
+typedef enum ENCRYPT_TYPE ENCRYPT_TYPE;
 
+#ifdef __cplusplus
 extern "C" {
+#endif
 
 // The four cipher entries take the same arguments:
 //   encrypt_type  the cipher (above);
@@ -62,7 +72,7 @@ KORVA_TRADER_API_EXPORT int KorvaEncryptWithBase64(ENCRYPT_TYPE encrypt_type, un
 KORVA_TRADER_API_EXPORT int KorvaDecryptWithBase64(ENCRYPT_TYPE encrypt_type, unsigned char* key, unsigned char* input,
                                                    int input_size, unsigned char* output, int* output_size);
 // The cipher library's version text, "1.0.0.1".
-KORVA_TRADER_API_EXPORT const char* KorvaGetCurrentVersion();
+KORVA_TRADER_API_EXPORT const char* KorvaGetCurrentVersion(void);
 
 // The terminal report that the login sends, for a relay application to collect on its
 // user's machine and pass on with ReqSubmitUserSystemInfo. It describes the machine
@@ -78,13 +88,15 @@ KORVA_TRADER_API_EXPORT const char* KorvaGetCurrentVersion();
 // reports are collected one at a time, concurrent callers waiting for each other.
 KORVA_TRADER_API_EXPORT int KorvaGetSysInfo(char* out, int size, int* real_size);
 // The terminal report's version text, "1.0.0".
-KORVA_TRADER_API_EXPORT const char* GetKorvaVersion();
+KORVA_TRADER_API_EXPORT const char* GetKorvaVersion(void);
 
 // The 16-byte key of the report's SM4 layer, set when the library is built.
 KORVA_TRADER_API_EXPORT extern const unsigned char SM4_D_KEY[16];
 // The text of the last probe failure, NUL-terminated; never cleared, so it may come from
 // an earlier report.
 KORVA_TRADER_API_EXPORT extern char g_errMsg[1024];
+#ifdef __cplusplus
 }
+#endif
 
 #endif  // KORVA_API_CIPHER_H

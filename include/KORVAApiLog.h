@@ -7,7 +7,8 @@
 // to 9 and never configures it: nothing is written until the application chooses an
 // output here. Each line is stamped "YYYY/MM/DD hh:mm:ss:uuuuuu " and holds at most 4095
 // characters; the outputs below end it with "\r\n". The switches may be called from any
-// thread; a change holds for the lines that every thread logs after it.
+// thread; a change holds for the lines that every thread logs after it. They are C++
+// functions, exported with C++ linkage: this header is for C++ only.
 
 // The library hides its symbols by default; the functions below are part of its interface.
 #ifndef KORVA_TRADER_API_EXPORT
