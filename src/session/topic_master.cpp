@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -62,7 +61,6 @@ class DirHandle {
 
 KORVATopicMaster::KORVATopicMaster(const char* flowDir, Access access) : access_(access) {
   m_tpInfos.reserve(kReservedAccounts);
-  openEntries_.reserve(kMaxOpenFiles);
   // Without a directory the files go to the working directory, never to the root.
   m_flowDir = flowDir == nullptr || flowDir[0] == '\0' ? kCurrentDir : flowDir;
 }
@@ -83,7 +81,12 @@ bool KORVATopicMaster::IsFileSafeAccount(const char* accountID) {
 
 std::size_t KORVATopicMaster::OpenFileCount() const {
   KORVAAPI::MutexLockGuard guard(m_tpLock);
-  return openEntries_.size();
+  return openEntries_.Size();
+}
+
+std::size_t KORVATopicMaster::MappingCount() const {
+  KORVAAPI::MutexLockGuard guard(m_tpLock);
+  return mappedEntries_.Size();
 }
 
 void KORVATopicMaster::SetPriTopicID(int nTopicID, const char* accountID) {
@@ -102,7 +105,7 @@ bool KORVATopicMaster::GetPriTopicID(int& nTopicID, const char* accountID) {
   stTopicInfo& info = AddEntry(accountID);
   const bool read = ReadTopic(info, TT_PRIVATE, nTopicID);
   // A login read keeps the entry only with its file open.
-  if (info.fp == nullptr) DropLastEntry();
+  if (!IsOpen(info)) DropLastEntry();
   return read;
 }
 
@@ -166,16 +169,31 @@ int KORVATopicMaster::CheckFlowFile(int dirFd, const char* name) {
   return file.fd;
 }
 
-// Closes the least recently used open file when the bound is reached: a look at the open
-// entries only, however many accounts there are.
+// An entry is usable through its mapping, or else through its open file.
+bool KORVATopicMaster::IsOpen(const stTopicInfo& info) { return info.fp != nullptr || info.mmap != nullptr; }
+
+void KORVATopicMaster::MarkUsed(const stTopicInfo& info) {
+  openEntries_.Use(PositionOf(info));
+  mappedEntries_.Use(PositionOf(info));
+}
+
+// Closes the least recently used open file when the bound is reached. A mapped entry
+// keeps its mapping, and with it its pool, and is still stored into without its file.
 void KORVATopicMaster::MakeRoomForAFile() {
-  if (openEntries_.size() < kMaxOpenFiles) return;
-  stTopicInfo* oldest = nullptr;
-  for (const std::size_t position : openEntries_) {
-    stTopicInfo& info = m_tpInfos[position];
-    if (oldest == nullptr || info.lastUse < oldest->lastUse) oldest = &info;
+  if (openEntries_.Size() < kMaxOpenFiles) return;
+  stTopicInfo& oldest = m_tpInfos[openEntries_.Oldest()];
+  if (oldest.mmap != nullptr) {
+    CloseFileOnly(oldest);
+  } else {
+    CloseFlowFile(oldest, true);
   }
-  if (oldest != nullptr) CloseFlowFile(*oldest, true);
+}
+
+// Beyond the bound, the least recently used mapping goes with its file and its pool: the
+// entry is opened again when it is needed.
+void KORVATopicMaster::MakeRoomForAMapping() {
+  if (mappedEntries_.Size() < kMaxMappings) return;
+  CloseFlowFile(m_tpInfos[mappedEntries_.Oldest()], true);
 }
 
 void KORVATopicMaster::OpenFlowFile(stTopicInfo& info) {
@@ -208,7 +226,7 @@ void KORVATopicMaster::OpenFlowFile(stTopicInfo& info) {
               AprErrorText(opened).text);
     return;
   }
-  openEntries_.push_back(PositionOf(info));
+  openEntries_.Add(PositionOf(info));
   if (access_ == Access::kMapped) MapFile(info);
 }
 
@@ -219,19 +237,22 @@ void KORVATopicMaster::MapFile(stTopicInfo& info) {
   apr_status_t status = apr_file_info_get(&finfo, APR_FINFO_SIZE, info.fp);
   if (status == APR_SUCCESS && finfo.size < static_cast<apr_off_t>(kKeySize)) status = APR_EINVAL;
   if (status == APR_SUCCESS) {
+    MakeRoomForAMapping();
     status = apr_mmap_create(&info.mmap, info.fp, 0, static_cast<apr_size_t>(finfo.size),
                              APR_MMAP_READ | APR_MMAP_WRITE, info.mpool);
   }
   if (status != APR_SUCCESS) {
     info.mmap = nullptr;
     PrintOnce(info.reported, kMapFailed, "@korva map file [%s][%s]\n", info.flowPath, AprErrorText(status).text);
+    return;
   }
+  mappedEntries_.Add(PositionOf(info));
 }
 
 bool KORVATopicMaster::ReadTopic(stTopicInfo& info, ETopicType, int& nTopicID) {
-  info.lastUse = ++useClock_;
-  if (info.fp == nullptr) OpenFlowFile(info);
-  if (info.fp == nullptr) return false;
+  if (!IsOpen(info)) OpenFlowFile(info);
+  if (!IsOpen(info)) return false;
+  MarkUsed(info);
   if (info.mmap == nullptr) return ReadThroughFile(info, nTopicID);
   std::memcpy(&info.priKey, info.mmap->mm, kKeySize);
   nTopicID = info.priKey.nTopicID;
@@ -253,12 +274,12 @@ bool KORVATopicMaster::ReadThroughFile(stTopicInfo& info, int& nTopicID) {
 }
 
 bool KORVATopicMaster::WriteTopic(stTopicInfo& info, ETopicType, int nTopicID) {
-  info.lastUse = ++useClock_;
-  if (info.fp == nullptr) OpenFlowFile(info);
-  if (info.fp == nullptr) {
+  if (!IsOpen(info)) OpenFlowFile(info);
+  if (!IsOpen(info)) {
     PrintOnce(info.reported, kWriteOpenFailed, "@korva open write file failed: %d,%s\n", errno, info.flowPath);
     return false;
   }
+  MarkUsed(info);
   info.priKey.nTopicID = nTopicID;
   if (info.mmap == nullptr) return WriteThroughFile(info);
   // The system writes the shared mapping back; no sync on the callback thread's path.
@@ -275,22 +296,28 @@ bool KORVATopicMaster::WriteThroughFile(stTopicInfo& info) {
   return true;
 }
 
+// Closes the file and deletes the mapping, whichever of the two the entry holds.
 void KORVATopicMaster::CloseFlowFile(stTopicInfo& info, bool bDestroyMemPool) {
-  if (info.fp == nullptr) return;
-  apr_file_close(info.fp);
-  info.fp = nullptr;
-  const auto slot = std::find(openEntries_.begin(), openEntries_.end(), PositionOf(info));
-  *slot = openEntries_.back();
-  openEntries_.pop_back();
+  if (!IsOpen(info)) return;
+  CloseFileOnly(info);
   if (info.mmap != nullptr) {
     apr_mmap_delete(info.mmap);
     info.mmap = nullptr;
+    mappedEntries_.Remove(PositionOf(info));
   }
   if (bDestroyMemPool && info.mpool != nullptr) {
     apr_pool_destroy(info.mpool);
     info.mpool = nullptr;
   }
   info.flowPath[0] = '\0';
+}
+
+// The mapping, if any, stays valid: it does not hold on to the file's descriptor.
+void KORVATopicMaster::CloseFileOnly(stTopicInfo& info) {
+  if (info.fp == nullptr) return;
+  apr_file_close(info.fp);
+  info.fp = nullptr;
+  openEntries_.Remove(PositionOf(info));
 }
 
 // Closes the file and frees the pool, also the pool of an entry whose open failed.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/lock.h"
+#include "session/use_order.h"
 #include "wire/byte_array.h"
 
 // The content of a flow file: a validity mark and the last private-topic number of one
@@ -24,8 +25,9 @@ static_assert(sizeof(TopicIDKey) == 6, "a flow file holds exactly 6 bytes");
 
 enum ETopicType { TT_PRIVATE = 0, TT_PUBLIC = 1, TT_RESPONSE = 2 };
 
-// One account's flow file: where it lives, the open file, its mapping and its pool; when
-// it was last used, and which failures it has reported already.
+// One account's flow file: where it lives, the open file, its mapping and its pool, and
+// which failures it has reported already. The mapping may outlive the open file: closing
+// a file does not undo its mapping.
 struct stTopicInfo {
   static constexpr std::size_t kAccountSize = 13;
   static constexpr std::size_t kPathSize = 280;  // a 255-character directory and a 12-character account
@@ -36,7 +38,6 @@ struct stTopicInfo {
   apr_mmap_t* mmap;
   apr_pool_t* mpool;
   TopicIDKey priKey;
-  std::uint64_t lastUse;
   unsigned reported;  // one bit per FlowFailure
 };
 
@@ -45,10 +46,12 @@ struct stTopicInfo {
 // handlers store numbers on the callback thread while a login may read one on an
 // application thread; one mutex covers the account list and every file operation.
 // Account ids come from the front, which may name any number of them: an account is found
-// through a hashed index beside the list, and the files held open are bounded (the least
-// recently used one is closed to make room and opened again when it is needed), so a
-// report costs the same at the forty-thousandth account as at the first. A failure is
-// printed once per file and kind, never once per report.
+// through a hashed index beside the list, so that finding it costs the same at the
+// forty-thousandth account as at the first. Open files and mappings are bounded apart:
+// few files stay open, but a mapping stays usable after its file is closed, so that up to
+// kMaxMappings accounts are stored into with no system call; beyond either bound the least
+// recently used one is closed to make room, and opened again when it is needed. A failure
+// is printed once per file and kind, never once per report.
 class KORVATopicMaster {
  public:
   // Files are normally mapped, so that storing a number costs no system call; without
@@ -58,6 +61,10 @@ class KORVATopicMaster {
   static constexpr std::size_t kFlowDirCapacity = 255;
   static constexpr std::size_t kReservedAccounts = 8;
   static constexpr std::size_t kMaxOpenFiles = 64;
+  // Well above kMaxOpenFiles and above the accounts of a large client, not more: the
+  // process's count of mappings (vm.max_map_count) is shared with the application and
+  // other API objects. Each mapping keeps its entry's pool (8 kB) and one page mapped.
+  static constexpr std::size_t kMaxMappings = 2048;
 
   explicit KORVATopicMaster(const char* flowDir, Access access = Access::kMapped);
   ~KORVATopicMaster();
@@ -66,7 +73,7 @@ class KORVATopicMaster {
 
   void SetPriTopicID(int nTopicID, const char* accountID);
   // Leaves nTopicID unchanged when nothing can be read; true while the account's file is
-  // open.
+  // open or mapped (or could be opened).
   bool GetPriTopicID(int& nTopicID, const char* accountID);
 
   // Only ids made of letters and digits name a file: an id that arrives from the front
@@ -74,6 +81,7 @@ class KORVATopicMaster {
   static bool IsFileSafeAccount(const char* accountID);
 
   std::size_t OpenFileCount() const;
+  std::size_t MappingCount() const;
 
  private:
   enum FlowFailure : unsigned {
@@ -97,7 +105,11 @@ class KORVATopicMaster {
   stTopicInfo& AddEntry(const char* accountID);
   void DropLastEntry();
   std::size_t PositionOf(const stTopicInfo& info) const;
+  static bool IsOpen(const stTopicInfo& info);
+  void MarkUsed(const stTopicInfo& info);
   void MakeRoomForAFile();
+  void MakeRoomForAMapping();
+  void CloseFileOnly(stTopicInfo& info);
   void MapFile(stTopicInfo& info);
   static bool ReadThroughFile(stTopicInfo& info, int& nTopicID);
   static bool WriteThroughFile(stTopicInfo& info);
@@ -111,8 +123,9 @@ class KORVATopicMaster {
   // Account id to its position in m_tpInfos; entries are never removed but the last one
   // of a login read whose file could not be opened.
   std::unordered_map<std::string, std::size_t> index_;
-  // Positions of the entries whose file is open, at most kMaxOpenFiles.
-  std::vector<std::size_t> openEntries_;
-  std::uint64_t useClock_ = 0;
+  // Positions of the entries whose file is open (at most kMaxOpenFiles) and of those that
+  // are mapped (at most kMaxMappings), least recently used first.
+  UseOrder openEntries_;
+  UseOrder mappedEntries_;
   unsigned dirReported_ = 0;
 };

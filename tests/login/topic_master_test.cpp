@@ -1,5 +1,7 @@
-// Flow files: creation, repair, sharing, refusal of unsafe names, and the file-only path.
+// Flow files: creation, repair, sharing, refusal of unsafe names, the file-only path, and
+// the bounds of open files and mappings.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 
 #include "session/session_handle.h"
 #include "session/topic_master.h"
+#include "session/use_order.h"
 #include "support/hostile_files.h"
 #include "support/temp_dir.h"
 
@@ -56,6 +59,42 @@ mode_t currentUmask() {
   umask(mask);
   return mask;
 }
+
+// Counts the opens of files in one directory (of the directory itself too), as the system
+// reports them: nothing that the library could leave out of a count of its own.
+class OpenCounter {
+ public:
+  explicit OpenCounter(const std::string& dir) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    watching_ = fd_ != -1 && inotify_add_watch(fd_, dir.c_str(), IN_OPEN) != -1;
+  }
+  ~OpenCounter() {
+    if (fd_ != -1) close(fd_);
+  }
+  OpenCounter(const OpenCounter&) = delete;
+  OpenCounter& operator=(const OpenCounter&) = delete;
+
+  bool watching() const { return watching_; }
+
+  // The opens since the last call; an overflow of the system's queue counts as one more.
+  std::size_t take() {
+    alignas(inotify_event) char buffer[4096];
+    std::size_t events = 0;
+    for (ssize_t got; (got = read(fd_, buffer, sizeof buffer)) > 0;) {
+      for (ssize_t at = 0; at < got; at += static_cast<ssize_t>(sizeof(inotify_event) + eventAt(buffer, at).len)) {
+        ++events;
+      }
+    }
+    return events;
+  }
+
+ private:
+  static const inotify_event& eventAt(const char* buffer, ssize_t at) {
+    return *reinterpret_cast<const inotify_event*>(buffer + at);
+  }
+
+  int fd_;
+  bool watching_ = false;
+};
 
 struct Access {
   const char* name;
@@ -167,6 +206,7 @@ TEST_P(FlowFiles, EveryAccountKeepsItsNumberWhileOpenFilesStayBounded) {
     ASSERT_LE(topics.OpenFileCount(), KORVATopicMaster::kMaxOpenFiles);
   }
   EXPECT_LE(openDescriptors(), fdsBefore + KORVATopicMaster::kMaxOpenFiles);
+  EXPECT_EQ(topics.MappingCount(), GetParam().access == KORVATopicMaster::Access::kMapped ? std::size_t{kAccounts} : 0);
   for (int n = 1; n <= kAccounts; ++n) {
     int got = 0;
     EXPECT_TRUE(topics.GetPriTopicID(got, std::to_string(n).c_str())) << n;
@@ -324,6 +364,100 @@ TEST_P(FlowFiles, UncreatableDirectoryIsReportedAndRetried) {
 
 INSTANTIATE_TEST_SUITE_P(Access, FlowFiles, ::testing::ValuesIn(kAccesses),
                          [](const ::testing::TestParamInfo<Access>& info) { return std::string(info.param.name); });
+
+// A client with many accounts: once every file is mapped, storing a number opens nothing,
+// however many accounts the reports cycle over, while few files stay open.
+TEST(FlowFileMappings, ReportsCyclingOverManyAccountsOpenNoFileAfterTheFirstRound) {
+  TempDir dir;
+  KORVATopicMaster topics(dir.path().c_str());
+  OpenCounter opens(dir.path());
+  ASSERT_TRUE(opens.watching());
+  constexpr int kAccounts = 1000;
+  constexpr int kRounds = 3;
+  for (int n = 1; n <= kAccounts; ++n) topics.SetPriTopicID(n, std::to_string(n).c_str());
+  EXPECT_GE(opens.take(), std::size_t{kAccounts});
+  for (int round = 1; round <= kRounds; ++round) {
+    for (int n = 1; n <= kAccounts; ++n) topics.SetPriTopicID(round * kAccounts + n, std::to_string(n).c_str());
+  }
+  for (int n = 1; n <= kAccounts; ++n) {
+    int got = 0;
+    EXPECT_TRUE(topics.GetPriTopicID(got, std::to_string(n).c_str())) << n;
+    ASSERT_EQ(got, kRounds * kAccounts + n) << n;
+  }
+  EXPECT_EQ(opens.take(), 0u);
+  EXPECT_LE(topics.OpenFileCount(), KORVATopicMaster::kMaxOpenFiles);
+  KORVATopicMaster later(dir.path().c_str());
+  for (int n = 1; n <= kAccounts; ++n) {
+    int got = 0;
+    EXPECT_TRUE(later.GetPriTopicID(got, std::to_string(n).c_str())) << n;
+    ASSERT_EQ(got, kRounds * kAccounts + n) << n;
+  }
+}
+
+// More accounts than mappings, on two objects sharing the directory: each object's oldest
+// mappings and files are closed to make room, and opened again when their account comes
+// back, and every number read is the last one that either object stored.
+TEST(FlowFileMappings, TwoObjectsKeepEveryNumberAcrossEvictions) {
+  TempDir dir;
+  KORVATopicMaster first(dir.path().c_str());
+  KORVATopicMaster second(dir.path().c_str());
+  const std::size_t fdsBefore = openDescriptors();
+  constexpr int kAccounts = static_cast<int>(KORVATopicMaster::kMaxMappings) + 100;
+  constexpr int kSecondOffset = 1000000;
+  const auto withinBounds = [](const KORVATopicMaster& topics) {
+    return topics.OpenFileCount() <= KORVATopicMaster::kMaxOpenFiles &&
+           topics.MappingCount() <= KORVATopicMaster::kMaxMappings;
+  };
+  const auto expectNumbers = [&](KORVATopicMaster& topics, int offset, const char* what) {
+    for (int n = kAccounts; n >= 1; --n) {
+      int got = 0;
+      EXPECT_TRUE(topics.GetPriTopicID(got, std::to_string(n).c_str())) << what << " " << n;
+      ASSERT_EQ(got, n + offset) << what << " " << n;
+      ASSERT_TRUE(withinBounds(topics)) << what << " " << n;
+    }
+  };
+  for (int n = 1; n <= kAccounts; ++n) {
+    first.SetPriTopicID(n, std::to_string(n).c_str());
+    ASSERT_TRUE(withinBounds(first)) << n;
+  }
+  EXPECT_EQ(first.MappingCount(), KORVATopicMaster::kMaxMappings);
+  EXPECT_NO_FATAL_FAILURE(expectNumbers(second, 0, "second reads the first's"));
+  for (int n = 1; n <= kAccounts; ++n) {
+    second.SetPriTopicID(n + kSecondOffset, std::to_string(n).c_str());
+    ASSERT_TRUE(withinBounds(second)) << n;
+  }
+  // The first object's newest mappings still stand; its oldest accounts are opened again.
+  EXPECT_NO_FATAL_FAILURE(expectNumbers(first, kSecondOffset, "first reads the second's"));
+  for (int n = 1; n <= kAccounts; ++n) first.SetPriTopicID(n, std::to_string(n).c_str());
+  EXPECT_NO_FATAL_FAILURE(expectNumbers(second, 0, "second reads the first's again"));
+  EXPECT_LE(openDescriptors(), fdsBefore + 2 * KORVATopicMaster::kMaxOpenFiles);
+  KORVATopicMaster later(dir.path().c_str());
+  EXPECT_NO_FATAL_FAILURE(expectNumbers(later, 0, "a later object"));
+}
+
+// The least recently used position comes first, whatever was added, used and removed.
+TEST(UseOrderTest, OldestIsTheLeastRecentlyUsed) {
+  UseOrder order;
+  for (std::size_t position : {4, 0, 9, 2}) order.Add(position);
+  EXPECT_EQ(order.Oldest(), 4u);
+  order.Use(4);
+  order.Use(7);  // not in the order: left out
+  EXPECT_FALSE(order.Contains(7));
+  EXPECT_EQ(order.Oldest(), 0u);
+  order.Remove(0);
+  order.Remove(0);
+  EXPECT_EQ(order.Oldest(), 9u);
+  order.Remove(9);
+  order.Use(2);
+  EXPECT_EQ(order.Oldest(), 4u);
+  EXPECT_EQ(order.Size(), 2u);
+  order.Remove(4);
+  order.Remove(2);
+  EXPECT_EQ(order.Size(), 0u);
+  order.Add(2);
+  EXPECT_EQ(order.Oldest(), 2u);
+  EXPECT_TRUE(order.Contains(2));
+}
 
 TEST(FlowDirectory, EmptyTextMeansTheWorkingDirectory) {
   TempDir dir;
