@@ -230,6 +230,14 @@ class KORVA_TRADER_API_EXPORT KORVATraderSpi {
 // callbacks, the order of the virtual methods is fixed for good.
 // Every error code, with its name and texts: docs/ERROR_CODES.md in the library's sources.
 //
+// After a lost connection (OnFrontDisconnected) and until the next connect, a request
+// that no other check refuses sends nothing. It returns -31 (NOT_LOGIN, with an error
+// answer like any login refusal) when it needs a login and the session's login count has
+// been cleared, else -1 with no error answer (having counted for its rate rule and its
+// gap). The receive thread marks the session disconnected and queues the disconnect
+// before it clears the count, so a request made inside OnFrontDisconnected (or about
+// then) may get either.
+//
 // Each request method's comment says what it asks, the callback that answers it (once per
 // line of a query answer), the reports that may follow, and three local checks:
 // - Rate: order rule, query rule or none. Once connected, the front sets how many requests
