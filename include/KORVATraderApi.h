@@ -274,6 +274,15 @@ class KORVA_TRADER_API_EXPORT KORVATraderSpi {
 // before it frees the object. Another thread, though, must not start a call that may
 // come after Release has returned: the object is gone then (stop those threads' calls,
 // then Release).
+//
+// Signals: whenever one of its threads starts (each API object starts three when it is
+// created), and again after a failed connect, send or receive, the library sets SIGPIPE to
+// be ignored for the whole process, so that a write to a socket the peer has closed fails
+// with EPIPE instead of ending the process. This holds for the application's own writes to
+// sockets and pipes too, and a handler or disposition that the application sets for
+// SIGPIPE is replaced at those moments. Do not restore the default while an API object
+// lives: a front that closes the connection while the library writes to it would then end
+// the process.
 class KORVA_TRADER_API_EXPORT KORVATraderApi {
  public:
   // Builds an API object; with a non-null directory it keeps one flow file per account
