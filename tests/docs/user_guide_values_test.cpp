@@ -1,11 +1,12 @@
 // docs/USER_GUIDE.md lists the values it states in a table under "## Values". Each row
 // is held to the library: the constant it names, or what the library does (the flow
-// file it writes, the ring it fills, the version it reports). A value that the guide's
-// text states must be one of the table's.
+// file it writes, the ring it fills, the version it reports, the error answer of a
+// refused request). A value that the guide's text states must be one of the table's.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,9 +14,13 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "KORVATraderApi.h"
 #include "collect/probe_system.h"
+#include "errors/error_table.h"
+#include "port/command_ids.h"
+#include "responses/port_handlers.h"
 #include "responses/recv_task.h"
 #include "session/api_log.h"
 #include "session/connection.h"
@@ -23,6 +28,9 @@
 #include "session/monitor_policy.h"
 #include "session/session_handle.h"
 #include "session/topic_master.h"
+#include "support/orders.h"
+#include "support/port_api.h"
+#include "support/recording_spi.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -113,6 +121,48 @@ void flowFile(std::string& name, std::string& size) {
   }
 }
 
+// Delivers the one error answer that an order made on `on` queued (a line as the callback
+// thread cuts it, without its end), as the callback thread would; `spi` records it.
+void deliverOrderAnswer(korva_test::PortApi& on, korva_test::RecordingSpi& spi) {
+  const std::string line = on.takeLine();
+  for (int i = 0; i < kCommandHandlerCount; ++i) {
+    if (kCommandHandlers[i].id != command::kInsertOrderAnswer) continue;
+    responses_test::PortHandlers handlers(on.port, spi);
+    (handlers.*kCommandHandlers[i].handler)(line.c_str(), static_cast<int>(line.size()));
+  }
+}
+
+// The local order numbers that an order refused for its 13-character account gets back,
+// in the error record and in the answer record: one value when all agree.
+std::string overlongAccountOrderNumbers() {
+  korva_test::PortApi on;
+  KORVASTRADOAPI::KORVAInsertOrderField order = korva_test::ValidOrder();
+  std::strcpy(order.accountID, "1234567890123");
+  EXPECT_EQ(on.api.ReqInsertOrder(&order), LONG_ACCNTID.code());
+  korva_test::RecordingSpi spi;
+  deliverOrderAnswer(on, spi);
+  const auto error = spi.error("OnRspInsertOrder");
+  const auto answer = spi.record<KORVASTRADOAPI::KORVAOrderRspDataRtnField>("OnRspInsertOrder");
+  if (!error || !answer) return "no answer";
+  const std::vector<long> numbers = {error->localOrderID, error->qdoOrderID, answer->localOrderID};
+  for (long number : numbers) {
+    if (number != numbers.front()) return "not one value";
+  }
+  return std::to_string(numbers.front());
+}
+
+// The session id that the error record of an order refused by the rate limit carries.
+std::string rateRefusalSessionId() {
+  korva_test::PortApi on;
+  on.port.ordersLeft = 0;
+  KORVASTRADOAPI::KORVAInsertOrderField order = korva_test::ValidOrder();
+  EXPECT_EQ(on.api.ReqInsertOrder(&order), FAST_RATE_ORD.code());
+  korva_test::RecordingSpi spi;
+  deliverOrderAnswer(on, spi);
+  const auto error = spi.error("OnRspInsertOrder");
+  return error ? std::to_string(error->sessionID) : "no answer";
+}
+
 std::string resumeModeName(int mode) {
   switch (mode) {
     case KORVASTRADOAPI::KORVA_TERT_RESTART:
@@ -152,6 +202,9 @@ Rows libraryValues() {
        seconds(std::chrono::microseconds(CProbeSystem::kCommandTimeLimit).count())},
       {"Account length after the fill",
        std::to_string(sizeof(KORVASTRADOAPI::KORVAUserLoginField::accountID) - 1) + " characters"},
+      {"Order numbers of an order refused for an account of more than 12 characters, in both records",
+       overlongAccountOrderNumbers()},
+      {"Session id of a refusal by the rate limit", rateRefusalSessionId()},
       {"Minimum query gap until the front names one", millis(CSessionHandle::kStartMinQryGapMs * 1000L)},
       {"Resume mode of a new API object", resumeModeName(CSessionHandle::kStartResumeType)},
       {"Log level that `OpenApiLog` sets", std::to_string(api_log::kRecordLogLevel)},
