@@ -1,7 +1,8 @@
 // docs/USER_GUIDE.md lists the values it states in a table under "## Values". Each row
 // is held to the library: the constant it names, or what the library does (the flow
 // file it writes, the ring it fills, the version it reports, the error answer of a
-// refused request). A value that the guide's text states must be one of the table's.
+// refused request). A value that the guide's text states must be one of the table's. The
+// simulated front's values that the guide lists must be those its --help lists.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -269,6 +270,41 @@ TEST(UserGuideValues, EveryValueTheTextStatesIsInTheTable) {
       EXPECT_EQ(tabled.count(value), 1U) << "the guide states " << value << ", which its table lacks";
     }
   }
+}
+
+// The lines "  kind: number meaning, ..." of a text, in order.
+std::vector<std::string> valueLines(const std::string& text) {
+  static const std::regex valueLine(R"(^  [a-z /]+: -?\d+ .*$)");
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (std::regex_match(line, valueLine)) lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string simulatedFrontHelp() {
+  const std::string command = std::string(KORVA_SIM_FRONT_PROGRAM) + " --help";
+  FILE* out = popen(command.c_str(), "r");
+  if (out == nullptr) return {};
+  std::string text;
+  char chunk[512];
+  while (std::fgets(chunk, sizeof chunk, out) != nullptr) text += chunk;
+  EXPECT_EQ(pclose(out), 0) << command;
+  return text;
+}
+
+TEST(UserGuideValues, SimulatedFrontValuesAreThoseItsHelpLists) {
+  const std::string guide = readGuide();
+  const std::string begin = "<!-- simulated front values: begin -->";
+  const std::size_t from = guide.find(begin);
+  const std::size_t to = guide.find("<!-- simulated front values: end -->");
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  const std::vector<std::string> listed = valueLines(guide.substr(from, to - from));
+  EXPECT_FALSE(listed.empty());
+  EXPECT_EQ(listed, valueLines(simulatedFrontHelp()));
 }
 
 }  // namespace
