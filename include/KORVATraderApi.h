@@ -231,16 +231,36 @@ class KORVA_TRADER_API_EXPORT KORVATraderSpi {
 // Every error code by name: KORVAApiError.h; with its texts: docs/ERROR_CODES.md, installed
 // as share/doc/KORVATraderApi/docs/ERROR_CODES.md.
 //
+// After a lost connection (OnFrontDisconnected) and until the next connect, a request
+// that no other check refuses sends nothing. It returns -31 (NOT_LOGIN, with an error
+// answer like any login refusal) when it needs a login and the session's login count has
+// been cleared, else -1 with no error answer (having counted for its rate rule and its
+// gap). The receive thread marks the session disconnected and queues the disconnect
+// before it clears the count, so a request made inside OnFrontDisconnected (or about
+// then) may get either.
+//
 // Each request method's comment says what it asks, the callback that answers it (once per
-// line of a query answer), the reports that may follow, and two local limits:
+// line of a query answer), the reports that may follow, and three local checks:
 // - Rate: order rule, query rule or none. Once connected, the front sets how many requests
 //   of the order kind and of the query kind one window of time admits (nothing is limited
 //   before); a request beyond that is refused with -12 (order rule) or -11 (query rule).
+// - Login: needed or not needed. A request that needs one, made while the session counts
+//   no login (before the first login answer, after the logout answer, from a lost
+//   connection until the next login answer), is refused with the code named there (-31,
+//   NOT_LOGIN, or -35 for ReqUserLogout), "with an error answer": the refusal also
+//   reaches its answer callback. One that needs none is sent whatever the login state,
+//   and the front answers it.
 // - Gap: full, half or quarter of the front's minimum query gap (985 ms until the front
-//   sets another). A query that meets the condition named there is refused with -11 when it
-//   comes within that time of the last query of its kind that the gap let through. "Asked
-//   last" is the value of the last query of the kind that passed its checks; methods that
-//   share that time or value are named. A method whose comment names no gap has none.
+//   sets another), and when a query of the kind is checked. A checked query is refused
+//   with -11 when a checked query of its kind passed less than that time before; otherwise
+//   it passes and the gap starts again from it. A query that is not checked is never
+//   refused by the gap and starts nothing. "Asked last" is the value of the last query of
+//   the kind that passed its checks, checked or not (empty texts and instrument type 0 on
+//   a new object); methods that share that time or value are named. The statement ends
+//   with which of identical queries in a row (within the gap, on a new object) the gap
+//   refuses first: the second when the first is checked; the third when the first asks
+//   another value than the one asked last, so that it is not checked and the second is,
+//   and starts the gap. A method whose comment names no gap has none.
 //
 // Threads: the request methods (Req...) are thread-safe; they may be called from any
 // thread at once and from inside a callback, since callbacks run with no lock of the
@@ -255,6 +275,15 @@ class KORVA_TRADER_API_EXPORT KORVATraderSpi {
 // before it frees the object. Another thread, though, must not start a call that may
 // come after Release has returned: the object is gone then (stop those threads' calls,
 // then Release).
+//
+// Signals: whenever one of its threads starts (each API object starts three when it is
+// created), and again after a failed connect, send or receive, the library sets SIGPIPE to
+// be ignored for the whole process, so that a write to a socket the peer has closed fails
+// with EPIPE instead of ending the process. This holds for the application's own writes to
+// sockets and pipes too, and a handler or disposition that the application sets for
+// SIGPIPE is replaced at those moments. Do not restore the default while an API object
+// lives: a front that closes the connection while the library writes to it would then end
+// the process.
 class KORVA_TRADER_API_EXPORT KORVATraderApi {
  public:
   // Builds an API object; with a non-null directory it keeps one flow file per account
@@ -296,177 +325,223 @@ class KORVA_TRADER_API_EXPORT KORVATraderApi {
   virtual void SubscribePrivateTopic(KORVA_TE_RESUME_TYPE nResumeType) = 0;
   // slot 6: turns on the detailed record log, in the named file when none is open yet.
   virtual int OpenApiLog(const char* pszLogFileName) = 0;
-  // slot 7: logs an account in. Answer: OnRspUserLogin. Rate: none.
+  // slot 7: logs an account in. Answer: OnRspUserLogin. Rate: none. Login: not needed.
   virtual int ReqUserLogin(KORVAUserLoginField* pUserLogin) = 0;
-  // slot 8: logs the account out. Answer: OnRspUserLogout. Rate: none.
+  // slot 8: logs the account out. Answer: OnRspUserLogout. Rate: none. Login: needed, else -35
+  // with an error answer.
   virtual int ReqUserLogout(KORVAUserLogoutField* pUserLogout) = 0;
   // slot 9: enters an order. Answer: OnRspInsertOrder; reports: OnRtnOrder, OnRtnMatchedInfo.
-  // Rate: order rule.
+  // Rate: order rule. Login: needed, else -31 with an error answer.
   virtual int ReqInsertOrder(KORVAInsertOrderField* pInsertOrder) = 0;
   // slot 10: cancels an order named by any of its order numbers. Answer: OnRspCancelOrder;
   // reports: OnRtnCancelOrder, or OnRtnErrCancelOrder when the cancel fails. Rate: order rule.
+  // Login: needed, else -31 with an error answer.
   virtual int ReqCancelOrder(KORVACancelOrderField* pCancelOrder) = 0;
   // slot 11: queries the account's positions. Answer: OnRspQryPosition. Rate: query rule.
-  // Gap: quarter, when instrumentID is empty or the one asked last (time and instrument shared
-  // with ReqQryPositionDetail and ReqQryArbitrageCombineDetail).
+  // Login: needed, else -31 with an error answer. Gap: quarter, when instrumentID is empty or
+  // the one asked last (time and instrument shared with ReqQryPositionDetail and
+  // ReqQryArbitrageCombineDetail): the third identical query in a row is refused (the second
+  // when instrumentID is empty).
   virtual int ReqQryPosition(KORVAPositionField* pPosition) = 0;
   // slot 12: queries the account's capital. Answer: OnRspCustomerCapital. Rate: query rule.
-  // Gap: quarter, when the account is the one asked last.
+  // Login: needed, else -31 with an error answer. Gap: quarter, when the account is the one
+  // asked last: the third identical query in a row is refused.
   virtual int ReqQryCustomerCapital(KORVACapitalField* pCapital) = 0;
   // slot 13: queries the instruments of an exchange. Answer: OnRspQryExchangeInstrument.
-  // Rate: query rule. Gap: full, when exchangeID is empty or the one asked last (time and
-  // exchange shared with ReqQryArbitrageInstrument).
+  // Rate: query rule. Login: not needed. Gap: full, when exchangeID is empty or the one asked
+  // last (time and exchange shared with ReqQryArbitrageInstrument): the third identical query
+  // in a row is refused (the second when exchangeID is empty).
   virtual int ReqQryExchangeInstrument(KORVAExchangeInstrumentField* pExchangeInstrument) = 0;
-  // slot 14: queries the arbitrage instruments of an exchange. Answer: OnRspArbitrageInstrument.
-  // Rate: query rule. Gap: full, when exchangeID is empty or the one asked last (time and
-  // exchange shared with ReqQryExchangeInstrument).
+  // slot 14: queries the arbitrage instruments of an exchange.
+  // Answer: OnRspArbitrageInstrument. Rate: query rule. Login: not needed. Gap: full, when
+  // exchangeID is empty or the one asked last (time and exchange shared with
+  // ReqQryExchangeInstrument): the third identical query in a row is refused (the second when
+  // exchangeID is empty).
   virtual int ReqQryArbitrageInstrument(KORVAAbiInstrumentField* pAbiInstrument) = 0;
   // slot 15: queries the account's orders. Answer: OnRspQryOrderInfo. Rate: query rule.
-  // Gap: full, when localOrderID and qdoOrderID are 0 or less and instrumentID and
-  // instrumentType are those asked last.
+  // Login: needed, else -31 with an error answer. Gap: full, when localOrderID and qdoOrderID
+  // are 0 or less and instrumentID and instrumentType are those asked last: the third identical
+  // query in a row is refused (the second when instrumentID is empty and instrumentType 0).
   virtual int ReqQryOrderInfo(KORVAOrderField* pOrder) = 0;
   // slot 16: queries the account's trades. Answer: OnRspQryMatchInfo. Rate: query rule.
-  // Gap: full, when qdoOrderID is 0 or less and instrumentID and instrumentType are those
-  // asked last.
+  // Login: needed, else -31 with an error answer. Gap: full, when qdoOrderID is 0 or less and
+  // instrumentID and instrumentType are those asked last: the third identical query in a row is
+  // refused (the second when instrumentID is empty and instrumentType 0).
   virtual int ReqQryMatchInfo(KORVAMatchField* pMatch) = 0;
-  // slot 17: queries the trading parameters of one instrument. Answer: OnRspQrySpecifyInstrument.
-  // Rate: none. Gap: full, when InstrumentID is the one asked last.
+  // slot 17: queries the trading parameters of one instrument.
+  // Answer: OnRspQrySpecifyInstrument. Rate: none. Login: not needed. Gap: full, when
+  // InstrumentID is the one asked last: the third identical query in a row is refused (the
+  // second when InstrumentID is empty).
   virtual int ReqQrySpecifyInstrument(KORVASpecificInstrumentField* pSpecificInstrument) = 0;
   // slot 18: queries the account's position details. Answer: OnRspQryPositionDetail.
-  // Rate: query rule when instrumentID is empty. Gap: half, when the instrument asked last is
-  // empty or instrumentID (shared with ReqQryPosition and ReqQryArbitrageCombineDetail).
+  // Rate: query rule when instrumentID is empty. Login: needed, else -31 with an error answer.
+  // Gap: half, when the instrument asked last is empty or instrumentID (time and instrument
+  // shared with ReqQryPosition and ReqQryArbitrageCombineDetail): the second identical query in
+  // a row is refused.
   virtual int ReqQryPositionDetail(KORVAPositionDetailField* pPositionDetail) = 0;
   // slot 19: reports the client product and its vendor. Answer: OnRspConfirmProductInfo (a
-  // local refusal reaches OnRtnErrorMsg). Rate: none.
+  // local refusal reaches OnRtnErrorMsg). Rate: none. Login: not needed.
   virtual int ReqConfirmProductInfo(KORVAProductField* pProduct) = 0;
   // slot 20: changes the account password. Answer: OnRspResetPassword. Rate: none.
-  // Gap: full, between any two changes.
+  // Login: not needed. Gap: full, between any two changes: the second identical request in a
+  // row is refused.
   virtual int ReqResetPassword(KORVAResetPwdField* pResetPwd) = 0;
   // slot 21: confirms the bill of a date. Answer: OnRspBillConfirm. Rate: order rule.
-  // Gap: full, when the account is the one asked last (time and account shared with
-  // ReqQryTradeCode, time with ReqQryBill).
+  // Login: needed, else -31 with an error answer. Gap: full, when the account is the one asked
+  // last (time and account shared with ReqQryTradeCode, time with ReqQryBill): the third
+  // identical request in a row is refused.
   virtual int ReqBillConfirm(KORVABillConfirmField* pBillConfirm) = 0;
   // slot 22: queries the account's exchange client codes. Answer: OnRspQryTradeCode.
-  // Rate: query rule. Gap: full, when the account is the one asked last (time and account
-  // shared with ReqBillConfirm, time with ReqQryBill).
+  // Rate: query rule. Login: needed, else -31 with an error answer. Gap: full, when the account
+  // is the one asked last (time and account shared with ReqBillConfirm, time with ReqQryBill):
+  // the third identical query in a row is refused.
   virtual int ReqQryTradeCode(KORVAQryTradeCodeField* pQryTradeCode) = 0;
   // slot 23: asks the equity computation mode. Answer: OnRspEquityComputMode (a local refusal
-  // reaches OnRtnErrorMsg). Rate: none. Gap: full, always.
+  // reaches OnRtnErrorMsg). Rate: none. Login: needed, else -31 with an error answer.
+  // Gap: full, always: the second identical request in a row is refused.
   virtual int ReqEquityComputMode() = 0;
-  // slot 24: fetches the bill of a date. Answer: OnRspQryBill. Rate: query rule. Gap: full,
-  // always (time shared with ReqQryTradeCode and ReqBillConfirm).
+  // slot 24: fetches the bill of a date. Answer: OnRspQryBill. Rate: query rule. Login: needed,
+  // else -31 with an error answer. Gap: full, always (time shared with ReqQryTradeCode and
+  // ReqBillConfirm): the second identical query in a row is refused.
   virtual int ReqQryBill(KORVAQryBillField* pQryBill) = 0;
   // slot 25: asks the current trading day. Answer: OnRtnTradingDay. Rate: none.
+  // Login: not needed.
   virtual int ReqTradingDay(KORVATradingDayField* pTradingDay) = 0;
   // slot 26: queries the quote notices announced on an instrument. Answer: OnRspQryQuoteNotice.
-  // Rate: query rule. Gap: full, always (shared with ReqQryForQuote and ReqQryQuoteOrderInfo).
+  // Rate: query rule. Login: needed, else -31 with an error answer. Gap: full, always (shared
+  // with ReqQryForQuote and ReqQryQuoteOrderInfo): the second identical query in a row is
+  // refused.
   virtual int ReqQryQuoteNotice(KORVAQryQuoteNoticeField* pQryQuoteNotice) = 0;
-  // slot 27: enters a two-sided quote. Answer: OnRspQuoteInsertOrder; reports:
-  // OnRtnQuoteInsertOrder, OnRtnQuoteMatchedInfo. Rate: order rule.
+  // slot 27: enters a two-sided quote. Answer: OnRspQuoteInsertOrder;
+  // reports: OnRtnQuoteInsertOrder, OnRtnQuoteMatchedInfo. Rate: order rule. Login: needed,
+  // else -31 with an error answer.
   virtual int ReqQuoteInsert(KORVAQuoteInsertField* pQuoteInsert) = 0;
   // slot 28: cancels a quote. Answer: OnRspQuoteCancelOrder; reports: OnRtnQuoteCancelOrder, or
-  // OnRtnErrQuoteCancel when the cancel fails. Rate: order rule.
+  // OnRtnErrQuoteCancel when the cancel fails. Rate: order rule. Login: needed, else -31 with
+  // an error answer.
   virtual int ReqQuoteCancel(KORVACancelOrderField* pCancelOrder) = 0;
   // slot 29: cancels every order of an account on one exchange. Answer: OnRspCancelAllOrder;
-  // reports: OnRtnCancelOrder for each order cancelled. Rate: order rule.
+  // reports: OnRtnCancelOrder for each order cancelled. Rate: order rule. Login: needed, else
+  // -31 with an error answer.
   virtual int ReqCancelAllOrder(KORVACancelAllOrderField* pCancelAllOrder) = 0;
   // slot 30: asks for quotes on an instrument. Answer: OnRspForQuote; reports: OnRtnForQuote.
-  // Rate: order rule.
+  // Rate: order rule. Login: needed, else -31 with an error answer.
   virtual int ReqForQuote(KORVAForQuoteField* pForQuote) = 0;
   // slot 31: queries the requests for quote received. Answer: OnRspQryForQuote.
-  // Rate: query rule. Gap: full, always (shared with ReqQryQuoteNotice and ReqQryQuoteOrderInfo).
+  // Rate: query rule. Login: not needed. Gap: full, always (shared with ReqQryQuoteNotice and
+  // ReqQryQuoteOrderInfo): the second identical query in a row is refused.
   virtual int ReqQryForQuote(KORVAQryForQuoteField* pQryForQuote) = 0;
   // slot 32: queries the account's quote orders. Answer: OnRspQryQuoteOrderInfo.
-  // Rate: query rule. Gap: full, when localOrderID and qdoOrderID are 0 or less (shared with
-  // ReqQryQuoteNotice and ReqQryForQuote).
+  // Rate: query rule. Login: needed, else -31 with an error answer. Gap: full, when
+  // localOrderID and qdoOrderID are 0 or less (shared with ReqQryQuoteNotice and
+  // ReqQryForQuote): the second identical query in a row is refused.
   virtual int ReqQryQuoteOrderInfo(KORVAQuoteOrderField* pQuoteOrder) = 0;
   // slot 33: lists the banks registered for the account. Answer: OnRspQryTransferBank.
-  // Rate: query rule. Gap: full, always (shared with ReqQryTransferSerial).
+  // Rate: query rule. Login: needed, else -31 with an error answer. Gap: full, always (shared
+  // with ReqQryTransferSerial): the second identical query in a row is refused.
   virtual int ReqQryTransferBank(KORVAQryTransferBankField* pQryTransferBank) = 0;
   // slot 34: lists the account's bank-futures transfer records. Answer: OnRspQryTransferSerial.
-  // Rate: query rule. Gap: full, always (shared with ReqQryTransferBank).
+  // Rate: query rule. Login: needed, else -31 with an error answer. Gap: full, always (shared
+  // with ReqQryTransferBank): the second identical query in a row is refused.
   virtual int ReqQryTransferSerial(KORVAQryTransferSerialField* pQryTransferSerial) = 0;
   // slot 35: moves money from the bank to the futures account (transfer type 1).
   // Answer: OnRspFromBankToFutureByFuture; reports: OnRtnFromBankToFutureByFuture.
-  // Rate: order rule.
+  // Rate: order rule. Login: needed, else -31 with an error answer.
   virtual int ReqFromBankToFutureByFuture(KORVAReqTransferField* pReqTransfer) = 0;
   // slot 36: moves money from the futures account to the bank (transfer type 2).
   // Answer: OnRspFromFutureToBankByFuture; reports: OnRtnFromFutureToBankByFuture, and
   // OnRtnRepealFromFutureToBankByBank when the bank reverses it. Rate: order rule.
+  // Login: needed, else -31 with an error answer.
   virtual int ReqFromFutureToBankByFuture(KORVAReqTransferField* pReqTransfer) = 0;
   // slot 37: queries the trading status of an exchange. Answer: OnRspQryExchangeStatus (a local
-  // refusal reaches OnRtnErrorMsg). Rate: query rule.
+  // refusal reaches OnRtnErrorMsg). Rate: query rule. Login: not needed.
   virtual int ReqQryExchangeStatus(KORVAQryExchangeStatusField* pQryExchangeStatus) = 0;
   // slot 38: queries the depth market data of an instrument or an exchange.
-  // Answer: OnRspQryMktData. Rate: query rule.
+  // Answer: OnRspQryMktData. Rate: query rule. Login: not needed.
   virtual int ReqQryDepthMarketData(KORVAQryDepthMarketDataField* pQryDepthMarketData) = 0;
   // slot 39: queries the exchange rate between two currencies. Answer: OnRspQryExchangeRate.
-  // Rate: query rule. Gap: half, when both currencies are those asked last.
+  // Rate: query rule. Login: not needed. Gap: half, when both currencies are those asked last:
+  // the third identical query in a row is refused (the second when both are empty).
   virtual int ReqQryExchangeRate(KORVAQryExchangeRateField* pQryExchangeRate) = 0;
   // slot 40: enters a price-trigger conditional order. Answer: OnRspExtInsertOrder;
-  // reports: OnRtnPricesTrigger. Rate: order rule.
+  // reports: OnRtnPricesTrigger. Rate: order rule. Login: not needed.
   virtual int ReqPricesTrigger(KORVAPricesTriggerField* pPricesTrigger) = 0;
   // slot 41: queries the account's conditional orders of one kind (extOrderType).
-  // Answer: OnRspQryPricesTrigger. Rate: query rule. Gap: full, when extQdoOrderID is 0 or less.
-  // Only kinds other than 2, 3 and 4 (match-trigger, profit-loss, arbitrage) are answered
-  // through a callback; for those three kinds neither the front's answer nor a local refusal
-  // reaches the application: the result is the only report.
+  // Answer: OnRspQryPricesTrigger. Rate: query rule. Login: needed, else -31 with an error
+  // answer. Gap: full, when extQdoOrderID is 0 or less: the second identical query in a row is
+  // refused. Only kinds other than 2, 3 and 4 (match-trigger, profit-loss, arbitrage) are
+  // answered through a callback; for those three kinds neither the front's answer nor a local
+  // refusal reaches the application: the result is the only report.
   virtual int ReqQryExtOrder(KORVAQryExtOrderField* pQryExtOrder) = 0;
   // slot 42: cancels a conditional order of any kind. Answer: OnRspExtCancelOrder.
-  // Rate: order rule.
+  // Rate: order rule. Login: needed, else -31 with an error answer.
   virtual int ReqCancelExtOrder(KORVACancelExtOrderField* pCancelExtOrder) = 0;
   // slot 43: queries whether the account's bill was confirmed. Answer: OnRspQryBillConfirm.
-  // Rate: order rule.
+  // Rate: order rule. Login: needed, else -31 with an error answer.
   virtual int ReqQryBillConfirm(KORVAQryBillConfirmField* pQryBillConfirm) = 0;
   // slot 44: queries the trading notices of an account. Answer: OnRspQryTradingNotice.
-  // Rate: order rule.
+  // Rate: order rule. Login: not needed.
   virtual int ReqQryTradingNotice(KORVAQryTradingNoticeField* pQryTradingNotice) = 0;
   // slot 45: queries the account's arbitrage combination details.
   // Answer: OnRspQryArbitrageCombineDetail. Rate: query rule when instrumentID is empty.
-  // Gap: half, when the instrument asked last is empty or instrumentID (shared with
-  // ReqQryPosition and ReqQryPositionDetail).
+  // Login: needed, else -31 with an error answer. Gap: half, when the instrument asked last is
+  // empty or instrumentID (time and instrument shared with ReqQryPosition and
+  // ReqQryPositionDetail): the second identical query in a row is refused.
   virtual int ReqQryArbitrageCombineDetail(KORVAArbitrageCombineDetailField* pArbitrageCombineDetail) = 0;
   // slot 46: sets the perform offset of an exchange. Answer: OnRspPerformOffset;
-  // reports: OnRtnPerformOffset. Rate: order rule.
+  // reports: OnRtnPerformOffset. Rate: order rule. Login: needed, else -31 with an error
+  // answer.
   virtual int ReqPerformOffset(KORVAPerformOffsetField* pPerformOffset) = 0;
   // slot 47: cancels the perform offset of an exchange. Answer: OnRspCancelPerformOffset;
-  // reports: OnRtnCancelPerformOffset. Rate: order rule.
+  // reports: OnRtnCancelPerformOffset. Rate: order rule. Login: needed, else -31 with an error
+  // answer.
   virtual int ReqCancelPerformOffset(KORVAPerformOffsetField* pPerformOffset) = 0;
   // slot 48: queries the account's perform offset settings. Answer: OnRspQryPerformOffset.
-  // Rate: none. Gap: half, when nothing was asked yet or the account is the one asked last.
+  // Rate: none. Login: needed, else -31 with an error answer. Gap: half, when nothing was asked
+  // yet or the account is the one asked last: the second identical query in a row is refused.
   virtual int ReqQryPerformOffset(KORVAQryPerformOffsetField* pQryPerformOffset) = 0;
   // slot 49: sets the option offset of an instrument. Answer: OnRspOptOffset;
-  // reports: OnRtnOptOffset. Rate: order rule.
+  // reports: OnRtnOptOffset. Rate: order rule. Login: needed, else -31 with an error answer.
   virtual int ReqOptOffset(KORVAOptOffsetField* pOptOffset) = 0;
   // slot 50: cancels the option offset of an instrument. Answer: OnRspCancelOptOffset;
-  // reports: OnRtnCancelOptOffset. Rate: order rule.
+  // reports: OnRtnCancelOptOffset. Rate: order rule. Login: needed, else -31 with an error
+  // answer.
   virtual int ReqCancelOptOffset(KORVAOptOffsetField* pOptOffset) = 0;
   // slot 51: queries the account's option offset settings. Answer: OnRspQryOptOffset.
-  // Rate: query rule when instrumentID is empty. Gap: half, when the instrument asked last is
-  // empty or instrumentID.
+  // Rate: query rule when instrumentID is empty. Login: needed, else -31 with an error answer.
+  // Gap: half, when the instrument asked last is empty or instrumentID: the second identical
+  // query in a row is refused.
   virtual int ReqQryOptOffset(KORVAQryOptOffsetField* pQryOptOffset) = 0;
   // slot 52: abandons the automatic exercise of an instrument. Answer: OnRspAutoExecAband;
-  // reports: OnRtnAutoExecAband. Rate: order rule.
+  // reports: OnRtnAutoExecAband. Rate: order rule. Login: needed, else -31 with an error
+  // answer.
   virtual int ReqAutoExecAband(KORVAAutoExecAbandField* pAutoExecAband) = 0;
   // slot 53: withdraws that abandonment. Answer: OnRspCancelAutoExecAband;
-  // reports: OnRtnCancelAutoExecAband. Rate: order rule.
+  // reports: OnRtnCancelAutoExecAband. Rate: order rule. Login: needed, else -31 with an error
+  // answer.
   virtual int ReqCancelAutoExecAband(KORVAAutoExecAbandField* pAutoExecAband) = 0;
   // slot 54: queries the account's automatic exercise abandonments.
-  // Answer: OnRspQryAutoExecAband. Rate: none. Gap: half, when the instrument asked last is
-  // empty or instrumentID.
+  // Answer: OnRspQryAutoExecAband. Rate: none. Login: needed, else -31 with an error answer.
+  // Gap: half, when the instrument asked last is empty or instrumentID: the second identical
+  // query in a row is refused.
   virtual int ReqQryAutoExecAband(KORVAQryAutoExecAbandField* pQryAutoExecAband) = 0;
   // slot 55: queries the account's combination positions. Answer: OnRspQryCombPosition.
-  // Rate: none. Gap: half, when the combination instrument asked last is empty or
-  // comInstrumentID.
+  // Rate: none. Login: needed, else -31 with an error answer. Gap: half, when the combination
+  // instrument asked last is empty or comInstrumentID: the second identical query in a row is
+  // refused.
   virtual int ReqQryCombPosition(KORVAQryCombPositionField* pQryCombPosition) = 0;
-  // slot 56: queries the combination instruments of an exchange. Answer: OnRspQryCombInstrument.
-  // Rate: none. Gap: half, when the exchange asked last is empty or exchangeID.
+  // slot 56: queries the combination instruments of an exchange.
+  // Answer: OnRspQryCombInstrument. Rate: none. Login: needed, else -31 with an error answer.
+  // Gap: half, when the exchange asked last is empty or exchangeID: the second identical query
+  // in a row is refused.
   virtual int ReqQryCombInstrument(KORVAQryCombInstrumentField* pQryCombInstrument) = 0;
-  // slot 57: combines (or splits) a quantity of a combination instrument. Answer: OnRspCombPosi;
-  // reports: OnRtnCombPosi. Rate: order rule.
+  // slot 57: combines (or splits) a quantity of a combination instrument.
+  // Answer: OnRspCombPosi; reports: OnRtnCombPosi. Rate: order rule. Login: needed, else -31
+  // with an error answer.
   virtual int ReqCombPosi(KORVACombPosiField* pCombPosi) = 0;
   // slot 58: forwards a remote user's sealed terminal information (for relay applications).
-  // Answer: OnRspSubmitUserSystemInfo. Rate: none.
+  // Answer: OnRspSubmitUserSystemInfo. Rate: none. Login: needed, else -31 with an error
+  // answer.
   virtual int ReqSubmitUserSystemInfo(KORVASubmitUserSystemInfoField* pSubmitUserSystemInfo) = 0;
 };
 

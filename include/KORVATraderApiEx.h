@@ -27,9 +27,9 @@
 // login reaches the front, which answers it. A modification names its order by
 // extQdoOrderID, the number that the entry's OnRspExtInsertOrder gave; ReqCancelExtOrder
 // and ReqQryExtOrder of KORVATraderApi cancel and query these orders. Each method's comment
-// says what it asks, its answer, the reports that may follow and its rate rule in the form
-// that KORVATraderApi's comment explains (the order rule refuses with FAST_RATE_ORD, -12);
-// none keeps a query gap.
+// says what it asks, its answer, the reports that may follow, its rate rule and its login
+// need in the form that KORVATraderApi's comment explains (the order rule refuses with
+// FAST_RATE_ORD, -12); none keeps a query gap.
 class KORVA_TRADER_API_EXPORT CKORVATraderApiEx : public KORVASTRADOAPI::KORVATraderApi {
  protected:
   // Defined by the library, which thereby provides the class's virtual table and type
@@ -39,25 +39,25 @@ class KORVA_TRADER_API_EXPORT CKORVATraderApiEx : public KORVASTRADOAPI::KORVATr
  public:
   // slot 59: new trigger price and break-down count of a price-trigger order (validate is
   // checked but not sent). Answer: OnRspExtInsertOrder; reports: OnRtnPricesTrigger.
-  // Rate: order rule.
+  // Rate: order rule. Login: not needed.
   virtual int ReqPricesTriggerModify(KORVASTRADOAPI::KORVAPricesTriggerModifyField* pPricesTriggerModify) = 0;
-  // slot 60: enters a match-trigger order (an order placed on the front's signal from a
-  // second, trigger instrument). Answer: OnRspExtInsertOrder. Rate: order rule.
+  // slot 60: enters a match-trigger order (an order placed on the front's signal from a second,
+  // trigger instrument). Answer: OnRspExtInsertOrder. Rate: order rule. Login: not needed.
   virtual int ReqMatchTrigger(KORVASTRADOAPI::KORVAMatchTriggerField* pMatchTrigger) = 0;
   // slot 61: new trigger instrument, price, quantity and sides of a match-trigger order.
-  // Answer: OnRspExtInsertOrder. Rate: order rule.
+  // Answer: OnRspExtInsertOrder. Rate: order rule. Login: not needed.
   virtual int ReqMatchTriggerModify(KORVASTRADOAPI::KORVAMatchTriggerModifyField* pMatchTriggerModify) = 0;
   // slot 62: enters a profit-loss order (a trigger and an order price for a fall and for a
-  // rise). Answer: OnRspExtInsertOrder. Rate: order rule.
+  // rise). Answer: OnRspExtInsertOrder. Rate: order rule. Login: not needed.
   virtual int ReqProfitLoss(KORVASTRADOAPI::KORVAProfitLossField* pProfitLoss) = 0;
   // slot 63: new fall and rise prices and add-on counts of a profit-loss order.
-  // Answer: OnRspExtInsertOrder. Rate: order rule.
+  // Answer: OnRspExtInsertOrder. Rate: order rule. Login: not needed.
   virtual int ReqProfitLossModify(KORVASTRADOAPI::KORVAProfitLossModifyField* pProfitLossModify) = 0;
   // slot 64: enters an arbitrage order (two legs with a price margin).
-  // Answer: OnRspExtInsertOrder. Rate: none.
+  // Answer: OnRspExtInsertOrder. Rate: none. Login: not needed.
   virtual int ReqArbitrage(KORVASTRADOAPI::KORVAArbitrageField* pArbitrage) = 0;
-  // slot 65: new leg prices, price margin, minimum entry, split flag and price deviation of
-  // an arbitrage order. Answer: OnRspExtInsertOrder. Rate: order rule.
+  // slot 65: new leg prices, price margin, minimum entry, split flag and price deviation of an
+  // arbitrage order. Answer: OnRspExtInsertOrder. Rate: order rule. Login: not needed.
   virtual int ReqArbitrageModify(KORVASTRADOAPI::KORVAArbitrageModifyField* pArbitrageModify) = 0;
 };
 

@@ -48,6 +48,38 @@ void attachDesks(SimFront& front, OrderDesk& orders, LoginDesk& logins) {
   AccountDesk(logins).attach(front);
 }
 
+// The numbers of its answers and reports that are this front's own, one kind a line
+// ("kind: number meaning, number meaning"), so that an application can read them.
+void printValues() {
+  std::printf(
+      "\n"
+      "Values (the library passes them through as numbers):\n"
+      "  Buy/sell, open/close, speculator, insert type and order type come back as the order\n"
+      "  or quote gave them (price-trigger reports and query answers carry 0 there): this\n"
+      "  front gives them no meaning (positions are kept per instrument and per buy/sell\n"
+      "  value as sent). The numbers of its own:\n"
+      "  order status: %d accepted, %d filled, %d cancelled\n"
+      "  quote status: %d accepted, %d cancelled\n"
+      "  conditional order status: %d waiting, %d triggered, %d cancelled\n"
+      "  offset and abandonment report result: %ld done, %ld nothing to cancel\n"
+      "  combination status: %ld accepted\n"
+      "  exchange status: %d open (the answer), %d continuous trading (the report after it)\n"
+      "  order cancel error: %d no such order resting\n"
+      "  quote cancel error: %d no such quote resting\n"
+      "  conditional order cancel error: %d no such conditional order\n"
+      "  login error: %d wrong password, %d fields that do not open\n"
+      "  password change error: %d old password wrong\n"
+      "  instrument query error: %ld no such instrument\n"
+      "  bank transfer error: %d wrong password, %d insufficient funds\n",
+      OrderDesk::kStatusAccepted, OrderDesk::kStatusFilled, OrderDesk::kStatusCancelled, QuoteDesk::kStatusAccepted,
+      QuoteDesk::kStatusCancelled, TriggerDesk::kStatusWaiting, TriggerDesk::kStatusTriggered,
+      TriggerDesk::kStatusCancelled, OptionDesk::kStatusOk, OptionDesk::kNothingToCancel, OptionDesk::kStatusAccepted,
+      MarketDesk::kOpenStatus, MarketDesk::kContinuousStatus, OrderDesk::kUnknownOrderCode,
+      QuoteDesk::kUnknownQuoteCode, TriggerDesk::kUnknownOrderCode, LoginDesk::kWrongPasswordCode,
+      LoginDesk::kUnreadableLoginCode, LoginDesk::kWrongPasswordCode, QueryDesk::kUnknownInstrumentCode,
+      BankDesk::kWrongPasswordCode, BankDesk::kShortOfMoneyCode);
+}
+
 void printHelp(const char* program) {
   const OrderDesk::Settings orders = orderSettings();
   const QueryDesk::Settings queries;
@@ -94,10 +126,10 @@ void printHelp(const char* program) {
       "    passwords checked) and the bank queries; exchange status, exchange rates and\n"
       "    market data are answered from a fixed table.\n"
       "  - option offsets, perform offsets, exercise abandonment and combinations: set and\n"
-      "    cancel are answered with their reports; queries list what was set.\n"
-      "  - the status numbers in answers and reports are this front's own.\n",
+      "    cancel are answered with their reports; queries list what was set.\n",
       kRestingLots, kRestingLots, orders.feePerLot, orders.marginPerLot, OrderDesk::kUnknownOrderCode,
       queries.startingEquity, queries.currency.c_str());
+  printValues();
 }
 
 // The port argument as a number of 0 to 65535, or -1.

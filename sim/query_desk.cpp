@@ -35,7 +35,6 @@ constexpr std::size_t kArbitrageSkipped = 7;
 constexpr std::size_t kInstrumentSkipped = 4;
 constexpr long kFuturesType = 0;
 constexpr long kNormalClientCode = 1;
-constexpr long kUnknownInstrumentCode = -1;
 constexpr char kTradingDay[] = "20241212";
 constexpr char kFlagMark[] = "#flag#";
 constexpr char kMaturity[] = "20250321";
@@ -213,8 +212,8 @@ void QueryDesk::State::instrumentParameters(const std::vector<std::string>& f, S
   if (known == nullptr) {
     const long noSession = 0;
     const long noOrder = 0;
-    front.send((Line(kInstrument) << requestId << noSession << f[kAccountField] << kUnknownInstrumentCode << noOrder
-                                  << noOrder << "no such instrument" << f[kInstrumentQueryIdField] << "err")
+    front.send((Line(kInstrument) << requestId << noSession << f[kAccountField] << QueryDesk::kUnknownInstrumentCode
+                                  << noOrder << noOrder << "no such instrument" << f[kInstrumentQueryIdField] << "err")
                    .text());
     return;
   }

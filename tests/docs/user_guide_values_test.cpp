@@ -1,11 +1,13 @@
 // docs/USER_GUIDE.md lists the values it states in a table under "## Values". Each row
 // is held to the library: the constant it names, or what the library does (the flow
-// file it writes, the ring it fills, the version it reports). A value that the guide's
-// text states must be one of the table's.
+// file it writes, the ring it fills, the version it reports, the error answer of a
+// refused request). A value that the guide's text states must be one of the table's. The
+// simulated front's values that the guide lists must be those its --help lists.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,9 +15,14 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "KORVATraderApi.h"
 #include "collect/probe_system.h"
+#include "errors/error_table.h"
+#include "port/command_ids.h"
+#include "responses/port_handlers.h"
+#include "responses/recv_task.h"
 #include "session/api_log.h"
 #include "session/connection.h"
 #include "session/data_node.h"
@@ -23,6 +30,9 @@
 #include "session/receive_loop.h"
 #include "session/session_handle.h"
 #include "session/topic_master.h"
+#include "support/orders.h"
+#include "support/port_api.h"
+#include "support/recording_spi.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -113,6 +123,48 @@ void flowFile(std::string& name, std::string& size) {
   }
 }
 
+// Delivers the one error answer that an order made on `on` queued (a line as the callback
+// thread cuts it, without its end), as the callback thread would; `spi` records it.
+void deliverOrderAnswer(korva_test::PortApi& on, korva_test::RecordingSpi& spi) {
+  const std::string line = on.takeLine();
+  for (int i = 0; i < kCommandHandlerCount; ++i) {
+    if (kCommandHandlers[i].id != command::kInsertOrderAnswer) continue;
+    responses_test::PortHandlers handlers(on.port, spi);
+    (handlers.*kCommandHandlers[i].handler)(line.c_str(), static_cast<int>(line.size()));
+  }
+}
+
+// The local order numbers that an order refused for its 13-character account gets back,
+// in the error record and in the answer record: one value when all agree.
+std::string overlongAccountOrderNumbers() {
+  korva_test::PortApi on;
+  KORVASTRADOAPI::KORVAInsertOrderField order = korva_test::ValidOrder();
+  std::strcpy(order.accountID, "1234567890123");
+  EXPECT_EQ(on.api.ReqInsertOrder(&order), LONG_ACCNTID.code());
+  korva_test::RecordingSpi spi;
+  deliverOrderAnswer(on, spi);
+  const auto error = spi.error("OnRspInsertOrder");
+  const auto answer = spi.record<KORVASTRADOAPI::KORVAOrderRspDataRtnField>("OnRspInsertOrder");
+  if (!error || !answer) return "no answer";
+  const std::vector<long> numbers = {error->localOrderID, error->qdoOrderID, answer->localOrderID};
+  for (long number : numbers) {
+    if (number != numbers.front()) return "not one value";
+  }
+  return std::to_string(numbers.front());
+}
+
+// The session id that the error record of an order refused by the rate limit carries.
+std::string rateRefusalSessionId() {
+  korva_test::PortApi on;
+  on.port.ordersLeft = 0;
+  KORVASTRADOAPI::KORVAInsertOrderField order = korva_test::ValidOrder();
+  EXPECT_EQ(on.api.ReqInsertOrder(&order), FAST_RATE_ORD.code());
+  korva_test::RecordingSpi spi;
+  deliverOrderAnswer(on, spi);
+  const auto error = spi.error("OnRspInsertOrder");
+  return error ? std::to_string(error->sessionID) : "no answer";
+}
+
 std::string resumeModeName(int mode) {
   switch (mode) {
     case KORVASTRADOAPI::KORVA_TERT_RESTART:
@@ -139,6 +191,9 @@ Rows libraryValues() {
       {"Heartbeat interval on a quiet connection",
        seconds(timing.connectedWaitUs * MonitorPolicy::kQuietWaitsPerHeartbeat)},
       {"Reconnect interval", seconds(timing.reconnectWaitUs)},
+      {"First attempt after a check-connect time-out, after the first TCP connect", seconds(timing.connectedWaitUs)},
+      {"Attempts on a front that connects but never answers, every",
+       seconds(timing.checkConnectWaitUs + timing.reconnectWaitUs)},
       {"`OnFrontDisconnected` reason of a lost connection", std::to_string(receive_loop::kDisconnectReason)},
       {"Received bytes per queue node, at most", std::to_string(data_node::kReadSize) + " bytes"},
       {"Ready queue nodes", std::to_string(ringHolds(CSessionHandle::kNodePoolSlots)) + " nodes"},
@@ -149,6 +204,9 @@ Rows libraryValues() {
        seconds(std::chrono::microseconds(CProbeSystem::kCommandTimeLimit).count())},
       {"Account length after the fill",
        std::to_string(sizeof(KORVASTRADOAPI::KORVAUserLoginField::accountID) - 1) + " characters"},
+      {"Order numbers of an order refused for an account of more than 12 characters, in both records",
+       overlongAccountOrderNumbers()},
+      {"Session id of a refusal by the rate limit", rateRefusalSessionId()},
       {"Minimum query gap until the front names one", millis(CSessionHandle::kStartMinQryGapMs * 1000L)},
       {"Resume mode of a new API object", resumeModeName(CSessionHandle::kStartResumeType)},
       {"Log level that `OpenApiLog` sets", std::to_string(api_log::kRecordLogLevel)},
@@ -213,6 +271,41 @@ TEST(UserGuideValues, EveryValueTheTextStatesIsInTheTable) {
       EXPECT_EQ(tabled.count(value), 1U) << "the guide states " << value << ", which its table lacks";
     }
   }
+}
+
+// The lines "  kind: number meaning, ..." of a text, in order.
+std::vector<std::string> valueLines(const std::string& text) {
+  static const std::regex valueLine(R"(^  [a-z /]+: -?\d+ .*$)");
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (std::regex_match(line, valueLine)) lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string simulatedFrontHelp() {
+  const std::string command = std::string(KORVA_SIM_FRONT_PROGRAM) + " --help";
+  FILE* out = popen(command.c_str(), "r");
+  if (out == nullptr) return {};
+  std::string text;
+  char chunk[512];
+  while (std::fgets(chunk, sizeof chunk, out) != nullptr) text += chunk;
+  EXPECT_EQ(pclose(out), 0) << command;
+  return text;
+}
+
+TEST(UserGuideValues, SimulatedFrontValuesAreThoseItsHelpLists) {
+  const std::string guide = readGuide();
+  const std::string begin = "<!-- simulated front values: begin -->";
+  const std::size_t from = guide.find(begin);
+  const std::size_t to = guide.find("<!-- simulated front values: end -->");
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  const std::vector<std::string> listed = valueLines(guide.substr(from, to - from));
+  EXPECT_FALSE(listed.empty());
+  EXPECT_EQ(listed, valueLines(simulatedFrontHelp()));
 }
 
 }  // namespace

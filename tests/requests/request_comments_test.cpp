@@ -1,12 +1,16 @@
 // The comments of the request methods in the public headers (KORVATraderApi.h and, for the
 // seven conditional-order methods of CKORVATraderApiEx, KORVATraderApiEx.h) state, per
-// method, the callback that answers it, its rate rule and its query gap. This test reads
-// those statements from the headers as text and holds them to the library: each method is called on a fresh API object
-// over the fake port, and what it asked of the rate rules, the gap it keeps on a clock the
-// test moves, and the callback that the dispatch table and the handler give its answer
-// must be what its comment says.
+// method, the callback that answers it, its rate rule, its login need and its query gap.
+// This test reads those statements from the headers as text and holds them to the
+// library: each method is called on a fresh API object over the fake port, and what it
+// asked of the rate rules, what it does without a login, the gap it keeps on a clock the
+// test moves (which of identical queries in a row it refuses first, and after how long it
+// lets one pass again), and the callback that the dispatch table and the handler give its
+// answer must be what its comment says. The user's guide states the login need and the
+// gap of every method once more; those statements must be the headers'.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -40,9 +44,18 @@ namespace {
 struct Statement {
   std::string answer;
   std::vector<std::string> reports;
-  std::string rate;                // "order rule", "query rule" or "none"
-  bool rateOnlyWithoutInstrument;  // "... when instrumentID is empty"
-  std::string gap;                 // "full", "half", "quarter" or "none"
+  std::string rate;                        // "order rule", "query rule" or "none"
+  bool rateOnlyWithoutInstrument = false;  // "... when instrumentID is empty"
+  std::string gap;                         // "full", "half", "quarter" or "none"
+  std::string login;                       // "needed" or "not needed"
+  int loginRefusal = 0;                    // the code of a request that needs a login, made without one
+  bool loginRefusalAnswered = false;       // "... with an error answer"
+  // Which of identical queries in a row on a new object the gap refuses first (2 for the
+  // second); 0 without a gap.
+  int firstRefused = 0;
+  // The same when the query asks the values that a new object remembers, where the
+  // comment names that case apart; 0 when it does not.
+  int firstRefusedAskingNothing = 0;
 };
 
 std::string ReadHeader(const char* path) {
@@ -64,16 +77,47 @@ std::vector<std::string> CallbackNames(const std::string& text) {
   return names;
 }
 
+// "second" 2, "third" 3; 0 for anything else.
+int Ordinal(const std::string& word) {
+  static const std::map<std::string, int> ordinals = {{"second", 2}, {"third", 3}};
+  const auto found = ordinals.find(word);
+  return found == ordinals.end() ? 0 : found->second;
+}
+
+// "the third identical query in a row is refused (the second when ...)", as the comments
+// and the guide state it: which call is refused first, and which when the query asks what
+// a new object remembers.
+const std::regex kRepeatRule(
+    R"(the (second|third) identical (?:query|request) in a row is refused(?: \(the (second|third) when [^)]*\))?)");
+
 Statement Parse(const std::string& comment) {
   static const std::regex answer(R"(Answer: (On\w+))");
   static const std::regex reports(R"(reports: ([^.]*)\.)");
   static const std::regex rate(R"(Rate: (order rule|query rule|none)( when instrumentID is empty)?\.)");
   static const std::regex gap(R"(Gap: (full|half|quarter)\b)");
+  static const std::regex login(R"(Login: (needed|not needed)(?:, else (-\d+) (with an error answer|alone))?\.)");
   std::smatch rateFound;
   const bool hasRate = std::regex_search(comment, rateFound, rate);
   const std::string gapShare = Captured(comment, gap);
-  return {Captured(comment, answer), CallbackNames(Captured(comment, reports)), hasRate ? rateFound[1].str() : "",
-          hasRate && rateFound[2].matched, gapShare.empty() ? "none" : gapShare};
+  Statement statement;
+  statement.answer = Captured(comment, answer);
+  statement.reports = CallbackNames(Captured(comment, reports));
+  statement.rate = hasRate ? rateFound[1].str() : "";
+  statement.rateOnlyWithoutInstrument = hasRate && rateFound[2].matched;
+  statement.gap = gapShare.empty() ? "none" : gapShare;
+  std::smatch loginFound;
+  if (std::regex_search(comment, loginFound, login)) {
+    statement.login = loginFound[1];
+    statement.loginRefusal = loginFound[2].matched ? std::stoi(loginFound[2]) : 0;
+    statement.loginRefusalAnswered = loginFound[3] == "with an error answer";
+  }
+  const std::size_t gapAt = comment.find("Gap: ");
+  std::smatch repeat;
+  if (gapAt != std::string::npos && std::regex_search(comment.begin() + gapAt, comment.end(), repeat, kRepeatRule)) {
+    statement.firstRefused = Ordinal(repeat[1]);
+    statement.firstRefusedAskingNothing = Ordinal(repeat[2]);
+  }
+  return statement;
 }
 
 // The comment lines right above each "virtual int Req...(" line, joined.
@@ -258,6 +302,59 @@ std::vector<MethodRow> MethodRows() {
   return rows;
 }
 
+// A query whose gap compares what it asks with what was asked last, twice: asking
+// something (an instrument, an exchange, an account, currencies), and asking the empty
+// texts and instrument type 0 that a new object remembers (an account is filled to twelve
+// zeros first, so it never asks that).
+struct KeyedQuery {
+  Call askingSomething;
+  Call askingNothing;
+};
+
+std::map<std::string, KeyedQuery> KeyedGapQueries() {
+  using Api = CKORVATraderApiEx;
+  constexpr auto kNoAccount = [](auto& record) { record.accountID[0] = '\0'; };
+  const auto billConfirm = [](bool account) {
+    return [account](Api& api) {
+      KORVABillConfirmField record = requests_test::ExampleBillConfirm();
+      if (!account) record.accountID[0] = '\0';
+      return api.ReqBillConfirm(&record);
+    };
+  };
+  return {
+      {"ReqQryPosition", {Ask(&Api::ReqQryPosition, kInstrument), Ask(&Api::ReqQryPosition)}},
+      {"ReqQryPositionDetail", {Ask(&Api::ReqQryPositionDetail, kInstrument), Ask(&Api::ReqQryPositionDetail)}},
+      {"ReqQryArbitrageCombineDetail",
+       {Ask(&Api::ReqQryArbitrageCombineDetail, kInstrument), Ask(&Api::ReqQryArbitrageCombineDetail)}},
+      {"ReqQryCustomerCapital", {Ask(&Api::ReqQryCustomerCapital), Ask(&Api::ReqQryCustomerCapital, kNoAccount)}},
+      {"ReqQryExchangeInstrument",
+       {Ask(&Api::ReqQryExchangeInstrument, kExchange), Ask(&Api::ReqQryExchangeInstrument)}},
+      {"ReqQryArbitrageInstrument",
+       {Ask(&Api::ReqQryArbitrageInstrument, kExchange), Ask(&Api::ReqQryArbitrageInstrument)}},
+      {"ReqQryOrderInfo", {Ask(&Api::ReqQryOrderInfo, kInstrument), Ask(&Api::ReqQryOrderInfo)}},
+      {"ReqQryMatchInfo", {Ask(&Api::ReqQryMatchInfo, kInstrument), Ask(&Api::ReqQryMatchInfo)}},
+      {"ReqQrySpecifyInstrument",
+       {Ask(&Api::ReqQrySpecifyInstrument, [](auto& r) { std::strcpy(r.InstrumentID, "IF2301"); }),
+        Ask(&Api::ReqQrySpecifyInstrument)}},
+      {"ReqQryTradeCode", {Ask(&Api::ReqQryTradeCode), Ask(&Api::ReqQryTradeCode, kNoAccount)}},
+      {"ReqBillConfirm", {billConfirm(true), billConfirm(false)}},
+      {"ReqQryExchangeRate",
+       {Ask(&Api::ReqQryExchangeRate,
+            [](auto& r) {
+              std::strcpy(r.fromCurrencyID, "USD");
+              std::strcpy(r.toCurrencyID, "CNY");
+            }),
+        Ask(&Api::ReqQryExchangeRate)}},
+      {"ReqQryPerformOffset", {Ask(&Api::ReqQryPerformOffset), Ask(&Api::ReqQryPerformOffset, kNoAccount)}},
+      {"ReqQryOptOffset", {Ask(&Api::ReqQryOptOffset, kInstrument), Ask(&Api::ReqQryOptOffset)}},
+      {"ReqQryAutoExecAband", {Ask(&Api::ReqQryAutoExecAband, kInstrument), Ask(&Api::ReqQryAutoExecAband)}},
+      {"ReqQryCombPosition",
+       {Ask(&Api::ReqQryCombPosition, [](auto& r) { std::strcpy(r.comInstrumentID, "SP IF2301&IF2302"); }),
+        Ask(&Api::ReqQryCombPosition)}},
+      {"ReqQryCombInstrument", {Ask(&Api::ReqQryCombInstrument, kExchange), Ask(&Api::ReqQryCombInstrument)}},
+  };
+}
+
 // The rate rule that one call asks, on a fresh object whose rules admit one of each;
 // `line` gets the line it sent.
 std::string RateAsked(const Call& call, std::string& line) {
@@ -272,20 +369,30 @@ std::string RateAsked(const Call& call, std::string& line) {
   return order ? "order rule" : query ? "query rule" : "none";
 }
 
+// Identical calls at one moment on `on`: which one the gap refuses first (2 for the
+// second), or 0 when none of the first four is.
+int FirstRefusedOn(requests_test::GapClockApi& on, const Call& call) {
+  constexpr int kCalls = 4;
+  for (int i = 1; i <= kCalls; ++i) {
+    const int result = call(on.api);
+    if (result == requests_test::kGapRefusal) return i;
+    EXPECT_EQ(result, kSent) << "call " << i;
+  }
+  return 0;
+}
+
+// The same on a new object with the default gap.
+int FirstRefused(const Call& call) {
+  requests_test::GapClockApi on;
+  return FirstRefusedOn(on, call);
+}
+
 // The share of the minimum gap that the query keeps when repeated at once: "none" when
-// three calls in a row all pass, else the shortest share after which it passes again.
+// no call of a row is refused, else the shortest share after which it passes again.
 std::string GapKept(const Call& call) {
   using requests_test::kDefaultGapMs;
   requests_test::GapClockApi on;
-  bool heldBack = false;
-  for (int i = 0; i < 3 && !heldBack; ++i) {
-    const int result = call(on.api);
-    heldBack = result == requests_test::kGapRefusal;
-    if (!heldBack) {
-      EXPECT_EQ(result, kSent);
-    }
-  }
-  if (!heldBack) return "none";
+  if (FirstRefusedOn(on, call) == 0) return "none";
   const std::pair<const char*, int> shares[] = {{"quarter", 4}, {"half", 2}, {"full", 1}};
   for (const auto& [name, divisor] : shares) {
     on.at(kDefaultGapMs / divisor);
@@ -314,6 +421,69 @@ std::vector<std::string> CallbacksOf(int answerId, const std::string& line) {
 
 int CommandOf(const std::string& line) { return std::atoi(line.c_str()); }
 
+// What a call does on a fresh object whose session counts `logins` logins: its result,
+// the local lines it queued and whether it sent its line.
+struct LoginSeen {
+  int result;
+  std::vector<std::string> lines;
+  bool sent;
+};
+
+LoginSeen WithLogins(const Call& call, unsigned logins) {
+  korva_test::PortApi on;
+  on.port.logins = logins;
+  const int result = call(on.api);
+  return {result, on.takeLines(), !on.port.sent.empty()};
+}
+
+// A row of the guide's table of the query gap: the methods of its first cell, then the
+// share, the condition and the repeat rule, without their code marks.
+struct GuideGapRow {
+  std::vector<std::string> methods;
+  std::string share;
+  int firstRefused;
+  int firstRefusedAskingNothing;
+};
+
+std::string WithoutCodeMarks(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), '`'), text.end());
+  return text;
+}
+
+std::vector<std::string> MethodNames(const std::string& text) {
+  static const std::regex name(R"(\bReq\w+)");
+  std::vector<std::string> names;
+  for (std::sregex_iterator it(text.begin(), text.end(), name), end; it != end; ++it) names.push_back(it->str());
+  return names;
+}
+
+std::vector<GuideGapRow> GuideGapRows(const std::string& guide) {
+  static const std::regex row(R"(^\| (`Req[^|]*) \| (full|half|quarter) \| [^|]* \| ([^|]*) \|$)");
+  static const std::regex repeat(R"(^the (second|third)(?: \(the (second|third) when [^)]*\))?$)");
+  std::vector<GuideGapRow> rows;
+  std::istringstream lines(guide);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::smatch cells;
+    if (!std::regex_match(line, cells, row)) continue;
+    const std::string rule = WithoutCodeMarks(cells[3]);
+    std::smatch found;
+    const bool parsed = std::regex_match(rule, found, repeat);
+    EXPECT_TRUE(parsed) << line;
+    rows.push_back({MethodNames(cells[1]), cells[2], parsed ? Ordinal(found[1]) : 0, parsed ? Ordinal(found[2]) : 0});
+  }
+  return rows;
+}
+
+// The methods that the guide's sentence "Every request needs a login except ..." names.
+std::set<std::string> GuideMethodsWithoutLogin(const std::string& guide) {
+  static const std::regex sentence(R"(Every request needs a login except[^:]*:([^.]*)\.)");
+  std::smatch found;
+  if (!std::regex_search(guide, found, sentence)) return {};
+  const std::vector<std::string> names = MethodNames(found[1]);
+  return {names.begin(), names.end()};
+}
+
 std::map<std::string, Statement> Merged(std::map<std::string, Statement> both,
                                         const std::map<std::string, Statement>& more) {
   both.insert(more.begin(), more.end());
@@ -327,6 +497,16 @@ class RequestComments : public ::testing::Test {
   const std::map<std::string, Statement> apiStatements = RequestStatements(header);
   const std::map<std::string, Statement> exStatements = RequestStatements(exHeader);
   const std::map<std::string, Statement> statements = Merged(apiStatements, exStatements);
+
+  const Statement& statementOf(const std::string& method) const {
+    static const Statement none{};
+    const auto found = statements.find(method);
+    if (found == statements.end()) {
+      ADD_FAILURE() << method << " has no comment in the headers";
+      return none;
+    }
+    return found->second;
+  }
 };
 
 TEST_F(RequestComments, EveryRequestMethodHasItsStatementsAndARowHere) {
@@ -342,6 +522,9 @@ TEST_F(RequestComments, EveryRequestMethodHasItsStatementsAndARowHere) {
     EXPECT_EQ(callbacks.count(statement.answer), 1u) << "Answer: names no callback";
     for (const std::string& report : statement.reports) EXPECT_EQ(callbacks.count(report), 1u) << report;
     EXPECT_FALSE(statement.rate.empty()) << "no Rate: statement";
+    EXPECT_FALSE(statement.login.empty()) << "no Login: statement";
+    EXPECT_EQ(statement.login == "needed", statement.loginRefusal != 0) << "a needed login names its refusal";
+    EXPECT_EQ(statement.gap == "none", statement.firstRefused == 0) << "a gap says which repeat it refuses";
   }
   EXPECT_EQ(apiStatements.size(), 52u);
   EXPECT_EQ(exStatements.size(), 7u);
@@ -368,6 +551,85 @@ TEST_F(RequestComments, RateGapAndAnswerAreWhatTheLibraryDoes) {
                                  : row.answerLine;
     EXPECT_EQ(CallbacksOf(answerId, line), std::vector<std::string>{statement.answer});
   }
+}
+
+TEST_F(RequestComments, LoginNeedIsWhatTheLibraryDoes) {
+  for (const MethodRow& row : MethodRows()) {
+    SCOPED_TRACE(row.method);
+    const Statement& statement = statementOf(row.method);
+    const LoginSeen loggedIn = WithLogins(row.call, 1);
+    EXPECT_EQ(loggedIn.result, kSent);
+    EXPECT_TRUE(loggedIn.lines.empty());
+    const LoginSeen notLoggedIn = WithLogins(row.call, 0);
+    if (statement.login != "needed") {
+      EXPECT_EQ(statement.login, "not needed");
+      EXPECT_EQ(notLoggedIn.result, kSent);
+      EXPECT_TRUE(notLoggedIn.lines.empty());
+      continue;
+    }
+    EXPECT_EQ(notLoggedIn.result, statement.loginRefusal);
+    EXPECT_FALSE(notLoggedIn.sent);
+    ASSERT_EQ(notLoggedIn.lines.size(), statement.loginRefusalAnswered ? 1u : 0u);
+    if (statement.loginRefusalAnswered) {
+      const std::string code = "|" + std::to_string(statement.loginRefusal) + "|";
+      EXPECT_NE(notLoggedIn.lines.front().find(code), std::string::npos) << notLoggedIn.lines.front();
+    }
+  }
+}
+
+TEST_F(RequestComments, RepeatedQueriesAreRefusedWhereTheCommentSays) {
+  const std::map<std::string, KeyedQuery> keyed = KeyedGapQueries();
+  for (const MethodRow& row : MethodRows()) {
+    SCOPED_TRACE(row.method);
+    const Statement& statement = statementOf(row.method);
+    const auto asking = keyed.find(row.method);
+    if (asking == keyed.end()) {
+      EXPECT_EQ(FirstRefused(row.call), statement.firstRefused);
+      EXPECT_EQ(statement.firstRefusedAskingNothing, 0) << "the test asks nothing apart of this method";
+      continue;
+    }
+    EXPECT_NE(statement.gap, "none") << "a keyed query without a gap";
+    EXPECT_EQ(FirstRefused(asking->second.askingSomething), statement.firstRefused) << "asking something";
+    const int askingNothing =
+        statement.firstRefusedAskingNothing != 0 ? statement.firstRefusedAskingNothing : statement.firstRefused;
+    EXPECT_EQ(FirstRefused(asking->second.askingNothing), askingNothing) << "asking what a new object remembers";
+  }
+}
+
+class GuideStatements : public RequestComments {
+ protected:
+  const std::string guide = ReadHeader(KORVA_USER_GUIDE);
+};
+
+TEST_F(GuideStatements, RequestsWithoutLoginAreTheHeadersOnes) {
+  ASSERT_FALSE(guide.empty()) << KORVA_USER_GUIDE;
+  std::set<std::string> notNeeded;
+  for (const auto& [method, statement] : statements) {
+    if (statement.login == "not needed") notNeeded.insert(method);
+  }
+  const std::set<std::string> listed = GuideMethodsWithoutLogin(guide);
+  EXPECT_FALSE(listed.empty()) << "the guide names no request that needs no login";
+  EXPECT_EQ(listed, notNeeded);
+}
+
+TEST_F(GuideStatements, GapTableIsTheHeadersGaps) {
+  ASSERT_FALSE(guide.empty()) << KORVA_USER_GUIDE;
+  std::set<std::string> tabled;
+  for (const GuideGapRow& row : GuideGapRows(guide)) {
+    for (const std::string& method : row.methods) {
+      SCOPED_TRACE(method);
+      EXPECT_TRUE(tabled.insert(method).second) << "in two rows";
+      const Statement& statement = statementOf(method);
+      EXPECT_EQ(row.share, statement.gap);
+      EXPECT_EQ(row.firstRefused, statement.firstRefused);
+      EXPECT_EQ(row.firstRefusedAskingNothing, statement.firstRefusedAskingNothing);
+    }
+  }
+  std::set<std::string> withGap;
+  for (const auto& [method, statement] : statements) {
+    if (statement.gap != "none") withGap.insert(method);
+  }
+  EXPECT_EQ(tabled, withGap);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ constexpr std::int64_t kReconnectWait = 3 * kSecond;
 // notices that wake the monitor, and how long a reconnect attempt takes.
 struct FrontScript {
   std::vector<std::int64_t> wakes;           // ascending
+  bool connectedAtStart = true;              // false: the check-connect of the first connect timed out
   std::int64_t downFrom = INT64_MAX;         // the connection is lost then, its notice a wake
   std::int64_t backFrom = INT64_MAX;         // a reconnect attempt from then on succeeds
   std::int64_t attemptLength = 5 * kSecond;  // a failed attempt waits out the answer
@@ -35,7 +36,7 @@ struct Outcome {
 Outcome drive(const FrontScript& front, std::int64_t until) {
   MonitorPolicy policy(kConnectedWait, kReconnectWait, 0);
   Outcome outcome;
-  bool connected = true;
+  bool connected = front.connectedAtStart;
   std::size_t nextWake = 0;
   std::vector<std::int64_t> wakes = front.wakes;
   if (front.downFrom != INT64_MAX) {
@@ -97,6 +98,16 @@ TEST(MonitorPolicy, LostConnectionIsRetriedAfterEachReconnectWait) {
   // connected again at 31.1 s: heartbeats after three full waits each
   const std::int64_t back = 31 * kSecond + kSecond / 10;
   EXPECT_EQ(outcome.heartbeats, (std::vector<std::int64_t>{back + 30 * kSecond, back + 60 * kSecond}));
+}
+
+TEST(MonitorPolicy, CheckConnectTimeOutIsRetriedAfterTheFirstWaitThenEveryEightSeconds) {
+  // The monitor starts at the first TCP connect; no notice wakes it when the answer fails
+  // to come, so its first attempt waits for its first wait to run out.
+  FrontScript front;
+  front.connectedAtStart = false;
+  const Outcome outcome = drive(front, 40 * kSecond);
+  EXPECT_EQ(outcome.attempts, (std::vector<std::int64_t>{10 * kSecond, 18 * kSecond, 26 * kSecond, 34 * kSecond}));
+  EXPECT_TRUE(outcome.heartbeats.empty());
 }
 
 TEST(MonitorPolicy, LossIsLoggedOnceUntilAReconnectSucceeds) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -198,6 +199,48 @@ TEST_F(SessionFlow, FrontClosingMidLineGivesTheDisconnectAndACleanNextConnection
   ASSERT_TRUE(front.send(errorReport(2)));
   ASSERT_TRUE(spi.waitFor("OnRtnErrorMsg", 2, 5s));
   EXPECT_EQ(reportedRequestIds(), (std::vector<long>{1, 2}));
+}
+
+// A capital query (needs a login) and an exchange-instrument query (needs none) of a
+// logged-in session whose front has gone: both send nothing; the first gets -31, with an
+// error answer, once the receive thread has cleared the login count, and -1 without one
+// in the moment before; the second gets -1.
+TEST_F(SessionFlow, RequestsAfterALostConnectionGetNotLoginOrMinusOne) {
+  constexpr int kNotLogin = -31;
+  constexpr int kNotSent = -1;
+  ApiPtr api(KORVATraderApi::CreateKORVATraderApi(nullptr));
+  constexpr long kMinuteUs = 60000000;  // no reconnect while the test looks
+  korva_test::SessionOf(api.get())->timing_.reconnectWaitUs = kMinuteUs;
+  std::string address = front.frontAddress();
+  ASSERT_EQ(api->Init(&address[0], &spi), 0);
+  ASSERT_TRUE(spi.waitFor("OnFrontConnected", 1, 5s));
+  korva_test::MarkLoggedInWithoutQueryGap(api.get());
+  KORVASTRADOAPI::KORVACapitalField capital{};
+  std::strcpy(capital.accountID, "1001");
+  KORVASTRADOAPI::KORVAExchangeInstrumentField instruments{};
+  std::strcpy(instruments.exchangeID, "CFFEX");
+  int capitalInCallback = 0;
+  int instrumentsInCallback = 0;
+  spi.setHook("OnFrontDisconnected", [&](const RecordedCall&) {
+    capitalInCallback = api->ReqQryCustomerCapital(&capital);
+    instrumentsInCallback = api->ReqQryExchangeInstrument(&instruments);
+  });
+  front.closeConnection();
+  ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, 5s));
+  EXPECT_TRUE(capitalInCallback == kNotLogin || capitalInCallback == kNotSent) << capitalInCallback;
+  EXPECT_EQ(instrumentsInCallback, kNotSent);
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (korva_test::SessionOf(api.get())->m_nLogined.load() != 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_EQ(api->ReqQryExchangeInstrument(&instruments), kNotSent);
+  EXPECT_EQ(api->ReqQryCustomerCapital(&capital), kNotLogin);
+  // The last answer was queued after everything else: once it is in, nothing more comes.
+  const std::size_t answered = capitalInCallback == kNotLogin ? 2 : 1;
+  ASSERT_TRUE(spi.waitFor("OnRspCustomerCapital", answered, 5s));
+  for (std::size_t i = 0; i < answered; ++i) EXPECT_EQ(spi.error("OnRspCustomerCapital", i)->nErrorID, kNotLogin);
+  EXPECT_EQ(spi.count("OnRspCustomerCapital"), answered);
+  EXPECT_EQ(spi.count("OnRspQryExchangeInstrument"), 0u);
 }
 
 TEST_F(SessionFlow, ReleaseDuringAFloodEndsCleanly) {
