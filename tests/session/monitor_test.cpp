@@ -131,8 +131,10 @@ TEST_F(Monitor, NoHeartbeatAndNoReconnectAfterAVersionRejection) {
 }
 
 TEST_F(Monitor, LateAnswerOfAnAbandonedFrontDoesNotCheckTheNextOne) {
-  ApiPtr api = create(kCheckConnectWaitUs);
+  ApiPtr api = create();
   ASSERT_EQ(init(api.get()), 0);
+  // The first front of the next Init is given up soon: its answer waits behind the hold.
+  SessionOf(api.get())->timing_.checkConnectWaitUs = kCheckConnectWaitUs;
   // Hold the callback thread, so that the first front's answer waits in the queue until
   // Init has given that front up and turned to the second.
   spi.hold();
