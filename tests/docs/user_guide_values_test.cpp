@@ -33,6 +33,7 @@
 #include "support/orders.h"
 #include "support/port_api.h"
 #include "support/recording_spi.h"
+#include "support/sim_front_help.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -285,17 +286,6 @@ std::vector<std::string> valueLines(const std::string& text) {
   return lines;
 }
 
-std::string simulatedFrontHelp() {
-  const std::string command = std::string(KORVA_SIM_FRONT_PROGRAM) + " --help";
-  FILE* out = popen(command.c_str(), "r");
-  if (out == nullptr) return {};
-  std::string text;
-  char chunk[512];
-  while (std::fgets(chunk, sizeof chunk, out) != nullptr) text += chunk;
-  EXPECT_EQ(pclose(out), 0) << command;
-  return text;
-}
-
 TEST(UserGuideValues, SimulatedFrontValuesAreThoseItsHelpLists) {
   const std::string guide = readGuide();
   const std::string begin = "<!-- simulated front values: begin -->";
@@ -305,7 +295,7 @@ TEST(UserGuideValues, SimulatedFrontValuesAreThoseItsHelpLists) {
   ASSERT_NE(to, std::string::npos);
   const std::vector<std::string> listed = valueLines(guide.substr(from, to - from));
   EXPECT_FALSE(listed.empty());
-  EXPECT_EQ(listed, valueLines(simulatedFrontHelp()));
+  EXPECT_EQ(listed, valueLines(korva_test::SimFrontHelp(KORVA_SIM_FRONT_PROGRAM)));
 }
 
 }  // namespace

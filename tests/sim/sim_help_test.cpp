@@ -17,6 +17,7 @@
 #include "sim/query_desk.h"
 #include "sim/quote_desk.h"
 #include "sim/trigger_desk.h"
+#include "support/sim_front_help.h"
 
 namespace {
 
@@ -27,17 +28,6 @@ using Meanings = std::vector<std::pair<long, std::string>>;
 using ValueLines = std::map<std::string, Meanings>;
 
 constexpr char kValuesHeading[] = "Values";
-
-std::string HelpText() {
-  const std::string command = std::string(KORVA_SIM_FRONT_PROGRAM) + " --help";
-  FILE* out = popen(command.c_str(), "r");
-  if (out == nullptr) return {};
-  std::string text;
-  char chunk[512];
-  while (std::fgets(chunk, sizeof chunk, out) != nullptr) text += chunk;
-  EXPECT_EQ(pclose(out), 0) << command;
-  return text;
-}
 
 // The lines "  kind: number meaning, number meaning" of the section that starts with the
 // "Values" line.
@@ -89,7 +79,7 @@ TEST(SimFrontHelp, ListsTheDesksOwnValues) {
       {"bank transfer error",
        {{BankDesk::kWrongPasswordCode, "wrong password"}, {BankDesk::kShortOfMoneyCode, "insufficient funds"}}},
   };
-  const std::string help = HelpText();
+  const std::string help = korva_test::SimFrontHelp(KORVA_SIM_FRONT_PROGRAM);
   ASSERT_NE(help.find(kValuesHeading), std::string::npos) << help;
   EXPECT_EQ(ValuesOf(help), expected) << help;
 }
