@@ -3,7 +3,6 @@
 // constants: each kind names exactly the numbers, with their meanings, that its desk uses.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
 #include <regex>
 #include <sstream>
