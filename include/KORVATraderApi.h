@@ -233,11 +233,11 @@ class KORVA_TRADER_API_EXPORT KORVATraderSpi {
 //
 // After a lost connection (OnFrontDisconnected) and until the next connect, a request
 // that no other check refuses sends nothing. It returns -31 (NOT_LOGIN, with an error
-// answer like any login refusal) when it needs a login and the session's login count has
-// been cleared, else -1 with no error answer (having counted for its rate rule and its
-// gap). The receive thread marks the session disconnected and queues the disconnect
-// before it clears the count, so a request made inside OnFrontDisconnected (or about
-// then) may get either.
+// answer like any login refusal) when it needs a login, else -1 with no error answer
+// (having counted for its rate rule and its gap). The receive thread marks the session
+// disconnected and clears the login count in one step before it queues the disconnect,
+// so this holds inside OnFrontDisconnected already; a login answer read before the loss
+// and handled after it counts no login.
 //
 // Each request method's comment says what it asks, the callback that answers it (once per
 // line of a query answer), the reports that may follow, and three local checks:

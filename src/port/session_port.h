@@ -6,6 +6,7 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "cipher/session_key.h"
@@ -14,6 +15,9 @@ class SessionPort {
  public:
   // The session id before the front gave one, and after the front ended the session.
   static constexpr long kNoSessionId = -1;
+  // The number of a connection of the session, by which a received line is known; never
+  // given twice.
+  using Connection = std::uint64_t;
   static constexpr std::size_t kAddressTextSize = 256;
 
   // The local IPv4 address and the MAC of the interface of the connection to the front.
@@ -41,11 +45,15 @@ class SessionPort {
 
   virtual bool loggedIn() const = 0;
   virtual long sessionId() const = 0;
-  // The front accepted a login and named the session.
-  virtual void countLogin(long sessionId) = 0;
+  // The login count follows the answers of the live connection only: an answer read
+  // before a lost connection was found broken, and handled after, counts nothing, since
+  // the loss ended every login of that connection. `from` is the connection the answer
+  // was read from (the callback thread's CRecvTask knows it).
+  // The front accepted a login and named the session (named whatever the connection).
+  virtual void countLogin(Connection from, long sessionId) = 0;
   // The account is logged in elsewhere already: counted once, so requests can go on.
-  virtual void countDuplicateLogin() = 0;
-  virtual void countLogout() = 0;
+  virtual void countDuplicateLogin(Connection from) = 0;
+  virtual void countLogout(Connection from) = 0;
   // The front ended the session.
   virtual void forgetSessionId() = 0;
 

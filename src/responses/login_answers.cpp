@@ -98,12 +98,12 @@ void CRecvTask::RspUserLogin(const char* cmd_buf, int buf_len) {
   const bool failed = data.nErrorID != 0;
   if (!failed) {
     data.loginResult = kSuccess;
-    port_->countLogin(data.sessionID);
+    port_->countLogin(lineConnection_, data.sessionID);
     mspi_->OnRspUserLogin(&data, nullptr);
   } else {
     data.loginResult = kFailed;
     fillError(error, data);
-    if (data.nErrorID == DUP_LOGIN.code()) port_->countDuplicateLogin();
+    if (data.nErrorID == DUP_LOGIN.code()) port_->countDuplicateLogin(lineConnection_);
     mspi_->OnRspUserLogin(&data, &error);
   }
   if (!records::RecordLogWanted(*port_)) return;
@@ -122,7 +122,7 @@ void CRecvTask::RspUserLogout(const char* cmd_buf, int buf_len) {
   DecodeAnswer<kLogoutHead, kLogoutHead, kLogoutRefused>(cmd_buf, buf_len, data);
   if (data.nErrorID == 0) {
     data.logoutResult = kSuccess;
-    port_->countLogout();
+    port_->countLogout(lineConnection_);
     mspi_->OnRspUserLogout(&data, nullptr);
     return;
   }

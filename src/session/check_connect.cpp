@@ -129,10 +129,11 @@ void CRecvTask::RtnCheckConnect(const char* cmd_buf, int buf_len) {
   Verdict verdict;
   bool current;
   {
-    // An answer from a connection Init has given up must not pass for the current one's:
-    // it is judged and applied in one step with the look at which connection is current.
+    // An answer from a connection Init has given up, or that was found broken, must not
+    // pass for a live one's: it is judged and applied in one step with the look at which
+    // connection is current and live.
     ConnectionBook::Locked book(m_sh->connections_);
-    current = book.isCurrent(lineConnection_);
+    current = book.isLive(lineConnection_);
     if (current) {
       verdict = apply(m_sh, answer);
       book.markAnswered(lineConnection_);

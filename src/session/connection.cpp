@@ -151,7 +151,10 @@ bool CheckConnect(CSessionHandle* sh, ConnectionBook::Number connection, apr_soc
     ignore_sigpipe_and_log(kSigpipePlaceInit);
     return false;
   }
-  sh->m_connectStatus.store(EN_CONNECT);
+  // Answered, so the application heard OnFrontConnected and hears of a loss since: a
+  // connection lost meanwhile stays disconnected and is left to the receive loop's report.
+  ConnectionBook::Locked book(sh->connections_);
+  if (book.isLive(connection)) sh->m_connectStatus.store(EN_CONNECT);
   return true;
 }
 
@@ -296,7 +299,8 @@ int ConnectSession(CSessionHandle* sh, const char* pszFrontAddr, KORVASTRADOAPI:
   if (!guard.owns_lock()) guard.lock();
   if (sh->isQuit()) return -1;
   if (apr_socket_t* current = sh->m_connector.load()) {
-    if (sh->m_enValidAPI.load() == CSessionHandle::VALID_API_VERSION && sh->m_connectStatus.load() == EN_CONNECT)
+    if (sh->m_enValidAPI.load() == CSessionHandle::VALID_API_VERSION && sh->m_connectStatus.load() == EN_CONNECT &&
+        sh->connections_.currentIsLive())
       return 0;
     CloseSocket(sh, current);
   }

@@ -32,9 +32,15 @@
 // arrived last) or "lost" (the receive thread found it broken last). Both are kept rather
 // than only signalled, so the wait sees an answer or a loss that came before it began.
 //
+// A connection is "live" while it is current and not lost. Lines read before a loss are
+// handled after it, so what a loss ends (connection status, login count, session key) is
+// reset under the lock in one step with the lost mark, and a line sets it again only
+// while its connection is live, under the lock as well: whatever the order of the two
+// threads, the loss has the last word.
+//
 // The current, answered and lost numbers are atomic: they are read without the lock (the
-// receive loop's quick look, Init's wait). The current and answered numbers change only
-// under the lock; the lost number is written by the receive thread without it.
+// receive loop's quick look, Init's waits and checks). All three change only under the
+// lock.
 class ConnectionBook {
  public:
   using Number = std::uint64_t;
@@ -52,8 +58,9 @@ class ConnectionBook {
   Number current() const { return current_.load(); }
   bool answered(Number connection) const { return answered_.load() == connection; }
   bool lost(Number connection) const { return lost_.load() == connection; }
-  // The receive thread found `connection` broken.
-  void markLost(Number connection) { lost_.store(connection); }
+  // True while a connection is current and not lost; read by Init under the session
+  // mutex, with which only the receive thread's lost mark can change it.
+  bool currentIsLive() const { return live(current_.load()); }
 
  private:
   std::mutex lock_;
@@ -63,6 +70,8 @@ class ConnectionBook {
   Number last_ = kNone;
   apr_pool_t* pool_ = nullptr;
   bool receiverRunning_ = false;
+
+  bool live(Number connection) const { return connection != kNone && lost_.load() != connection; }
 
   static_assert(std::atomic<Number>::is_always_lock_free, "the receive loop reads the numbers without a lock");
 };
@@ -75,6 +84,10 @@ class ConnectionBook::Locked {
   Locked& operator=(const Locked&) = delete;
 
   bool isCurrent(Number connection) const { return connection != kNone && connection == book_.current(); }
+  // Current and not found broken: a line of it may still change the session.
+  bool isLive(Number connection) const { return isCurrent(connection) && book_.live(connection); }
+  // The receive thread found `connection` broken.
+  void markLost(Number connection) { book_.lost_.store(connection); }
   // `connection`, with its memory, becomes the current one.
   void install(Number connection, apr_pool_t* pool) {
     book_.current_.store(connection);

@@ -82,24 +82,36 @@ data_node* takeNode(CSessionHandle* sh, data_node* kept) {
   return new data_node(EN_FROM_NEW);
 }
 
-// Takes a broken connection out of the poll set under the session mutex; false when
-// Init gave it up first. Init holds the mutex while it waits for a check-connect answer,
-// so this never waits for the mutex itself: it tells Init that the connection it may be
-// waiting on is lost, and looks again shortly.
+// Declares a broken connection lost and takes it out of the poll set under the session
+// mutex. True when the loss is the application's news: the connection is still current,
+// or the session was connected through it when it was declared lost (Init may have
+// replaced it since); false when Init gave up a connection that never connected. Init
+// holds the mutex while it waits for a check-connect answer or connects anew, so this
+// never waits for the mutex itself: it declares the connection lost at once, which ends
+// Init's wait and keeps Init from taking the connection for a live one, and looks again
+// shortly.
 bool takeOutOfPollSet(CSessionHandle* sh, ConnectionBook::Number connection) {
+  bool wasConnected = false;
   for (;;) {
     if (sh->m_locker.try_lock()) {
       bool current;
       {
         ConnectionBook::Locked book(sh->connections_);
         current = book.isCurrent(connection);
-        if (current) sh->removeFromPollSet(sh->m_connector.load());
+        if (current) {
+          sh->declareLost(book, connection);
+          sh->removeFromPollSet(sh->m_connector.load());
+        }
       }
       sh->m_locker.unlock();
-      return current;
+      return current || wasConnected;
     }
-    if (!ConnectionBook::Locked(sh->connections_).isCurrent(connection)) return false;
-    sh->signalConnectionLost(connection);
+    {
+      ConnectionBook::Locked book(sh->connections_);
+      if (!book.isCurrent(connection)) return wasConnected;
+      if (sh->declareLost(book, connection)) wasConnected = true;
+    }
+    sh->signalCheckConnect();
     apr_sleep(kSessionLockRetryUs);
   }
 }
@@ -115,9 +127,11 @@ bool keepReadingAfterLoss(CSessionHandle* sh, ConnectionBook::Number lost) {
 }
 
 // The one place that declares a connection lost: the callback thread learns it from
-// the local disconnect line, queued behind everything this connection delivered. True
-// when this loop ends; false when Init had given the connection up already (it then
-// reports nothing, and the loop goes on reading whatever connection Init makes next).
+// the local disconnect line, queued behind everything this connection delivered. What
+// the loss ends was reset before the line is queued, so its callback finds the session
+// disconnected and logged out. True when this loop ends; false when Init had given the
+// connection up already (it then reports nothing, and the loop goes on reading whatever
+// connection Init makes next).
 bool reportLostConnection(CSessionHandle* sh, ConnectionBook::Number connection, data_node* node, apr_status_t rv,
                           apr_size_t got) {
   sh->TD_LOG(5, "CRecvTask: error recv rv=%d, data=%d, %.*s", rv, static_cast<int>(got), static_cast<int>(got),
@@ -127,11 +141,7 @@ bool reportLostConnection(CSessionHandle* sh, ConnectionBook::Number connection,
     sh->releaseDataObject(node);
     return false;
   }
-  // The key belonged to this connection. Cleared before the session shows disconnected,
-  // so a reconnect's new key can never be cleared here.
-  sh->m_key.clear();
   if (!sh->isQuit()) {
-    sh->m_connectStatus.store(EN_DISCONNECT);
     node->resetData();
     const int len = std::snprintf(node->buff, sizeof node->buff, "%d|%d\r\n", command::kDisconnected,
                                   receive_loop::kDisconnectReason);
@@ -142,7 +152,6 @@ bool reportLostConnection(CSessionHandle* sh, ConnectionBook::Number connection,
   } else {
     sh->releaseDataObject(node);
   }
-  sh->m_nLogined.store(0);
   return !keepReadingAfterLoss(sh, connection);
 }
 

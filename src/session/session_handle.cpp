@@ -127,9 +127,11 @@ CSessionHandle::CheckConnectWait CSessionHandle::waitForCheckConnect(ConnectionB
   }
 }
 
-void CSessionHandle::signalConnectionLost(ConnectionBook::Number connection) {
-  connections_.markLost(connection);
-  m_semCheckConnect->notify_locked();
+bool CSessionHandle::declareLost(ConnectionBook::Locked& book, ConnectionBook::Number connection) {
+  book.markLost(connection);
+  m_key.clear();
+  m_nLogined.store(0);
+  return !isQuit() && m_connectStatus.exchange(EN_DISCONNECT) == EN_CONNECT;
 }
 
 // Nodes that nobody will deliver any more go back to their origin.
@@ -231,20 +233,23 @@ bool CSessionHandle::pushLocalLine(const char* line, std::size_t length) { retur
 
 // Stops at zero even when a lost connection clears the count between the look and the
 // change, so the count never wraps to a huge number that would let requests pass.
-void CSessionHandle::countLogout() {
-  unsigned seen = m_nLogined.load();
-  while (seen != 0 && !m_nLogined.compare_exchange_weak(seen, seen - 1)) {
-  }
+void CSessionHandle::countLogout(Connection from) {
+  ConnectionBook::Locked book(connections_);
+  const unsigned count = m_nLogined.load();
+  if (book.isLive(from) && count != 0) m_nLogined.store(count - 1);
 }
 
-void CSessionHandle::countDuplicateLogin() {
-  unsigned none = 0;
-  m_nLogined.compare_exchange_strong(none, 1);
+void CSessionHandle::countDuplicateLogin(Connection from) {
+  ConnectionBook::Locked book(connections_);
+  if (book.isLive(from) && m_nLogined.load() == 0) m_nLogined.store(1);
 }
 
-void CSessionHandle::countLogin(long sessionId) {
-  m_nLogined.fetch_add(1);
+// The session id follows the answers in the order they were read, whichever connection
+// brought them: a loss keeps it, and the next check-connect line carries it.
+void CSessionHandle::countLogin(Connection from, long sessionId) {
   m_sessionID.store(sessionId);
+  ConnectionBook::Locked book(connections_);
+  if (book.isLive(from)) m_nLogined.fetch_add(1);
 }
 
 // Init writes the addresses under the session mutex after each connect.

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include "cipher/session_key.h"
 #include "port/session_port.h"
@@ -28,6 +29,9 @@ class KORVATraderSpi;
 }  // namespace KORVASTRADOAPI
 
 class KORVATopicMaster;
+
+static_assert(std::is_same<ConnectionBook::Number, SessionPort::Connection>::value,
+              "lines carry the book's connection numbers");
 
 enum SOCK_STATE { EN_CONNECT = 0, EN_DISCONNECT = 1 };
 
@@ -92,8 +96,12 @@ class CSessionHandle : public SessionPort {
   CheckConnectWait waitForCheckConnect(ConnectionBook::Number connection, long us);
   // Wakes Init's wait after connections_ was marked.
   void signalCheckConnect() { m_semCheckConnect->notify_locked(); }
-  // The receive thread found `connection` broken: Init stops waiting for its answer.
-  void signalConnectionLost(ConnectionBook::Number connection);
+  // The receive thread found the current `connection` broken: marks it lost and, in the
+  // same step, resets what a loss ends (the connection status, the login count and the
+  // session key; see ConnectionBook). True when the session was connected through it
+  // until now: the application heard OnFrontConnected for it. Unless quitting, when the
+  // status is left as it is.
+  bool declareLost(ConnectionBook::Locked& book, ConnectionBook::Number connection);
 
   // The first steps of the teardown, which Release takes before it waits for the calls in
   // progress: no callback from here on, and the waits of the workers, of Init and of a
@@ -112,9 +120,9 @@ class CSessionHandle : public SessionPort {
   bool takesLocalLines() const override { return m_pSpi.load() != nullptr; }
   bool loggedIn() const override { return m_nLogined.load() != 0; }
   long sessionId() const override { return m_sessionID.load(); }
-  void countLogin(long sessionId) override;
-  void countDuplicateLogin() override;
-  void countLogout() override;
+  void countLogin(Connection from, long sessionId) override;
+  void countDuplicateLogin(Connection from) override;
+  void countLogout(Connection from) override;
   void forgetSessionId() override { m_sessionID.store(kStartSessionID); }
   bool admitOrder() override { return m_rateRule.RateCtrlOrd(); }
   bool admitQuery() override { return m_rateRule.RateCtrlQry(); }
@@ -157,7 +165,8 @@ class CSessionHandle : public SessionPort {
   std::atomic<SOCK_STATE> m_connectStatus{EN_DISCONNECT};
   // Atomic: set by the callback thread (login answer, session end), read by requests.
   std::atomic<long> m_sessionID{kStartSessionID};
-  // Atomic: counted by the callback thread, cleared by the receive thread on a loss.
+  // Atomic, and changed with connections_ locked: counted by the callback thread for a
+  // live connection, cleared by the receive thread on a loss.
   std::atomic<unsigned> m_nLogined{0};
   // Atomic: set by the callback thread when it starts, compared by push and Release.
   std::atomic<unsigned long> m_cbThrId{0};

@@ -16,9 +16,20 @@ using KORVASTRADOAPI::KORVAUserLogoutInfoRtnField;
 
 namespace {
 
+// The callback thread's task with the lines it hands over read from `connection`.
+class TaskReadingFrom : public CRecvTask {
+ public:
+  TaskReadingFrom(CSessionHandle* sh, ConnectionBook::Number connection) : CRecvTask(sh) {
+    lineConnection_ = connection;
+  }
+};
+
 class LoginAnswers : public ::testing::Test {
  protected:
-  void SetUp() override { session.m_pSpi.store(&spi); }
+  void SetUp() override {
+    session.m_pSpi.store(&spi);
+    ConnectionBook::Locked(session.connections_).install(connection, nullptr);
+  }
   void TearDown() override { session.m_pSpi.store(nullptr); }
 
   void deliver(const std::string& line) { task.runIn(line.data(), static_cast<int>(line.size())); }
@@ -26,7 +37,8 @@ class LoginAnswers : public ::testing::Test {
 
   CSessionHandle session;
   RecordingSpi spi;
-  CRecvTask task{&session};
+  const ConnectionBook::Number connection = session.connections_.nextNumber();
+  TaskReadingFrom task{&session, connection};
 };
 
 const std::string kSuccess =
@@ -56,6 +68,22 @@ TEST_F(LoginAnswers, SuccessFillsEveryMemberCountsTheLoginAndSetsTheSession) {
   deliver("1051|18|000000012345|0|100|9223372036854775807");
   EXPECT_EQ(logins(), 2u);
   EXPECT_EQ(session.m_sessionID.load(), 9223372036854775807L);
+}
+
+// Answers read before the connection was found broken and handled after: the
+// application gets them, but the loss ended every login of that connection. The session
+// id follows the answers in the order they were read.
+TEST_F(LoginAnswers, AnswersOfALostConnectionAreDeliveredAndCountNothing) {
+  ConnectionBook::Locked(session.connections_).markLost(connection);
+  deliver(kSuccess);
+  EXPECT_EQ(logins(), 0u);
+  EXPECT_EQ(session.m_sessionID.load(), 8001);
+  deliver("1051|17|000000012345|-32|already logged in");
+  EXPECT_EQ(logins(), 0u);
+  session.m_nLogined.store(1);  // as if a later connection had logged in meanwhile
+  deliver("1052|18|000000012345|0");
+  EXPECT_EQ(logins(), 1u);
+  EXPECT_EQ(spi.callNames(), (std::vector<std::string>{"OnRspUserLogin", "OnRspUserLogin", "OnRspUserLogout"}));
 }
 
 TEST_F(LoginAnswers, ErrorAnswerFillsTheErrorRecordAndKeepsCountAndSession) {

@@ -19,7 +19,7 @@ TEST(ConnectionBook, NumbersConnectionsFromOneAndNeverGivesANumberTwice) {
   const Number first = book.nextNumber();
   EXPECT_EQ(first, 1u);
   ConnectionBook::Locked(book).markAnswered(first);
-  book.markLost(first);
+  ConnectionBook::Locked(book).markLost(first);
   Number last = first;
   for (Number given = 1; given <= kPast16Bits; ++given) last = book.nextNumber();
   EXPECT_EQ(last, first + kPast16Bits);
@@ -54,6 +54,25 @@ TEST(ConnectionBook, TheInstalledConnectionIsCurrentUntilForgottenWithItsMemory)
   EXPECT_TRUE(freed);
   EXPECT_EQ(book.current(), ConnectionBook::kNone);
   korva_apr_release();
+}
+
+// Lines of a connection change the session only while it is live: current and not
+// found broken.
+TEST(ConnectionBook, TheCurrentConnectionIsLiveUntilMarkedLost) {
+  ConnectionBook book;
+  const Number connection = book.nextNumber();
+  ConnectionBook::Locked locked(book);
+  EXPECT_FALSE(book.currentIsLive());  // none is current
+  locked.install(connection, nullptr);
+  EXPECT_TRUE(locked.isLive(connection));
+  EXPECT_TRUE(book.currentIsLive());
+  EXPECT_FALSE(locked.isLive(connection + 1));
+  EXPECT_FALSE(locked.isLive(ConnectionBook::kNone));  // a line the library made itself
+  locked.markLost(connection);
+  EXPECT_TRUE(locked.isCurrent(connection));  // until Init replaces it
+  EXPECT_FALSE(locked.isLive(connection));
+  EXPECT_FALSE(book.currentIsLive());
+  EXPECT_TRUE(book.lost(connection));
 }
 
 TEST(ConnectionBook, OneReceiveLoopIsClaimedUntilItEnds) {

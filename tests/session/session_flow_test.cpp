@@ -202,9 +202,8 @@ TEST_F(SessionFlow, FrontClosingMidLineGivesTheDisconnectAndACleanNextConnection
 }
 
 // A capital query (needs a login) and an exchange-instrument query (needs none) of a
-// logged-in session whose front has gone: both send nothing; the first gets -31, with an
-// error answer, once the receive thread has cleared the login count, and -1 without one
-// in the moment before; the second gets -1.
+// logged-in session whose front has gone, inside OnFrontDisconnected and after it: both
+// send nothing; the first gets -31 with an error answer, the second -1 without one.
 TEST_F(SessionFlow, RequestsAfterALostConnectionGetNotLoginOrMinusOne) {
   constexpr int kNotLogin = -31;
   constexpr int kNotSent = -1;
@@ -227,16 +226,13 @@ TEST_F(SessionFlow, RequestsAfterALostConnectionGetNotLoginOrMinusOne) {
   });
   front.closeConnection();
   ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, 5s));
-  EXPECT_TRUE(capitalInCallback == kNotLogin || capitalInCallback == kNotSent) << capitalInCallback;
+  // The loss cleared the login count before its line was queued.
+  EXPECT_EQ(capitalInCallback, kNotLogin);
   EXPECT_EQ(instrumentsInCallback, kNotSent);
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (korva_test::SessionOf(api.get())->m_nLogined.load() != 0 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(1ms);
-  }
   EXPECT_EQ(api->ReqQryExchangeInstrument(&instruments), kNotSent);
   EXPECT_EQ(api->ReqQryCustomerCapital(&capital), kNotLogin);
   // The last answer was queued after everything else: once it is in, nothing more comes.
-  const std::size_t answered = capitalInCallback == kNotLogin ? 2 : 1;
+  const std::size_t answered = 2;
   ASSERT_TRUE(spi.waitFor("OnRspCustomerCapital", answered, 5s));
   for (std::size_t i = 0; i < answered; ++i) EXPECT_EQ(spi.error("OnRspCustomerCapital", i)->nErrorID, kNotLogin);
   EXPECT_EQ(spi.count("OnRspCustomerCapital"), answered);

@@ -26,12 +26,12 @@ class FakePort : public SessionPort {
   bool takesLocalLines() const override { return true; }
   bool loggedIn() const override { return logins > 0; }
   long sessionId() const override { return session; }
-  void countLogin(long id) override {
+  void countLogin(Connection, long id) override {
     ++logins;
     session = id;
   }
-  void countDuplicateLogin() override { logins = logins == 0 ? 1 : logins; }
-  void countLogout() override { logins = logins == 0 ? 0 : logins - 1; }
+  void countDuplicateLogin(Connection) override { logins = logins == 0 ? 1 : logins; }
+  void countLogout(Connection) override { logins = logins == 0 ? 0 : logins - 1; }
   void forgetSessionId() override { session = kNoSessionId; }
   bool admitOrder() override { return Admit(ordersLeft); }
   bool admitQuery() override { return Admit(queriesLeft); }

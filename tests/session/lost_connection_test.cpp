@@ -1,0 +1,180 @@
+// Lines read before a connection was lost are handled after the receive thread found it
+// broken. Whatever they say (a check-connect answer, a login answer), the loss has the
+// last word: the session is reconnected, and counts as logged out until a login on the
+// new connection is answered.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "KORVAApiError.h"
+#include "KORVATraderApi.h"
+#include "session/session_handle.h"
+#include "sim/sim_front.h"
+#include "support/connected_api.h"
+#include "support/orders.h"
+#include "support/recording_spi.h"
+
+using namespace std::chrono_literals;
+using korva_sim::CheckConnectAnswer;
+using korva_sim::SimFront;
+using korva_test::ApiPtr;
+using korva_test::RecordingSpi;
+using korva_test::SessionOf;
+using KORVASTRADOAPI::KORVAApiError::NOT_LOGIN;
+
+namespace {
+
+constexpr char kReport[] = "1028|3|7|000000000001|-11|5|-00000001|report|cu2401|err";
+constexpr char kLoginAnswer[] = "1051|9|000000001001|0|1|42||09:00:00|09:00:00|09:00:00|09:00:00|09:00:00||20261215";
+constexpr long kQuickReconnectUs = 20000;
+// A reconnect's check-connect answer waits behind the lost connection's reports: Init
+// waits as long as a busy machine may need, so that it never gives up a front that
+// answers and connects again (the front serves one connection, the newest).
+constexpr long kCheckConnectWaitUs = 60000000;
+constexpr auto kPatience = 30s;
+
+enum class LateAnswer { kCheckConnect, kLogin };
+// Whether the callback thread is held in the first report until the receive thread has
+// found the connection broken (so the answer is surely handled after the loss), or runs
+// freely (every interleaving the scheduler makes).
+enum class CallbackThread { kHeldUntilTheLoss, kFree };
+
+struct Case {
+  const char* name;
+  LateAnswer answer;
+  std::size_t reports;  // sent before the answer
+  CallbackThread callbackThread;
+  int rounds;
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+std::string lineOf(LateAnswer answer) {
+  return answer == LateAnswer::kCheckConnect ? CheckConnectAnswer().line() : kLoginAnswer;
+}
+
+bool eventually(const std::function<bool()>& holds) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (!holds()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+// How many OnFrontConnected came before the first OnFrontDisconnected, between each two,
+// and after the last.
+std::vector<int> connectsBetweenLosses(const RecordingSpi& spi) {
+  std::vector<int> connects(1, 0);
+  for (const std::string& name : spi.callNames()) {
+    if (name == "OnFrontConnected") ++connects.back();
+    if (name == "OnFrontDisconnected") connects.push_back(0);
+  }
+  return connects;
+}
+
+// After every loss the first OnFrontConnected is the new connection's, and the last
+// loss is followed by that one alone. Before a loss there may be a second one: an
+// unasked check-connect answer that the callback thread handled while its connection
+// was still live (the answer of a live connection is acted on).
+void expectOneConnectPerConnection(const RecordingSpi& spi, int losses, bool unaskedConnectsMayCount) {
+  const std::vector<int> connects = connectsBetweenLosses(spi);
+  ASSERT_EQ(connects.size(), static_cast<std::size_t>(losses) + 1);
+  for (std::size_t i = 0; i < connects.size(); ++i) {
+    const bool mayHaveTwo = unaskedConnectsMayCount && i + 1 < connects.size();
+    EXPECT_TRUE(connects[i] == 1 || (mayHaveTwo && connects[i] == 2))
+        << connects[i] << " OnFrontConnected before loss " << i + 1;
+  }
+}
+
+class AnswersReadBeforeALoss : public ::testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(front.start());
+    api.reset(KORVASTRADOAPI::KORVATraderApi::CreateKORVATraderApi(nullptr));
+    SessionOf(api.get())->timing_.reconnectWaitUs = kQuickReconnectUs;  // before the monitor starts
+    SessionOf(api.get())->timing_.checkConnectWaitUs = kCheckConnectWaitUs;
+    std::string address = front.frontAddress();
+    ASSERT_EQ(api->Init(&address[0], &spi), 0);
+    ASSERT_TRUE(spi.waitFor("OnFrontConnected", 1, kPatience));
+  }
+
+  // The front sends the reports and the answer at once, and ends the connection.
+  void sendAndClose(const Case& c) {
+    std::string lines;
+    for (std::size_t i = 0; i < c.reports; ++i) lines += std::string(kReport) + "\r\n";
+    lines += lineOf(c.answer) + "\r\n";
+    if (c.callbackThread == CallbackThread::kFree) {
+      ASSERT_TRUE(front.sendRaw({lines}));
+      front.closeConnection();
+      return;
+    }
+    spi.hold();
+    const bool sent = front.sendRaw({lines});
+    front.closeConnection();
+    const bool held = spi.waitForHeld(1, kPatience);
+    CSessionHandle* session = SessionOf(api.get());
+    const bool lost = eventually([session] { return session->m_connectStatus.load() == EN_DISCONNECT; });
+    spi.release();
+    ASSERT_TRUE(sent && held && lost) << "sent " << sent << ", held " << held << ", lost " << lost;
+  }
+
+  // The monitor connects anew, and the application hears of the loss and then of the new
+  // connection.
+  void expectReconnected(std::size_t connections) {
+    ASSERT_TRUE(front.waitForConnection(kPatience, connections)) << "no reconnect";
+    ASSERT_TRUE(eventually([&] {
+      const std::vector<int> connects = connectsBetweenLosses(spi);
+      return connects.size() == connections && connects.back() >= 1;
+    }));
+  }
+
+  SimFront front;
+  RecordingSpi spi;
+  ApiPtr api;
+};
+
+TEST_P(AnswersReadBeforeALoss, AreDeliveredButTheLossStands) {
+  const Case& c = GetParam();
+  auto order = korva_test::ValidOrder();
+  for (int round = 1; round <= c.rounds; ++round) {
+    ASSERT_NO_FATAL_FAILURE(sendAndClose(c));
+    ASSERT_NO_FATAL_FAILURE(expectReconnected(static_cast<std::size_t>(round) + 1)) << "round " << round;
+    EXPECT_EQ(api->ReqInsertOrder(&order), NOT_LOGIN) << "round " << round;
+  }
+  ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", static_cast<std::size_t>(c.rounds), kPatience));
+  // Every answer read reaches the application.
+  EXPECT_EQ(spi.count("OnRtnErrorMsg"), c.reports * static_cast<std::size_t>(c.rounds));
+  if (c.answer == LateAnswer::kLogin) {
+    EXPECT_EQ(spi.count("OnRspUserLogin"), static_cast<std::size_t>(c.rounds));
+  }
+  const bool unaskedConnectsMayCount =
+      c.answer == LateAnswer::kCheckConnect && c.callbackThread == CallbackThread::kFree;
+  expectOneConnectPerConnection(spi, c.rounds, unaskedConnectsMayCount);
+  EXPECT_EQ(front.connectionCount(), static_cast<std::uint64_t>(c.rounds) + 1);
+  // A login answered on the live connection counts.
+  ASSERT_TRUE(front.send(kLoginAnswer));
+  ASSERT_TRUE(spi.waitFor("OnRspUserLogin", spi.count("OnRspUserLogin") + 1, kPatience));
+  EXPECT_EQ(api->ReqInsertOrder(&order), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LostConnection, AnswersReadBeforeALoss,
+    ::testing::Values(
+        Case{"CheckConnectAfterTenReportsHeld", LateAnswer::kCheckConnect, 10, CallbackThread::kHeldUntilTheLoss, 5},
+        Case{"CheckConnectAfterManyReportsHeld", LateAnswer::kCheckConnect, 5000, CallbackThread::kHeldUntilTheLoss, 5},
+        Case{"CheckConnectAlone", LateAnswer::kCheckConnect, 0, CallbackThread::kFree, 50},
+        Case{"CheckConnectAfterTenReports", LateAnswer::kCheckConnect, 10, CallbackThread::kFree, 50},
+        Case{"CheckConnectAfterManyReports", LateAnswer::kCheckConnect, 5000, CallbackThread::kFree, 20},
+        Case{"LoginAfterTenReportsHeld", LateAnswer::kLogin, 10, CallbackThread::kHeldUntilTheLoss, 5},
+        Case{"LoginAfterManyReportsHeld", LateAnswer::kLogin, 5000, CallbackThread::kHeldUntilTheLoss, 5},
+        Case{"LoginAlone", LateAnswer::kLogin, 0, CallbackThread::kFree, 50},
+        Case{"LoginAfterTenReports", LateAnswer::kLogin, 10, CallbackThread::kFree, 50}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
