@@ -40,6 +40,15 @@ struct AprErrorText {
   char text[kAprErrorTextSize];
 };
 
+// Owned by the process's user, not writable by others, and writable by its group only when
+// that is the process's own group (files made under umask 002 with a private group).
+// Another user could cut any other file while it is mapped, and the next copy into the
+// mapping would then kill the process (SIGBUS).
+bool OnlyOwnUserCanChange(const struct stat& file) {
+  if (file.st_uid != geteuid() || (file.st_mode & S_IWOTH) != 0) return false;
+  return (file.st_mode & S_IWGRP) == 0 || file.st_gid == getegid();
+}
+
 bool IsAsciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // The flow directory, opened for the files to be opened relative to it.
@@ -227,19 +236,29 @@ void KORVATopicMaster::OpenFlowFile(stTopicInfo& info) {
     return;
   }
   openEntries_.Add(PositionOf(info));
-  if (access_ == Access::kMapped) MapFile(info);
+  if (access_ == Access::kMapped) MapIfOnlyOwnUserCanChange(info, fd);
 }
 
-// A file too short to hold the 6 bytes (cut by someone else since the check) is not
-// mapped: the copy would run past the mapping.
-void KORVATopicMaster::MapFile(stTopicInfo& info) {
-  apr_finfo_t finfo{};
-  apr_status_t status = apr_file_info_get(&finfo, APR_FINFO_SIZE, info.fp);
-  if (status == APR_SUCCESS && finfo.size < static_cast<apr_off_t>(kKeySize)) status = APR_EINVAL;
+// Any other file is read and written through its descriptor. The open descriptor is
+// asked, not the name, so that the file judged is the file mapped.
+void KORVATopicMaster::MapIfOnlyOwnUserCanChange(stTopicInfo& info, int fd) {
+  struct stat file {};
+  if (fstat(fd, &file) != 0) {
+    PrintOnce(info.reported, kMapFailed, "@korva map file [%s][%s]\n", info.flowPath,
+              AprErrorText(APR_FROM_OS_ERROR(errno)).text);
+    return;
+  }
+  if (OnlyOwnUserCanChange(file)) MapFile(info, file.st_size);
+}
+
+// A file too short to hold the 6 bytes (cut since the check) is not mapped: the copy
+// would run past the mapping.
+void KORVATopicMaster::MapFile(stTopicInfo& info, off_t size) {
+  apr_status_t status = size < static_cast<off_t>(kKeySize) ? APR_EINVAL : APR_SUCCESS;
   if (status == APR_SUCCESS) {
     MakeRoomForAMapping();
-    status = apr_mmap_create(&info.mmap, info.fp, 0, static_cast<apr_size_t>(finfo.size),
-                             APR_MMAP_READ | APR_MMAP_WRITE, info.mpool);
+    status = apr_mmap_create(&info.mmap, info.fp, 0, static_cast<apr_size_t>(size), APR_MMAP_READ | APR_MMAP_WRITE,
+                             info.mpool);
   }
   if (status != APR_SUCCESS) {
     info.mmap = nullptr;
@@ -259,15 +278,17 @@ bool KORVATopicMaster::ReadTopic(stTopicInfo& info, ETopicType, int& nTopicID) {
   return true;
 }
 
-// Always from the start of the file: the position is wherever the last read or write
-// left it, and reading from there would miss the stored number.
+int KORVATopicMaster::DescriptorOf(const stTopicInfo& info) {
+  apr_os_file_t fd = -1;
+  apr_os_file_get(&fd, info.fp);
+  return fd;
+}
+
+// The 6 bytes at offset 0, one system call. A file cut short since it was opened holds
+// nothing to read: the number is left as it was, and the next write restores the file.
 bool KORVATopicMaster::ReadThroughFile(stTopicInfo& info, int& nTopicID) {
-  apr_off_t start = 0;
-  apr_status_t status = apr_file_seek(info.fp, APR_SET, &start);
   TopicIDKey key{};
-  apr_size_t got = 0;
-  if (status == APR_SUCCESS) status = apr_file_read_full(info.fp, &key, kKeySize, &got);
-  if (got != kKeySize) return status != APR_SUCCESS;
+  if (pread(DescriptorOf(info), &key, kKeySize, 0) != static_cast<ssize_t>(kKeySize)) return true;
   info.priKey = key;
   nTopicID = info.priKey.nTopicID;
   return true;
@@ -287,13 +308,10 @@ bool KORVATopicMaster::WriteTopic(stTopicInfo& info, ETopicType, int nTopicID) {
   return true;
 }
 
-bool KORVATopicMaster::WriteThroughFile(stTopicInfo& info) {
-  apr_off_t start = 0;
-  apr_file_seek(info.fp, APR_SET, &start);
-  apr_size_t written = 0;
-  apr_file_write_full(info.fp, &info.priKey, kKeySize, &written);
-  apr_file_flush(info.fp);
-  return true;
+// The 6 bytes at offset 0, one system call; a file cut since it was opened is written
+// again in full.
+bool KORVATopicMaster::WriteThroughFile(const stTopicInfo& info) {
+  return pwrite(DescriptorOf(info), &info.priKey, kKeySize, 0) == static_cast<ssize_t>(kKeySize);
 }
 
 // Closes the file and deletes the mapping, whichever of the two the entry holds.

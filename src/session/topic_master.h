@@ -3,6 +3,7 @@
 #include <apr_file_io.h>
 #include <apr_mmap.h>
 #include <apr_pools.h>
+#include <sys/types.h>
 
 #include <cstdint>
 #include <string>
@@ -50,20 +51,27 @@ struct stTopicInfo {
 // forty-thousandth account as at the first. Open files and mappings are bounded apart:
 // few files stay open, but a mapping stays usable after its file is closed, so that up to
 // kMaxMappings accounts are stored into with no system call; beyond either bound the least
-// recently used one is closed to make room, and opened again when it is needed. A failure
-// is printed once per file and kind, never once per report.
+// recently used one is closed to make room, and opened again when it is needed. Only a
+// file that no other user can change is mapped: another user could cut it to 0 bytes, and
+// the next store into the mapping would kill the process (SIGBUS). Any other file is read
+// and written through its descriptor, a system call per number, and a cut one is written
+// again. A failure is printed once per file and kind, never once per report.
 class KORVATopicMaster {
  public:
-  // Files are normally mapped, so that storing a number costs no system call; without
-  // mapping they are read and written through the file itself.
+  // kMapped maps the files that only the process's own user can change, so that storing a
+  // number costs no system call; other files, and every file under kFileOnly, are read and
+  // written through their descriptor.
   enum class Access { kMapped, kFileOnly };
 
   static constexpr std::size_t kFlowDirCapacity = 255;
   static constexpr std::size_t kReservedAccounts = 8;
   static constexpr std::size_t kMaxOpenFiles = 64;
   // Well above kMaxOpenFiles and above the accounts of a large client, not more: the
-  // process's count of mappings (vm.max_map_count) is shared with the application and
-  // other API objects. Each mapping keeps its entry's pool (8 kB) and one page mapped.
+  // process's count of mappings (vm.max_map_count, 65530 by default) is shared with the
+  // application and other API objects. Each kept mapping (one page) also keeps its entry's
+  // pool, an 8 kB mapping of its own, so that kMaxMappings accounts take about 4,100 of
+  // that count and about 17 MB resident, half of it the files' pages (25 MB of address
+  // space).
   static constexpr std::size_t kMaxMappings = 2048;
 
   explicit KORVATopicMaster(const char* flowDir, Access access = Access::kMapped);
@@ -110,9 +118,11 @@ class KORVATopicMaster {
   void MakeRoomForAFile();
   void MakeRoomForAMapping();
   void CloseFileOnly(stTopicInfo& info);
-  void MapFile(stTopicInfo& info);
+  void MapIfOnlyOwnUserCanChange(stTopicInfo& info, int fd);
+  void MapFile(stTopicInfo& info, off_t size);
+  static int DescriptorOf(const stTopicInfo& info);
   static bool ReadThroughFile(stTopicInfo& info, int& nTopicID);
-  static bool WriteThroughFile(stTopicInfo& info);
+  static bool WriteThroughFile(const stTopicInfo& info);
   static void PrintOnce(unsigned& reported, unsigned failure, const char* format, ...)
       __attribute__((format(printf, 3, 4)));
 

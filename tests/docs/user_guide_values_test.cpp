@@ -214,6 +214,8 @@ Rows libraryValues() {
       {"Daily log", code(dailyLogName())},
       {"Flow file", flowName},
       {"Flow file size", flowSize},
+      {"Flow files open per API object, at most", std::to_string(KORVATopicMaster::kMaxOpenFiles) + " files"},
+      {"Flow files mapped per API object, at most", std::to_string(KORVATopicMaster::kMaxMappings) + " files"},
       {"`GetVersion` numbers", std::to_string(major) + " and " + std::to_string(minor)},
       {"`GetVersion` text", code(version)},
   };
@@ -257,7 +259,7 @@ TEST(UserGuideValues, EveryValueTheTextStatesIsInTheTable) {
     tabled.insert(isCode ? value.substr(1, value.size() - 2) : value);
   }
   const std::regex kinds[] = {
-      std::regex(R"(\b\d+ (?:s|ms|bytes|characters|nodes)\b)"),
+      std::regex(R"(\b\d+ (?:s|ms|bytes|characters|nodes|files)\b)"),
       std::regex(R"(\bv\d+\.\d+\.\d+\.\d+\b)"),
       std::regex(R"(trade_api_v\d+_YYYYMMDD\.log)"),
       std::regex(R"(<flow directory>/KTRADE_<account>\.\w+)"),

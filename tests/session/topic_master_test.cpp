@@ -1,5 +1,5 @@
-// Flow files: creation, repair, sharing, refusal of unsafe names, the file-only path, and
-// the bounds of open files and mappings.
+// Flow files: creation, repair, sharing, refusal of unsafe names, the file-only path, files
+// that other users can change, and the bounds of open files and mappings.
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -59,6 +59,32 @@ mode_t currentUmask() {
   umask(mask);
   return mask;
 }
+
+// Sets the process's umask for the life of the object.
+class UmaskScope {
+ public:
+  explicit UmaskScope(mode_t mask) : before_(umask(mask)) {}
+  ~UmaskScope() { umask(before_); }
+  UmaskScope(const UmaskScope&) = delete;
+  UmaskScope& operator=(const UmaskScope&) = delete;
+
+ private:
+  mode_t before_;
+};
+
+// Whether the process maps the file, as the system lists the process's mappings.
+bool mappedInProcess(const fs::path& path) {
+  const std::string name = fs::canonical(path).string();
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) {
+    if (line.size() > name.size() && line.compare(line.size() - name.size(), name.size(), name) == 0) return true;
+  }
+  return false;
+}
+
+// Lets other users reach the files of a directory (a fresh one is the creator's alone).
+constexpr fs::perms kReachableByAll = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec;
 
 // Counts the opens of files in one directory (of the directory itself too), as the system
 // reports them: nothing that the library could leave out of a count of its own.
@@ -364,6 +390,133 @@ TEST_P(FlowFiles, UncreatableDirectoryIsReportedAndRetried) {
 
 INSTANTIATE_TEST_SUITE_P(Access, FlowFiles, ::testing::ValuesIn(kAccesses),
                          [](const ::testing::TestParamInfo<Access>& info) { return std::string(info.param.name); });
+
+namespace {
+
+constexpr char kCutAccount[] = "77";
+constexpr int kNumberBeforeCut = 10;
+constexpr int kNumberAfterCut = 11;
+constexpr int kUnread = -5;
+// Exit codes of a child that stores numbers around a cut.
+enum CutOutcome { kSurvived = 0, kNotCut = 2, kWrongNumber = 3 };
+
+const std::string kHoldsNine("\1\0\11\0\0\0", kFresh.size());
+
+// Stores a number, has another user cut the file, and stores the next one. Runs in a child
+// of its own: were the file mapped, the second store would kill it (SIGBUS).
+void reportCutReport(const std::string& dir, const fs::path& path) {
+  KORVATopicMaster topics(dir.c_str());
+  topics.SetPriTopicID(kNumberBeforeCut, kCutAccount);
+  if (!hostile_files::CutAsOtherUser(path.string())) std::exit(kNotCut);
+  topics.SetPriTopicID(kNumberAfterCut, kCutAccount);
+  std::exit(kSurvived);
+}
+
+// As reportCutReport, with a login read of the cut file (nothing to read) before the next
+// number, which is then read back.
+void reportCutLoginRead(const std::string& dir, const fs::path& path) {
+  KORVATopicMaster topics(dir.c_str());
+  topics.SetPriTopicID(kNumberBeforeCut, kCutAccount);
+  if (!hostile_files::CutAsOtherUser(path.string())) std::exit(kNotCut);
+  int got = kUnread;
+  topics.GetPriTopicID(got, kCutAccount);
+  if (got != kUnread) std::exit(kWrongNumber);
+  topics.SetPriTopicID(kNumberAfterCut, kCutAccount);
+  const bool read = topics.GetPriTopicID(got, kCutAccount);
+  std::exit(read && got == kNumberAfterCut ? kSurvived : kWrongNumber);
+}
+
+// Files that another user may change: making them, and cutting them as that user, needs root.
+class FlowFileOfOthers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root: files of another user";
+    fs::permissions(dir.path(), kReachableByAll);
+  }
+
+  // A fresh directory, holding the account's file as `file` makes it.
+  fs::path makeFlowFile(const hostile_files::ChangeableFile& file) {
+    const fs::path path = flowFile(dir.path(), kCutAccount);
+    fs::remove(path);
+    EXPECT_EQ(file.make(path.string(), kHoldsNine), "") << file.name;
+    return path;
+  }
+
+  TempDir dir;
+};
+// The cuts run in children of their own, which die if the library maps the file.
+using FlowFileOfOthersDeathTest = FlowFileOfOthers;
+
+}  // namespace
+
+TEST_F(FlowFileOfOthersDeathTest, CutBetweenTwoReportsIsWrittenAgain) {
+  for (const hostile_files::ChangeableFile& file : hostile_files::kChangeableFiles) {
+    const fs::path path = makeFlowFile(file);
+    EXPECT_EXIT(reportCutReport(dir.path(), path), ::testing::ExitedWithCode(kSurvived), "") << file.name;
+    EXPECT_EQ(readFile(path), (Bytes{1, 0, kNumberAfterCut, 0, 0, 0})) << file.name;
+  }
+}
+
+TEST_F(FlowFileOfOthersDeathTest, CutBeforeALoginReadIsWrittenAgain) {
+  for (const hostile_files::ChangeableFile& file : hostile_files::kChangeableFiles) {
+    const fs::path path = makeFlowFile(file);
+    EXPECT_EXIT(reportCutLoginRead(dir.path(), path), ::testing::ExitedWithCode(kSurvived), "") << file.name;
+    EXPECT_EQ(readFile(path), (Bytes{1, 0, kNumberAfterCut, 0, 0, 0})) << file.name;
+  }
+}
+
+// Such files are never mapped, also after they were closed to make room and opened again.
+TEST_F(FlowFileOfOthers, AreUsedWithoutAMappingAcrossReopens) {
+  constexpr int kAccounts = static_cast<int>(KORVATopicMaster::kMaxOpenFiles) + 36;
+  constexpr int kSecondRound = 1000;
+  for (const hostile_files::ChangeableFile& file : hostile_files::kChangeableFiles) {
+    TempDir scratch;
+    for (int n = 1; n <= kAccounts; ++n) {
+      ASSERT_EQ(file.make(flowFile(scratch.path(), std::to_string(n)).string(), kHoldsNine), "") << file.name;
+    }
+    KORVATopicMaster topics(scratch.path().c_str());
+    for (int round : {0, kSecondRound}) {
+      for (int n = 1; n <= kAccounts; ++n) topics.SetPriTopicID(round + n, std::to_string(n).c_str());
+    }
+    EXPECT_LE(topics.OpenFileCount(), KORVATopicMaster::kMaxOpenFiles) << file.name;
+    EXPECT_EQ(topics.MappingCount(), 0u) << file.name;
+    for (int n = 1; n <= kAccounts; ++n) {
+      EXPECT_FALSE(mappedInProcess(flowFile(scratch.path(), std::to_string(n)))) << file.name << " " << n;
+      int got = 0;
+      EXPECT_TRUE(topics.GetPriTopicID(got, std::to_string(n).c_str())) << file.name << " " << n;
+      ASSERT_EQ(got, kSecondRound + n) << file.name;
+    }
+  }
+}
+
+// Files that no other user can change stay mapped, so that storing a number costs no
+// system call: the files the library makes, also under a umask that lets the group write
+// (the process's own group), and a file of the process's user that its own group may write.
+TEST(FlowFileMappings, FilesNoOtherUserCanChangeAreMapped) {
+  struct Case {
+    const char* name;
+    mode_t mask;
+    bool madeBefore;
+  };
+  const Case cases[] = {{"made under umask 022", 022, false},
+                        {"made under umask 002", 002, false},
+                        {"own file that the process's group may write", 022, true}};
+  for (const Case& c : cases) {
+    TempDir scratch;
+    const fs::path path = flowFile(scratch.path(), "77");
+    if (c.madeBefore) {
+      writeFile(path, kFresh);
+      ASSERT_EQ(chown(path.c_str(), geteuid(), getegid()), 0) << c.name;
+      ASSERT_EQ(chmod(path.c_str(), hostile_files::kWritableByGroup), 0) << c.name;
+    }
+    const UmaskScope mask(c.mask);
+    KORVATopicMaster topics(scratch.path().c_str());
+    topics.SetPriTopicID(5, "77");
+    EXPECT_EQ(topics.MappingCount(), 1u) << c.name;
+    EXPECT_TRUE(mappedInProcess(path)) << c.name;
+    EXPECT_EQ(readFile(path), (Bytes{1, 0, 5, 0, 0, 0})) << c.name;
+  }
+}
 
 // A client with many accounts: once every file is mapped, storing a number opens nothing,
 // however many accounts the reports cycle over, while few files stay open.

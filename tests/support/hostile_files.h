@@ -4,8 +4,10 @@
 // a file of its own: each plant aims at a file that the library must leave untouched.
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -15,8 +17,13 @@
 namespace hostile_files {
 
 constexpr const char* kPrecious = "precious\n";
-// The user of the files that belong to someone else.
+// The user of the files that belong to someone else, and the group of that user.
 constexpr uid_t kOtherUser = 65534;
+constexpr gid_t kOtherGroup = 65534;
+// A file that its owner and everyone else may read and write.
+constexpr mode_t kWritableByAll = 0666;
+// A file that its owner and its group may write, the others only read.
+constexpr mode_t kWritableByGroup = 0664;
 // The numbers of /dev/null.
 constexpr unsigned kNullMajor = 1;
 constexpr unsigned kNullMinor = 3;
@@ -101,6 +108,50 @@ inline const PlainFile kPlainFiles[] = {
 };
 
 inline bool MayMake(const PlainFile& file) { return !file.needsRoot || geteuid() == 0; }
+
+// Plain files that another user (kOtherUser, in kOtherGroup) may change at any time, for
+// example cut to 0 bytes. Making them needs root.
+struct ChangeableFile {
+  const char* name;
+  // Writes `content` to a plain file at `path`; returns "" or what failed.
+  std::string (*make)(const std::string& path, const std::string& content);
+};
+
+inline const ChangeableFile kChangeableFiles[] = {
+    {"file of another user",
+     [](const std::string& path, const std::string& content) {
+       return WriteContent(path, content) && chown(path.c_str(), kOtherUser, kOtherGroup) == 0
+                  ? std::string()
+                  : std::string("chown failed");
+     }},
+    {"file of mode 0666",
+     [](const std::string& path, const std::string& content) {
+       return WriteContent(path, content) && chmod(path.c_str(), kWritableByAll) == 0 ? std::string()
+                                                                                      : std::string("chmod failed");
+     }},
+    {"file that the group of another user may write",
+     [](const std::string& path, const std::string& content) {
+       return WriteContent(path, content) && chown(path.c_str(), geteuid(), kOtherGroup) == 0 &&
+                      chmod(path.c_str(), kWritableByGroup) == 0
+                  ? std::string()
+                  : std::string("chown failed");
+     }},
+};
+
+// Cuts the file at `path` to 0 bytes as kOtherUser does it (truncate -s 0), in a child
+// process that becomes that user, so the caller stays who it is. Needs root; true when
+// the file was cut.
+inline bool CutAsOtherUser(const std::string& path) {
+  const char* name = path.c_str();
+  const pid_t child = fork();
+  if (child == 0) {
+    const bool cut =
+        setgroups(0, nullptr) == 0 && setgid(kOtherGroup) == 0 && setuid(kOtherUser) == 0 && truncate(name, 0) == 0;
+    _exit(cut ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 // The victim is untouched and no file was made at a link's missing target.
 inline bool Untouched(const std::string& watched, const std::string& victim) {
