@@ -1,7 +1,8 @@
 // Heartbeat and reconnection against the simulated front, with the monitor's waits
 // shortened so that the cadence shows in a fraction of a second. The exact cadence is
 // the policy's, tested on a clock of its own; these tests check the threads end to end
-// with bounds that a busy machine keeps.
+// with bounds that a busy machine keeps: a lower bound on time runs from a point that
+// the test takes before the waits it bounds have begun, so a late thread only adds to it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -31,6 +32,13 @@ constexpr long kReconnectWaitUs = 40000;
 // answers is given up soon.
 constexpr long kAnsweredCheckConnectWaitUs = 5000000;
 constexpr long kCheckConnectWaitUs = 150000;
+// Long enough for anything that a busy machine only delays.
+constexpr auto kBusyMachineWait = 10s;
+
+// Whole microseconds from `from` to `to`, so that a failed bound prints readably.
+long microsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+  return static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(to - from).count());
+}
 
 class Monitor : public ::testing::Test {
  protected:
@@ -80,12 +88,18 @@ class Monitor : public ::testing::Test {
 
 TEST_F(Monitor, QuietSessionSendsAHeartbeatAfterThreeWaits) {
   ApiPtr api = create();
+  // The monitor starts inside Init, so none of its waits runs out sooner than its length
+  // after this.
+  const auto beforeInit = std::chrono::steady_clock::now();
   ASSERT_EQ(init(api.get()), 0);
-  const auto sent = front.waitForLine("1000", 2s);
+  const long initTookUs = microsBetween(beforeInit, std::chrono::steady_clock::now());
+  const auto sent = front.waitForLine("1000", kBusyMachineWait);
   ASSERT_TRUE(sent);
-  const auto checkConnect = front.waitForLine("1002|", 0s);
-  // The monitor starts waiting just before the check-connect line goes out.
-  EXPECT_GE(sent->at - checkConnect->at, std::chrono::microseconds(5 * kConnectedWaitUs / 2));
+  // A wait that runs out before the check-connect exchange ends sends a heartbeat as soon
+  // as the session connects. An Init shorter than one wait leaves every wait quiet.
+  if (initTookUs < kConnectedWaitUs) {
+    EXPECT_GE(microsBetween(beforeInit, sent->at), 3 * kConnectedWaitUs);
+  }
 }
 
 TEST_F(Monitor, FrontHeartbeatsKeepTheLibraryQuiet) {
@@ -199,18 +213,22 @@ TEST_F(Monitor, ReconnectAttemptsFollowTheCadence) {
   ASSERT_EQ(init(api.get()), 0);
   SessionOf(api.get())->timing_.checkConnectWaitUs = kCheckConnectWaitUs;
   front.disableCheckConnectAnswer();  // later attempts connect but are never accepted
+  // the first connection and four reconnect attempts
+  static constexpr std::uint64_t kConnections = 5;
+  const auto beforeLoss = std::chrono::steady_clock::now();
   front.closeConnection();
-  ASSERT_TRUE(front.waitForConnection(2s, 4));
+  ASSERT_TRUE(front.waitForConnection(kBusyMachineWait, kConnections));
   std::vector<korva_sim::CapturedLine> attempts;
   for (const korva_sim::CapturedLine& line : front.capturedLines()) {
-    if (line.text.rfind("1002|", 0) == 0) attempts.push_back(line);
+    if (line.connection > 1 && line.text.rfind("1002|", 0) == 0) attempts.push_back(line);
   }
-  ASSERT_GE(attempts.size(), 3u);
-  for (std::size_t i = 2; i < attempts.size(); ++i) {
-    // each failed attempt waits out the answer, then the reconnect wait; the front
-    // stamps a line when it reads it, which a busy machine may delay
-    EXPECT_GE(attempts[i].at - attempts[i - 1].at,
-              std::chrono::microseconds((kCheckConnectWaitUs + kReconnectWaitUs) / 2));
+  ASSERT_GE(attempts.size(), kConnections - 2);  // the last may not have sent its line yet
+  // Each failed attempt waits out the answer, then the reconnect wait, before the next
+  // one starts: the attempts after the first come no sooner than that many of these
+  // after the loss.
+  static constexpr long kAttemptCycleUs = kCheckConnectWaitUs + kReconnectWaitUs;
+  for (std::size_t i = 1; i < attempts.size(); ++i) {
+    EXPECT_GE(microsBetween(beforeLoss, attempts[i].at), kAttemptCycleUs * static_cast<long>(i));
   }
 }
 
