@@ -63,7 +63,7 @@ class Monitor : public ::testing::Test {
   // The receive thread has seen the front go; its disconnect line may still wait behind
   // a held callback.
   static bool waitForLoss(KORVATraderApi* api) {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    const auto deadline = std::chrono::steady_clock::now() + kBusyMachineWait;
     while (SessionOf(api)->m_connectStatus.load() != EN_DISCONNECT) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       std::this_thread::sleep_for(1ms);
@@ -122,11 +122,11 @@ TEST_F(Monitor, LostFrontIsReconnectedWhenItReturns) {
   ASSERT_EQ(init(api.get()), 0);
   const std::uint16_t port = front.port();
   front.stop();
-  ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, 2s));
+  ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, kBusyMachineWait));
   EXPECT_EQ(spi.call("OnFrontDisconnected")->reason, 4097);
   std::this_thread::sleep_for(std::chrono::microseconds(5 * kReconnectWaitUs));  // several failed attempts
   ASSERT_TRUE(front.start(port));
-  ASSERT_TRUE(spi.waitFor("OnFrontConnected", 2, 5s));
+  ASSERT_TRUE(spi.waitFor("OnFrontConnected", 2, kBusyMachineWait));
   EXPECT_EQ(spi.callNames(), (std::vector<std::string>{"OnFrontConnected", "OnFrontDisconnected", "OnFrontConnected"}));
 }
 
@@ -136,9 +136,9 @@ TEST_F(Monitor, NoHeartbeatAndNoReconnectAfterAVersionRejection) {
   front.setCheckConnectAnswer(answer);
   ApiPtr api = create();
   ASSERT_EQ(init(api.get()), -1);
-  ASSERT_TRUE(spi.waitFor("OnRtnErrorMsg", 1, 1s));
+  ASSERT_TRUE(spi.waitFor("OnRtnErrorMsg", 1, kBusyMachineWait));
   front.closeConnection();
-  ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, 2s));
+  ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, kBusyMachineWait));
   std::this_thread::sleep_for(std::chrono::microseconds(10 * kReconnectWaitUs));
   EXPECT_EQ(front.connectionCount(), 1u);
   EXPECT_EQ(heartbeatsSent(), 0u);
@@ -153,7 +153,7 @@ TEST_F(Monitor, LateAnswerOfAnAbandonedFrontDoesNotCheckTheNextOne) {
   // Init has given that front up and turned to the second.
   spi.hold();
   ASSERT_TRUE(front.send("1028|1|7|000000000001|-11|0|-00000001|busy|cu2401|err"));
-  ASSERT_TRUE(spi.waitForHeld(1, 2s));
+  ASSERT_TRUE(spi.waitForHeld(1, kBusyMachineWait));
   front.closeConnection();
   ASSERT_TRUE(waitForLoss(api.get()));  // else Init would find the session connected
   SimFront answersLate;
@@ -162,7 +162,7 @@ TEST_F(Monitor, LateAnswerOfAnAbandonedFrontDoesNotCheckTheNextOne) {
   ASSERT_TRUE(neverAnswers.start());
   neverAnswers.disableCheckConnectAnswer();
   std::thread releaser([&] {
-    neverAnswers.waitForLine("1002|", 2s);  // Init now waits for the second front
+    neverAnswers.waitForLine("1002|", kBusyMachineWait);  // Init now waits for the second front
     spi.release();
   });
   std::string list = answersLate.frontAddress() + ";" + neverAnswers.frontAddress();
@@ -201,7 +201,7 @@ TEST_F(Monitor, NoFrontAnsweringGivesMinusOne) {
   std::string list = front.frontAddress() + ";" + second.frontAddress();
   EXPECT_EQ(api->Init(&list[0], &spi), -1);
   // A busy front may accept only after the library gave it up.
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  const auto deadline = std::chrono::steady_clock::now() + kBusyMachineWait;
   while (second.connectionCount() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
   EXPECT_EQ(front.connectionCount(), 1u);
   EXPECT_EQ(second.connectionCount(), 1u);
@@ -250,7 +250,7 @@ TEST_F(Monitor, ReconnectsOverlappedByApplicationInitsAndRelease) {
   SessionOf(api.get())->timing_.checkConnectWaitUs = kSilentFrontWaitUs;
   std::string list = silent.frontAddress() + ";" + front.frontAddress();
   front.stop();  // from here on the monitor tries to reconnect every few waits
-  ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, 2s));
+  ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, kBusyMachineWait));
   std::vector<int> results;
   std::thread application([&results, &list, released = api.release(), this] {
     for (int i = 0; i < kApplicationInits; ++i) {
