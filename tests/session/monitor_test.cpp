@@ -1,7 +1,8 @@
 // Heartbeat and reconnection against the simulated front, with the monitor's waits
 // shortened so that the cadence shows in a fraction of a second. The exact cadence is
 // the policy's, tested on a clock of its own; these tests check the threads end to end
-// with bounds that a busy machine keeps.
+// with bounds that a busy machine keeps: a lower bound on time runs from a point that
+// the test takes before the waits it bounds have begun, so a late thread only adds to it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -31,6 +32,13 @@ constexpr long kReconnectWaitUs = 40000;
 // answers is given up soon.
 constexpr long kAnsweredCheckConnectWaitUs = 5000000;
 constexpr long kCheckConnectWaitUs = 150000;
+// Long enough for anything that a busy machine only delays.
+constexpr auto kBusyMachineWait = 10s;
+
+// Whole microseconds from `from` to `to`, so that a failed bound prints readably.
+long microsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+  return static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(to - from).count());
+}
 
 class Monitor : public ::testing::Test {
  protected:
@@ -55,7 +63,7 @@ class Monitor : public ::testing::Test {
   // The receive thread has seen the front go; its disconnect line may still wait behind
   // a held callback.
   static bool waitForLoss(KORVATraderApi* api) {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    const auto deadline = std::chrono::steady_clock::now() + kBusyMachineWait;
     while (SessionOf(api)->m_connectStatus.load() != EN_DISCONNECT) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       std::this_thread::sleep_for(1ms);
@@ -80,12 +88,18 @@ class Monitor : public ::testing::Test {
 
 TEST_F(Monitor, QuietSessionSendsAHeartbeatAfterThreeWaits) {
   ApiPtr api = create();
+  // The monitor starts inside Init, so none of its waits runs out sooner than its length
+  // after this.
+  const auto beforeInit = std::chrono::steady_clock::now();
   ASSERT_EQ(init(api.get()), 0);
-  const auto sent = front.waitForLine("1000", 2s);
+  const long initTookUs = microsBetween(beforeInit, std::chrono::steady_clock::now());
+  const auto sent = front.waitForLine("1000", kBusyMachineWait);
   ASSERT_TRUE(sent);
-  const auto checkConnect = front.waitForLine("1002|", 0s);
-  // The monitor starts waiting just before the check-connect line goes out.
-  EXPECT_GE(sent->at - checkConnect->at, std::chrono::microseconds(5 * kConnectedWaitUs / 2));
+  // A wait that runs out before the check-connect exchange ends sends a heartbeat as soon
+  // as the session connects. An Init shorter than one wait leaves every wait quiet.
+  if (initTookUs < kConnectedWaitUs) {
+    EXPECT_GE(microsBetween(beforeInit, sent->at), 3 * kConnectedWaitUs);
+  }
 }
 
 TEST_F(Monitor, FrontHeartbeatsKeepTheLibraryQuiet) {
@@ -108,11 +122,11 @@ TEST_F(Monitor, LostFrontIsReconnectedWhenItReturns) {
   ASSERT_EQ(init(api.get()), 0);
   const std::uint16_t port = front.port();
   front.stop();
-  ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, 2s));
+  ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, kBusyMachineWait));
   EXPECT_EQ(spi.call("OnFrontDisconnected")->reason, 4097);
   std::this_thread::sleep_for(std::chrono::microseconds(5 * kReconnectWaitUs));  // several failed attempts
   ASSERT_TRUE(front.start(port));
-  ASSERT_TRUE(spi.waitFor("OnFrontConnected", 2, 5s));
+  ASSERT_TRUE(spi.waitFor("OnFrontConnected", 2, kBusyMachineWait));
   EXPECT_EQ(spi.callNames(), (std::vector<std::string>{"OnFrontConnected", "OnFrontDisconnected", "OnFrontConnected"}));
 }
 
@@ -122,9 +136,9 @@ TEST_F(Monitor, NoHeartbeatAndNoReconnectAfterAVersionRejection) {
   front.setCheckConnectAnswer(answer);
   ApiPtr api = create();
   ASSERT_EQ(init(api.get()), -1);
-  ASSERT_TRUE(spi.waitFor("OnRtnErrorMsg", 1, 1s));
+  ASSERT_TRUE(spi.waitFor("OnRtnErrorMsg", 1, kBusyMachineWait));
   front.closeConnection();
-  ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, 2s));
+  ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, kBusyMachineWait));
   std::this_thread::sleep_for(std::chrono::microseconds(10 * kReconnectWaitUs));
   EXPECT_EQ(front.connectionCount(), 1u);
   EXPECT_EQ(heartbeatsSent(), 0u);
@@ -139,7 +153,7 @@ TEST_F(Monitor, LateAnswerOfAnAbandonedFrontDoesNotCheckTheNextOne) {
   // Init has given that front up and turned to the second.
   spi.hold();
   ASSERT_TRUE(front.send("1028|1|7|000000000001|-11|0|-00000001|busy|cu2401|err"));
-  ASSERT_TRUE(spi.waitForHeld(1, 2s));
+  ASSERT_TRUE(spi.waitForHeld(1, kBusyMachineWait));
   front.closeConnection();
   ASSERT_TRUE(waitForLoss(api.get()));  // else Init would find the session connected
   SimFront answersLate;
@@ -148,7 +162,7 @@ TEST_F(Monitor, LateAnswerOfAnAbandonedFrontDoesNotCheckTheNextOne) {
   ASSERT_TRUE(neverAnswers.start());
   neverAnswers.disableCheckConnectAnswer();
   std::thread releaser([&] {
-    neverAnswers.waitForLine("1002|", 2s);  // Init now waits for the second front
+    neverAnswers.waitForLine("1002|", kBusyMachineWait);  // Init now waits for the second front
     spi.release();
   });
   std::string list = answersLate.frontAddress() + ";" + neverAnswers.frontAddress();
@@ -187,7 +201,7 @@ TEST_F(Monitor, NoFrontAnsweringGivesMinusOne) {
   std::string list = front.frontAddress() + ";" + second.frontAddress();
   EXPECT_EQ(api->Init(&list[0], &spi), -1);
   // A busy front may accept only after the library gave it up.
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  const auto deadline = std::chrono::steady_clock::now() + kBusyMachineWait;
   while (second.connectionCount() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
   EXPECT_EQ(front.connectionCount(), 1u);
   EXPECT_EQ(second.connectionCount(), 1u);
@@ -199,18 +213,22 @@ TEST_F(Monitor, ReconnectAttemptsFollowTheCadence) {
   ASSERT_EQ(init(api.get()), 0);
   SessionOf(api.get())->timing_.checkConnectWaitUs = kCheckConnectWaitUs;
   front.disableCheckConnectAnswer();  // later attempts connect but are never accepted
+  // the first connection and four reconnect attempts
+  static constexpr std::uint64_t kConnections = 5;
+  const auto beforeLoss = std::chrono::steady_clock::now();
   front.closeConnection();
-  ASSERT_TRUE(front.waitForConnection(2s, 4));
+  ASSERT_TRUE(front.waitForConnection(kBusyMachineWait, kConnections));
   std::vector<korva_sim::CapturedLine> attempts;
   for (const korva_sim::CapturedLine& line : front.capturedLines()) {
-    if (line.text.rfind("1002|", 0) == 0) attempts.push_back(line);
+    if (line.connection > 1 && line.text.rfind("1002|", 0) == 0) attempts.push_back(line);
   }
-  ASSERT_GE(attempts.size(), 3u);
-  for (std::size_t i = 2; i < attempts.size(); ++i) {
-    // each failed attempt waits out the answer, then the reconnect wait; the front
-    // stamps a line when it reads it, which a busy machine may delay
-    EXPECT_GE(attempts[i].at - attempts[i - 1].at,
-              std::chrono::microseconds((kCheckConnectWaitUs + kReconnectWaitUs) / 2));
+  ASSERT_GE(attempts.size(), kConnections - 2);  // the last may not have sent its line yet
+  // Each failed attempt waits out the answer, then the reconnect wait, before the next
+  // one starts: the attempts after the first come no sooner than that many of these
+  // after the loss.
+  static constexpr long kAttemptCycleUs = kCheckConnectWaitUs + kReconnectWaitUs;
+  for (std::size_t i = 1; i < attempts.size(); ++i) {
+    EXPECT_GE(microsBetween(beforeLoss, attempts[i].at), kAttemptCycleUs * static_cast<long>(i));
   }
 }
 
@@ -232,7 +250,7 @@ TEST_F(Monitor, ReconnectsOverlappedByApplicationInitsAndRelease) {
   SessionOf(api.get())->timing_.checkConnectWaitUs = kSilentFrontWaitUs;
   std::string list = silent.frontAddress() + ";" + front.frontAddress();
   front.stop();  // from here on the monitor tries to reconnect every few waits
-  ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, 2s));
+  ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, kBusyMachineWait));
   std::vector<int> results;
   std::thread application([&results, &list, released = api.release(), this] {
     for (int i = 0; i < kApplicationInits; ++i) {
