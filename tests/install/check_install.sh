@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # check_install.sh BUILD_DIR CXX VERSION_TEXT
-# Runs the README's install lines (a release build of the source tree, installed stripped)
-# with a temporary build folder and prefix, checks what they installed, then builds and
-# runs a small application against that copy through find_package and through pkg-config,
-# for both deliverables, then builds the examples against it and runs them against the
-# installed simulated front. Last, it runs the README's lines that keep the debug
+# Runs the README's install lines (a release build of the source tree, installed stripped,
+# which must print no compiler warning) with a temporary build folder and prefix, checks
+# what they installed, then builds and runs a small application against that copy through
+# find_package and through pkg-config, for both deliverables, then builds the examples
+# against it and runs them against the installed simulated front. Last, it runs the README's lines that keep the debug
 # information apart on BUILD_DIR, when that is a RelWithDebInfo build.
 # KORVA_JOBS (default 2; scripts/test.sh sets it) compile jobs build the release.
 set -euo pipefail
@@ -40,6 +40,14 @@ run_lines() {  # run_lines LOG: the lines on standard input, in the source tree
   fi
 }
 
+# no_warnings LOG WHAT: fails, showing them, when LOG holds compiler warnings; a release
+# that warns may be one that the optimiser has miscompiled.
+no_warnings() {
+  local found
+  found=$(grep -F 'warning:' "$1") || return 0
+  echo "$found"; echo "$2 printed the compiler warnings above"; return 1
+}
+
 # ELF files with a symbol table or debug information left, or missing.
 unstripped() {
   local file
@@ -49,6 +57,7 @@ unstripped() {
 }
 
 readme_lines install "$prefix" "$work/build-release" | CXX=$cxx run_lines "$work/install.log"
+no_warnings "$work/install.log" "the README's install lines"
 libraries=("$prefix"/lib*/libKORVATraderApi_EN.so.*.*.*.* "$prefix"/lib*/libKORVATraderApi.so.*.*.*.*)
 left=$(unstripped "${libraries[@]}" "$prefix/bin/korva-sim-front")
 [ -z "$left" ] || { echo "not installed, or not stripped: $left"; exit 1; }
