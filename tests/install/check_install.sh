@@ -3,8 +3,9 @@
 # Runs the README's install lines (a release build of the source tree, installed stripped,
 # which must print no compiler warning) with a temporary build folder and prefix, checks
 # what they installed, then builds and runs a small application against that copy through
-# find_package and through pkg-config, for both deliverables, then builds the examples
-# against it and runs them against the installed simulated front. Last, it runs the README's lines that keep the debug
+# find_package and through pkg-config, for both deliverables, then builds the installed
+# examples against it, with no compiler warning, and runs them against the installed
+# simulated front. Last, it runs the README's lines that keep the debug
 # information apart on BUILD_DIR, when that is a RelWithDebInfo build.
 # KORVA_JOBS (default 2; scripts/test.sh sets it) compile jobs build the release.
 set -euo pipefail
@@ -72,6 +73,8 @@ named=$(grep -ohE 'share/doc/KORVATraderApi/[A-Za-z_./]+\.md' "$prefix"/include/
 for doc in $named; do
   [ -f "$prefix/$doc" ] || { echo "a header names $doc, which is not installed"; exit 1; }
 done
+# The examples as they are in the sources.
+diff -r "$source_dir/examples" "$doc_dir/examples" || { echo "examples/ is not installed as it is"; exit 1; }
 
 cmake -S "$here/app" -B "$work/cmake-app" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/cmake-app" >/dev/null
@@ -117,13 +120,17 @@ case $listening in
   *) echo "installed korva-sim-front printed '$listening'"; exit 1 ;;
 esac
 
-# The examples are a project of their own that sees the installed package alone; each runs
-# against the installed simulated front (the conditional-order one through the installed
-# KORVATraderApiEx.h) and ends with status 0 once every answer it waits for has come.
+# The installed examples are a project of their own that sees the installed package alone;
+# the demo among them finds the installed simulated front. Each of the other three runs
+# against that front (the conditional-order one through the installed KORVATraderApiEx.h)
+# and ends with status 0 once every answer it waits for has come.
 front=${listening#listening on }
-cmake -S "$source_dir/examples" -B "$work/examples" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_PREFIX_PATH="$prefix" \
-  -DCMAKE_CXX_FLAGS=-Werror >/dev/null
-cmake --build "$work/examples" >/dev/null
+if ! { cmake -S "$doc_dir/examples" -B "$work/examples" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_PREFIX_PATH="$prefix" &&
+  cmake --build "$work/examples"; } >"$work/examples.log" 2>&1; then
+  cat "$work/examples.log"; echo "the installed examples do not build"; exit 1
+fi
+no_warnings "$work/examples.log" "building the installed examples"
+[ -x "$work/examples/korva_demo" ] || { echo "the installed examples' korva_demo is not built"; exit 1; }
 for example in login_and_order queries conditional_order; do
   if ! timeout 300 "$work/examples/$example" "$front" >"$work/$example.out" 2>&1; then
     echo "example $example failed:"; cat "$work/$example.out"; exit 1
