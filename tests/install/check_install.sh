@@ -73,8 +73,16 @@ named=$(grep -ohE 'share/doc/KORVATraderApi/[A-Za-z_./]+\.md' "$prefix"/include/
 for doc in $named; do
   [ -f "$prefix/$doc" ] || { echo "a header names $doc, which is not installed"; exit 1; }
 done
-# The examples as they are in the sources.
+# The examples as they are in the sources. Every relative link of an installed document
+# leads to something installed: what is in the sources only (the benchmarks, for one) is
+# named, not linked.
 diff -r "$source_dir/examples" "$doc_dir/examples" || { echo "examples/ is not installed as it is"; exit 1; }
+for doc in $(cd "$doc_dir" && find . -name '*.md'); do
+  while read -r target; do
+    case $target in *://*) continue ;; esac
+    [ -e "$(dirname "$doc_dir/$doc")/$target" ] || { echo "${doc#./} links to $target, which is not installed"; exit 1; }
+  done < <(grep -oE '\]\([^)#]+' "$doc_dir/$doc" | cut -c3-)
+done
 
 cmake -S "$here/app" -B "$work/cmake-app" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/cmake-app" >/dev/null
