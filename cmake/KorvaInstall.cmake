@@ -1,7 +1,8 @@
 # What `cmake --install` puts in place: the public headers, both deliverables, a CMake
 # package (find_package(KORVATraderApi) gives KORVATraderApi::KORVATraderApi_EN and
 # KORVATraderApi::KORVATraderApi), one pkg-config file per deliverable, the simulated
-# front program, to try an application without a front, and the user's documents.
+# front program, to try an application without a front, the user's documents and the
+# examples.
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -18,6 +19,10 @@ install(FILES include/KORVATraderApi.h include/KORVAApiStruct.h include/KORVAApi
 # The documents keep their places relative to each other, so that their links hold.
 install(FILES README.md CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES docs/USER_GUIDE.md docs/ERROR_CODES.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+# The examples' CMakeLists.txt builds them against the installed package when it is the
+# top project, so the same folder serves both.
+install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
+        FILES_MATCHING PATTERN "*.cpp" PATTERN "*.h" PATTERN "CMakeLists.txt")
 
 foreach(deliverable IN LISTS KORVA_DELIVERABLES)
   target_include_directories(${deliverable} INTERFACE $<INSTALL_INTERFACE:${KORVA_INSTALL_INCLUDEDIR}>)

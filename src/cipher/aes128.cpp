@@ -105,13 +105,13 @@ unsigned char AES::FFmul(unsigned char a, unsigned char b) {
 }
 
 void AES::SubBytes(State& state) {
-  unsigned char* bytes = &state[0][0];
-  for (int i = 0; i < kBlockSize; ++i) bytes[i] = Sbox[bytes[i]];
+  for (auto& row : state)
+    for (auto& byte : row) byte = Sbox[byte];
 }
 
 void AES::InvSubBytes(State& state) {
-  unsigned char* bytes = &state[0][0];
-  for (int i = 0; i < kBlockSize; ++i) bytes[i] = InvSbox[bytes[i]];
+  for (auto& row : state)
+    for (auto& byte : row) byte = InvSbox[byte];
 }
 
 namespace {
@@ -176,9 +176,8 @@ void AES::InvMixColumns(State& state) {
 }
 
 void AES::AddRoundKey(State& state, int round) const {
-  unsigned char* bytes = &state[0][0];
-  const unsigned char* roundKey = &w[round][0][0];
-  for (int i = 0; i < kBlockSize; ++i) bytes[i] ^= roundKey[i];
+  for (int row = 0; row < kWords; ++row)
+    for (int col = 0; col < kWords; ++col) state[row][col] ^= w[round][row][col];
 }
 
 namespace {

@@ -27,6 +27,8 @@ class AES {
  private:
   static constexpr int kRounds = 10;
   static constexpr int kWords = 4;
+  // Indexed [row][column] only: a pointer to one row reaches that row alone, and walking
+  // all 16 bytes through it is undefined behaviour that the optimiser may act on.
   using State = unsigned char[kWords][kWords];
 
   void KeyExpansion(const unsigned char* key);

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # check_install.sh BUILD_DIR CXX VERSION_TEXT
-# Runs the README's install lines (a release build of the source tree, installed stripped)
-# with a temporary build folder and prefix, checks what they installed, then builds and
-# runs a small application against that copy through find_package and through pkg-config,
-# for both deliverables, then builds the examples against it and runs them against the
-# installed simulated front. Last, it runs the README's lines that keep the debug
+# Runs the README's install lines (a release build of the source tree, installed stripped,
+# which must print no compiler warning) with a temporary build folder and prefix, checks
+# what they installed, then builds and runs a small application against that copy through
+# find_package and through pkg-config, for both deliverables, then builds the installed
+# examples against it, with no compiler warning, and runs them against the installed
+# simulated front. Last, it runs the README's lines that keep the debug
 # information apart on BUILD_DIR, when that is a RelWithDebInfo build.
 # KORVA_JOBS (default 2; scripts/test.sh sets it) compile jobs build the release.
 set -euo pipefail
@@ -40,6 +41,14 @@ run_lines() {  # run_lines LOG: the lines on standard input, in the source tree
   fi
 }
 
+# no_warnings LOG WHAT: fails, showing them, when LOG holds compiler warnings; a release
+# that warns may be one that the optimiser has miscompiled.
+no_warnings() {
+  local found
+  found=$(grep -F 'warning:' "$1") || return 0
+  echo "$found"; echo "$2 printed the compiler warnings above"; return 1
+}
+
 # ELF files with a symbol table or debug information left, or missing.
 unstripped() {
   local file
@@ -49,6 +58,7 @@ unstripped() {
 }
 
 readme_lines install "$prefix" "$work/build-release" | CXX=$cxx run_lines "$work/install.log"
+no_warnings "$work/install.log" "the README's install lines"
 libraries=("$prefix"/lib*/libKORVATraderApi_EN.so.*.*.*.* "$prefix"/lib*/libKORVATraderApi.so.*.*.*.*)
 left=$(unstripped "${libraries[@]}" "$prefix/bin/korva-sim-front")
 [ -z "$left" ] || { echo "not installed, or not stripped: $left"; exit 1; }
@@ -62,6 +72,16 @@ named=$(grep -ohE 'share/doc/KORVATraderApi/[A-Za-z_./]+\.md' "$prefix"/include/
 [ -n "$named" ] || { echo "no installed header names an installed document"; exit 1; }
 for doc in $named; do
   [ -f "$prefix/$doc" ] || { echo "a header names $doc, which is not installed"; exit 1; }
+done
+# The examples as they are in the sources. Every relative link of an installed document
+# leads to something installed: what is in the sources only (the benchmarks, for one) is
+# named, not linked.
+diff -r "$source_dir/examples" "$doc_dir/examples" || { echo "examples/ is not installed as it is"; exit 1; }
+for doc in $(cd "$doc_dir" && find . -name '*.md'); do
+  while read -r target; do
+    case $target in *://*) continue ;; esac
+    [ -e "$(dirname "$doc_dir/$doc")/$target" ] || { echo "${doc#./} links to $target, which is not installed"; exit 1; }
+  done < <(grep -oE '\]\([^)#]+' "$doc_dir/$doc" | cut -c3-)
 done
 
 cmake -S "$here/app" -B "$work/cmake-app" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
@@ -108,13 +128,17 @@ case $listening in
   *) echo "installed korva-sim-front printed '$listening'"; exit 1 ;;
 esac
 
-# The examples are a project of their own that sees the installed package alone; each runs
-# against the installed simulated front (the conditional-order one through the installed
-# KORVATraderApiEx.h) and ends with status 0 once every answer it waits for has come.
+# The installed examples are a project of their own that sees the installed package alone;
+# the demo among them finds the installed simulated front. Each of the other three runs
+# against that front (the conditional-order one through the installed KORVATraderApiEx.h)
+# and ends with status 0 once every answer it waits for has come.
 front=${listening#listening on }
-cmake -S "$source_dir/examples" -B "$work/examples" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_PREFIX_PATH="$prefix" \
-  -DCMAKE_CXX_FLAGS=-Werror >/dev/null
-cmake --build "$work/examples" >/dev/null
+if ! { cmake -S "$doc_dir/examples" -B "$work/examples" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_PREFIX_PATH="$prefix" &&
+  cmake --build "$work/examples"; } >"$work/examples.log" 2>&1; then
+  cat "$work/examples.log"; echo "the installed examples do not build"; exit 1
+fi
+no_warnings "$work/examples.log" "building the installed examples"
+[ -x "$work/examples/korva_demo" ] || { echo "the installed examples' korva_demo is not built"; exit 1; }
 for example in login_and_order queries conditional_order; do
   if ! timeout 300 "$work/examples/$example" "$front" >"$work/$example.out" 2>&1; then
     echo "example $example failed:"; cat "$work/$example.out"; exit 1
