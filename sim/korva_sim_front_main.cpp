@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
   LoginDesk logins;
   attachDesks(front, orders, logins);
   if (!front.start(static_cast<std::uint16_t>(port))) {
-    std::fprintf(stderr, "%s: cannot listen on 127.0.0.1:%ld\n", argv[0], port);
+    std::fprintf(stderr, "%s: cannot listen on 127.0.0.1:%ld: %s\n", argv[0], port, std::strerror(errno));
     return 1;
   }
   std::printf("listening on %s\n", front.frontAddress().c_str());
