@@ -30,7 +30,8 @@ class KORVA_TRADER_API_EXPORT KORVATraderSpi {
   }
   // slot 4
   virtual void OnRspInsertOrder(KORVAOrderRspDataRtnField* /*pOrderRspDataRtn*/, KORVAErrorRtnField* /*pErrorRtn*/) {}
-  // slot 5
+  // slot 5: the answer to ReqCancelOrder; with pErrorRtn, the cancel was refused, by the
+  // library's checks or by the front.
   virtual void OnRspCancelOrder(KORVAOrderRspDataRtnField* /*pOrderRspDataRtn*/, KORVAErrorRtnField* /*pErrorRtn*/) {}
   // slot 6
   virtual void OnRtnErrorMsg(KORVAErrorRtnField* /*pErrorRtn*/) {}
@@ -86,7 +87,8 @@ class KORVA_TRADER_API_EXPORT KORVATraderSpi {
   virtual void OnRspQuoteInsertOrder(KORVAQuoteRspField* /*pQuoteRsp*/, KORVAErrorRtnField* /*pErrorRtn*/) {}
   // slot 27
   virtual void OnRtnQuoteInsertOrder(KORVAQuoteRtnField* /*pQuoteRtn*/) {}
-  // slot 28
+  // slot 28: the answer to ReqQuoteCancel; with pErrorRtn, the cancel was refused, by the
+  // library's checks or by the front.
   virtual void OnRspQuoteCancelOrder(KORVAQuoteRspField* /*pQuoteRsp*/, KORVAErrorRtnField* /*pErrorRtn*/) {}
   // slot 29
   virtual void OnRtnQuoteCancelOrder(KORVAQuoteCanceledRtnField* /*pQuoteCanceledRtn*/) {}
@@ -149,9 +151,11 @@ class KORVA_TRADER_API_EXPORT KORVATraderSpi {
   }
   // slot 51
   virtual void OnRtnPricesTrigger(KORVAPricesTriggerRtnField* /*pPricesTriggerRtn*/) {}
-  // slot 52
+  // slot 52: an order cancel that failed later, after its answer, with the reason as text
+  // in errorMsg; it carries no request id. A refused cancel comes to OnRspCancelOrder.
   virtual void OnRtnErrCancelOrder(KORVAOrderCancelErrField* /*pOrderCancelErr*/) {}
-  // slot 53
+  // slot 53: a quote cancel that failed later, after its answer, with the reason as text
+  // in errorMsg; it carries no request id. A refused cancel comes to OnRspQuoteCancelOrder.
   virtual void OnRtnErrQuoteCancel(KORVAQuoteCancelErrField* /*pQuoteCancelErr*/) {}
   // slot 54
   virtual void OnRspQryBillConfirm(KORVAQryBillConfirmRspField* /*pQryBillConfirmRsp*/,
@@ -240,7 +244,11 @@ class KORVA_TRADER_API_EXPORT KORVATraderSpi {
 // and handled after it counts no login.
 //
 // Each request method's comment says what it asks, the callback that answers it (once per
-// line of a query answer), the reports that may follow, and three local checks:
+// line of a query answer), the reports that may follow, and three local checks. A refusal
+// by the front, like the library's refusals that are answered (above), comes to the answer
+// callback with the error; a report tells what became of the request after its answer, and
+// the two failure reports (OnRtnErrCancelOrder, OnRtnErrQuoteCancel) carry a cancel that
+// failed only then. The checks:
 // - Rate: order rule, query rule or none. Once connected, the front sets how many requests
 //   of the order kind and of the query kind one window of time admits (nothing is limited
 //   before); a request beyond that is refused with -12 (order rule) or -11 (query rule).
@@ -333,8 +341,10 @@ class KORVA_TRADER_API_EXPORT KORVATraderApi {
   // slot 9: enters an order. Answer: OnRspInsertOrder; reports: OnRtnOrder, OnRtnMatchedInfo.
   // Rate: order rule. Login: needed, else -31 with an error answer.
   virtual int ReqInsertOrder(KORVAInsertOrderField* pInsertOrder) = 0;
-  // slot 10: cancels an order named by any of its order numbers. Answer: OnRspCancelOrder;
-  // reports: OnRtnCancelOrder, or OnRtnErrCancelOrder when the cancel fails. Rate: order rule.
+  // slot 10: cancels an order named by any of its order numbers. Answer: OnRspCancelOrder,
+  // which also carries a refusal of the cancel, by the library or by the front, with the
+  // error; reports: OnRtnCancelOrder once the order is cancelled, or OnRtnErrCancelOrder when
+  // the cancel fails later, after its answer (the reason in errorMsg). Rate: order rule.
   // Login: needed, else -31 with an error answer.
   virtual int ReqCancelOrder(KORVACancelOrderField* pCancelOrder) = 0;
   // slot 11: queries the account's positions. Answer: OnRspQryPosition. Rate: query rule.
@@ -416,13 +426,16 @@ class KORVA_TRADER_API_EXPORT KORVATraderApi {
   // reports: OnRtnQuoteInsertOrder, OnRtnQuoteMatchedInfo. Rate: order rule. Login: needed,
   // else -31 with an error answer.
   virtual int ReqQuoteInsert(KORVAQuoteInsertField* pQuoteInsert) = 0;
-  // slot 28: cancels a quote. Answer: OnRspQuoteCancelOrder; reports: OnRtnQuoteCancelOrder, or
-  // OnRtnErrQuoteCancel when the cancel fails. Rate: order rule. Login: needed, else -31 with
-  // an error answer.
+  // slot 28: cancels a quote. Answer: OnRspQuoteCancelOrder, which also carries a refusal of
+  // the cancel, by the library or by the front, with the error; reports: OnRtnQuoteCancelOrder
+  // once the quote is cancelled, or OnRtnErrQuoteCancel when the cancel fails later, after its
+  // answer (the reason in errorMsg). Rate: order rule. Login: needed, else -31 with an error
+  // answer.
   virtual int ReqQuoteCancel(KORVACancelOrderField* pCancelOrder) = 0;
-  // slot 29: cancels every order of an account on one exchange. Answer: OnRspCancelAllOrder;
-  // reports: OnRtnCancelOrder for each order cancelled. Rate: order rule. Login: needed, else
-  // -31 with an error answer.
+  // slot 29: cancels every order of an account on one exchange. Answer: OnRspCancelAllOrder,
+  // which also carries a refusal of the mass cancel, by the library or by the front, with
+  // the error; reports: OnRtnCancelOrder for each order cancelled. Rate: order rule.
+  // Login: needed, else -31 with an error answer.
   virtual int ReqCancelAllOrder(KORVACancelAllOrderField* pCancelAllOrder) = 0;
   // slot 30: asks for quotes on an instrument. Answer: OnRspForQuote; reports: OnRtnForQuote.
   // Rate: order rule. Login: needed, else -31 with an error answer.

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <utility>
 
+#include "sim/front_errors.h"
 #include "sim/wire_fields.h"
 
 namespace korva_sim {
@@ -142,7 +143,7 @@ void AccountDesk::State::onResetPassword(const std::string& line, SimFront& fron
   const std::optional<std::string> oldPassword = LoginDesk::openField(f[kResetOld], settings.sessionKey);
   const std::optional<std::string> newPassword = LoginDesk::openField(f[kResetNew], settings.sessionKey);
   if (!oldPassword || !newPassword || !logins.changePassword(f[kResetAccount], *oldPassword, *newPassword)) {
-    front.send(errorLine(kResetPassword, f[kResetRequestId], f[kResetAccount], LoginDesk::kWrongPasswordCode,
+    front.send(errorLine(kResetPassword, f[kResetRequestId], f[kResetAccount], front_errors::kWrongPassword,
                          kWrongPasswordText));
     return;
   }

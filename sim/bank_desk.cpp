@@ -5,6 +5,7 @@
 #include <mutex>
 #include <utility>
 
+#include "sim/front_errors.h"
 #include "sim/wire_fields.h"
 
 namespace korva_sim {
@@ -95,14 +96,14 @@ struct BankDesk::State {
     const bool in = t.type == kBankToFuture;
     if (t.password != settings.fundPassword || t.bankPassword != settings.bankPassword) {
       lock.unlock();
-      refuse(front, t, kWrongPasswordCode, kWrongPasswordText);
+      refuse(front, t, front_errors::kWrongBankPassword, kWrongPasswordText);
       return;
     }
     double& from = in ? bank : funds;
     double& to = in ? funds : bank;
     if (t.amount <= 0 || t.amount > from) {
       lock.unlock();
-      refuse(front, t, kShortOfMoneyCode, kShortOfMoneyText);
+      refuse(front, t, front_errors::kShortOfMoney, kShortOfMoneyText);
       return;
     }
     from -= t.amount;

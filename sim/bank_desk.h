@@ -29,9 +29,6 @@ struct TransferSeen {
 // key of the check-connect answer, and the desk opens them.
 class BankDesk {
  public:
-  static constexpr int kWrongPasswordCode = -80;
-  static constexpr int kShortOfMoneyCode = -81;
-
   struct Settings {
     std::string sessionKey = CheckConnectAnswer().key;
     long sessionId = 8001;

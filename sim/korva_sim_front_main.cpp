@@ -12,6 +12,7 @@
 
 #include "sim/account_desk.h"
 #include "sim/bank_desk.h"
+#include "sim/front_errors.h"
 #include "sim/login_desk.h"
 #include "sim/option_desk.h"
 #include "sim/order_desk.h"
@@ -57,11 +58,13 @@ void printValues() {
       "  Buy/sell, open/close, speculator, insert type and order type come back as the order\n"
       "  or quote gave them (price-trigger reports and query answers carry 0 there): this\n"
       "  front gives them no meaning (positions are kept per instrument and per buy/sell\n"
-      "  value as sent). The numbers of its own:\n"
+      "  value as sent). The numbers of its own follow. Its error numbers are positive, so\n"
+      "  that none reads as an error code of the library, except %d, which means what the\n"
+      "  library's NO_ORDID_TO_CONT means: a cancel found no order.\n"
       "  order status: %d accepted, %d filled, %d cancelled\n"
       "  quote status: %d accepted, %d cancelled\n"
       "  conditional order status: %d waiting, %d triggered, %d cancelled\n"
-      "  offset and abandonment report result: %ld done, %ld nothing to cancel\n"
+      "  offset and abandonment report result: %ld done, %d nothing to cancel\n"
       "  combination status: %ld accepted\n"
       "  exchange status: %d open (the answer), %d continuous trading (the report after it)\n"
       "  order cancel error: %d no such order resting\n"
@@ -69,15 +72,16 @@ void printValues() {
       "  conditional order cancel error: %d no such conditional order\n"
       "  login error: %d wrong password, %d fields that do not open\n"
       "  password change error: %d old password wrong\n"
-      "  instrument query error: %ld no such instrument\n"
+      "  instrument query error: %d no such instrument\n"
       "  bank transfer error: %d wrong password, %d insufficient funds\n",
-      OrderDesk::kStatusAccepted, OrderDesk::kStatusFilled, OrderDesk::kStatusCancelled, QuoteDesk::kStatusAccepted,
-      QuoteDesk::kStatusCancelled, TriggerDesk::kStatusWaiting, TriggerDesk::kStatusTriggered,
-      TriggerDesk::kStatusCancelled, OptionDesk::kStatusOk, OptionDesk::kNothingToCancel, OptionDesk::kStatusAccepted,
-      MarketDesk::kOpenStatus, MarketDesk::kContinuousStatus, OrderDesk::kUnknownOrderCode,
-      QuoteDesk::kUnknownQuoteCode, TriggerDesk::kUnknownOrderCode, LoginDesk::kWrongPasswordCode,
-      LoginDesk::kUnreadableLoginCode, LoginDesk::kWrongPasswordCode, QueryDesk::kUnknownInstrumentCode,
-      BankDesk::kWrongPasswordCode, BankDesk::kShortOfMoneyCode);
+      front_errors::kNoSuchOrder, OrderDesk::kStatusAccepted, OrderDesk::kStatusFilled, OrderDesk::kStatusCancelled,
+      QuoteDesk::kStatusAccepted, QuoteDesk::kStatusCancelled, TriggerDesk::kStatusWaiting,
+      TriggerDesk::kStatusTriggered, TriggerDesk::kStatusCancelled, OptionDesk::kStatusOk,
+      front_errors::kNothingToCancel, OptionDesk::kStatusAccepted, MarketDesk::kOpenStatus,
+      MarketDesk::kContinuousStatus, front_errors::kNoSuchOrder, front_errors::kNoSuchOrder,
+      front_errors::kNoSuchConditionalOrder, front_errors::kWrongPassword, front_errors::kUnreadableLogin,
+      front_errors::kWrongPassword, front_errors::kNoSuchInstrument, front_errors::kWrongBankPassword,
+      front_errors::kShortOfMoney);
 }
 
 void printHelp(const char* program) {
@@ -127,7 +131,7 @@ void printHelp(const char* program) {
       "    market data are answered from a fixed table.\n"
       "  - option offsets, perform offsets, exercise abandonment and combinations: set and\n"
       "    cancel are answered with their reports; queries list what was set.\n",
-      kRestingLots, kRestingLots, orders.feePerLot, orders.marginPerLot, OrderDesk::kUnknownOrderCode,
+      kRestingLots, kRestingLots, orders.feePerLot, orders.marginPerLot, front_errors::kNoSuchOrder,
       queries.startingEquity, queries.currency.c_str());
   printValues();
 }
@@ -178,7 +182,7 @@ int main(int argc, char** argv) {
   LoginDesk logins;
   attachDesks(front, orders, logins);
   if (!front.start(static_cast<std::uint16_t>(port))) {
-    std::fprintf(stderr, "%s: cannot listen on 127.0.0.1:%ld\n", argv[0], port);
+    std::fprintf(stderr, "%s: cannot listen on 127.0.0.1:%ld: %s\n", argv[0], port, std::strerror(errno));
     return 1;
   }
   std::printf("listening on %s\n", front.frontAddress().c_str());

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <utility>
 
+#include "sim/front_errors.h"
 #include "sim/terminal_test_key.h"
 
 namespace korva_sim {
@@ -211,11 +212,11 @@ void LoginDesk::State::onLogin(const std::string& line, SimFront& front) {
   {
     std::lock_guard<std::mutex> lock(mutex);
     if (!seen.problem.empty()) {
-      answer << kUnreadableLoginCode << kFieldSeparator << seen.problem;
+      answer << front_errors::kUnreadableLogin << kFieldSeparator << seen.problem;
     } else if (loginError) {
       answer << loginError->code << kFieldSeparator << loginError->message;
     } else if (!passwordMatches(seen.account, seen.password)) {
-      answer << kWrongPasswordCode << kFieldSeparator << kWrongPasswordText;
+      answer << front_errors::kWrongPassword << kFieldSeparator << kWrongPasswordText;
     } else {
       const std::string& time = settings.exchangeTime;
       answer << 0 << kFieldSeparator << settings.initLocalOrderId << kFieldSeparator << nextSessionId++ << "||" << time

@@ -62,9 +62,6 @@ class LoginDesk {
     std::map<std::string, std::string> passwords;
   };
 
-  static constexpr int kUnreadableLoginCode = -1;
-  static constexpr int kWrongPasswordCode = -17;
-
   LoginDesk();
   explicit LoginDesk(Settings settings);
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "sim/front_errors.h"
 #include "sim/wire_fields.h"
 
 namespace korva_sim {
@@ -124,7 +125,7 @@ void OptionDesk::State::onSet(const Kind& kind, bool cancel, const std::string& 
     } else if (held.erase(key) > 0) {
       out.push_back(report(kind, kind.cancelReport, f[kAccount], s, kStatusOk, kCancelledText));
     } else {
-      out.push_back(report(kind, kind.cancelReport, f[kAccount], s, kNothingToCancel, kNothingText));
+      out.push_back(report(kind, kind.cancelReport, f[kAccount], s, front_errors::kNothingToCancel, kNothingText));
     }
   }
   for (const std::string& line : out) front.send(line);

@@ -14,12 +14,12 @@ namespace korva_sim {
 // 1183, 1191, 1193). It combines positions (1150, answered with 1150 and the report
 // 1151), lists the combined positions (1046) and the exchange's combination instruments
 // (1048). Queries answer one line per record, the last one flagged; the perform offset
-// query has no flag and answers one line per exchange. Codes and texts are the desk's own.
+// query has no flag and answers one line per exchange. Its texts are its own; its error
+// number is in front_errors.h.
 class OptionDesk {
  public:
   static constexpr long kStatusAccepted = 1;
   static constexpr long kStatusOk = 0;
-  static constexpr long kNothingToCancel = -1;
 
   struct Settings {
     long sessionId = 8001;      // the session the desk's login gave out

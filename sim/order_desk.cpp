@@ -5,6 +5,7 @@
 #include <mutex>
 #include <utility>
 
+#include "sim/front_errors.h"
 #include "sim/wire_fields.h"
 
 namespace korva_sim {
@@ -213,7 +214,7 @@ std::string OrderDesk::State::cancelReport(const HeldOrder& held, long topic) co
 
 std::string OrderDesk::State::unknownOrderAnswer(const CancelSeen& cancel) const {
   Line line(kCancelAnswer);
-  line << cancel.requestId << settings.sessionId << cancel.account << long{kUnknownOrderCode} << cancel.localOrderId
+  line << cancel.requestId << settings.sessionId << cancel.account << front_errors::kNoSuchOrder << cancel.localOrderId
        << cancel.qdoOrderId << kUnknownOrderText << cancel.instrument << "err";
   return line.text();
 }

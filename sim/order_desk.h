@@ -64,7 +64,6 @@ class OrderDesk {
   static constexpr short kStatusAccepted = 1;
   static constexpr short kStatusFilled = 2;
   static constexpr short kStatusCancelled = 5;
-  static constexpr int kUnknownOrderCode = -52;
 
   struct Settings {
     long sessionId = 8001;         // the session the desk's login gave out

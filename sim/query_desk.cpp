@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "sim/front_errors.h"
 #include "sim/wire_fields.h"
 
 namespace korva_sim {
@@ -212,7 +213,7 @@ void QueryDesk::State::instrumentParameters(const std::vector<std::string>& f, S
   if (known == nullptr) {
     const long noSession = 0;
     const long noOrder = 0;
-    front.send((Line(kInstrument) << requestId << noSession << f[kAccountField] << QueryDesk::kUnknownInstrumentCode
+    front.send((Line(kInstrument) << requestId << noSession << f[kAccountField] << front_errors::kNoSuchInstrument
                                   << noOrder << noOrder << "no such instrument" << f[kInstrumentQueryIdField] << "err")
                    .text());
     return;

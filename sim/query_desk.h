@@ -31,9 +31,6 @@ struct DeskInstrument {
 // flag alone.
 class QueryDesk {
  public:
-  // The error code of the answer to a query for an instrument the desk does not know.
-  static constexpr long kUnknownInstrumentCode = -1;
-
   struct Settings {
     double startingEquity = 1000000.0;
     std::string currency = "CNY";

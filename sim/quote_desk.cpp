@@ -3,6 +3,7 @@
 #include <mutex>
 #include <utility>
 
+#include "sim/front_errors.h"
 #include "sim/wire_fields.h"
 
 namespace korva_sim {
@@ -262,7 +263,7 @@ void QuoteDesk::State::onCancel(const std::string& text, SimFront& front) {
       out.push_back(cancelReport(*quote, f[kCancelBuySell], nextTopicId++));
     } else {
       out.push_back((Line(kQuoteCancelAnswer)
-                     << requestId << settings.sessionId << f[kCancelAccount] << long{kUnknownQuoteCode}
+                     << requestId << settings.sessionId << f[kCancelAccount] << front_errors::kNoSuchOrder
                      << f[kCancelLocalOrderId] << f[kCancelQdoOrderId] << kUnknownQuoteText << f[kCancelInstrument]
                      << "err")
                         .text());

@@ -39,7 +39,6 @@ class QuoteDesk {
  public:
   static constexpr short kStatusAccepted = 1;
   static constexpr short kStatusCancelled = 5;
-  static constexpr int kUnknownQuoteCode = -52;
 
   struct Settings {
     long sessionId = 8001;         // the session the desk's login gave out

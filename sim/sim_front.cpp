@@ -56,10 +56,15 @@ SimFront::SimFront(std::size_t captureLimit) : log_(captureLimit) {}
 SimFront::~SimFront() { stop(); }
 
 bool SimFront::start(std::uint16_t port) {
-  if (server_.joinable()) return false;
+  if (server_.joinable()) {
+    errno = EALREADY;
+    return false;
+  }
   wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (wakeFd_ < 0 || !openListener(port)) {
+    const int reason = errno;  // closing the descriptors must not hide why
     closeDescriptors();
+    errno = reason;
     return false;
   }
   stopping_ = false;

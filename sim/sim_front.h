@@ -63,7 +63,7 @@ class SimFront {
 
   // Listens on 127.0.0.1:`port`, an ephemeral port when 0. Restarting on the port of an
   // earlier run works while clients of that run linger. False when the port is taken or
-  // the front is already running.
+  // the front is already running, with errno telling why (EALREADY for the latter).
   bool start(std::uint16_t port = 0);
   // Ends the connection, the flood and every thread of the front. Captured lines, the
   // connection count and the answer settings stay for the next start().

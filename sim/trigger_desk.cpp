@@ -5,6 +5,7 @@
 #include <mutex>
 #include <utility>
 
+#include "sim/front_errors.h"
 #include "sim/wire_fields.h"
 
 namespace korva_sim {
@@ -184,7 +185,7 @@ std::vector<std::string> TriggerDesk::State::onCancel(const std::vector<std::str
   const auto found = held.find(ext);
   if (found == held.end()) {
     Line refusal(kCancelAnswer);
-    refusal << requestId << settings.sessionId << f[kAccount] << long{kUnknownOrderCode}
+    refusal << requestId << settings.sessionId << f[kAccount] << front_errors::kNoSuchConditionalOrder
             << toLong(f[kCancelLocalOrderId]) << ext << kUnknownOrderText << std::string() << "err";
     return {refusal.text()};
   }

@@ -34,7 +34,6 @@ class TriggerDesk {
   static constexpr short kStatusWaiting = 1;
   static constexpr short kStatusTriggered = 2;
   static constexpr short kStatusCancelled = 5;
-  static constexpr int kUnknownOrderCode = -52;
   static constexpr int kCompareAtOrAbove = 1;
 
   struct Settings {

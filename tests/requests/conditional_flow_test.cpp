@@ -8,6 +8,7 @@
 #include <string>
 
 #include "KORVATraderApi.h"
+#include "sim/front_errors.h"
 #include "sim/sim_front.h"
 #include "sim/trigger_desk.h"
 #include "support/connected_api.h"
@@ -103,7 +104,7 @@ TEST_F(ConditionalFlow, PriceTriggerOrderIsAnsweredQueriedFiredAndGone) {
   ASSERT_TRUE(spi.waitFor("OnRspExtCancelOrder", 1, 5s));
   const auto error = spi.error("OnRspExtCancelOrder");
   ASSERT_TRUE(error);
-  EXPECT_EQ(error->nErrorID, TriggerDesk::kUnknownOrderCode);
+  EXPECT_EQ(error->nErrorID, korva_sim::front_errors::kNoSuchConditionalOrder);
   EXPECT_EQ(spi.record<KORVAExtOrderRspDataField>("OnRspExtCancelOrder")->lRequestID, 14);
 }
 

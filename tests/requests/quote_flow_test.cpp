@@ -10,6 +10,7 @@
 
 #include "KORVATraderApi.h"
 #include "quote_records.h"
+#include "sim/front_errors.h"
 #include "sim/quote_desk.h"
 #include "sim/sim_front.h"
 #include "support/connected_api.h"
@@ -77,7 +78,7 @@ TEST_F(QuoteFlow, QuoteIsAnsweredReportedQueriedAndCancelled) {
   ASSERT_TRUE(spi.waitFor("OnRspQuoteCancelOrder", 2, 5s));
   const auto refused = spi.error("OnRspQuoteCancelOrder", 1);
   ASSERT_TRUE(refused);
-  EXPECT_EQ(refused->nErrorID, QuoteDesk::kUnknownQuoteCode);
+  EXPECT_EQ(refused->nErrorID, korva_sim::front_errors::kNoSuchOrder);
 }
 
 TEST_F(QuoteFlow, RequestForQuoteBecomesANoticeAndARequestOnRecord) {

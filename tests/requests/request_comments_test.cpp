@@ -6,8 +6,12 @@
 // asked of the rate rules, what it does without a login, the gap it keeps on a clock the
 // test moves (which of identical queries in a row it refuses first, and after how long it
 // lets one pass again), and the callback that the dispatch table and the handler give its
-// answer must be what its comment says. The user's guide states the login need and the
-// gap of every method once more; those statements must be the headers'.
+// answer must be what its comment says. The reports that a comment names must be those
+// that the handlers of the request's report ids call; a failure report must be named for a
+// failure after the answer, since a refusal is the answer's, and the answer must say that
+// it carries refusals. The user's guide states the login need and the gap of every method
+// once more; those statements must be the headers'. It names the callbacks of a cancel that
+// fails after its answer too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,13 +47,15 @@ namespace {
 // What a request method's comment states.
 struct Statement {
   std::string answer;
+  bool answerCarriesRefusals = false;  // "Answer: On..., which also carries a refusal ..."
   std::vector<std::string> reports;
-  std::string rate;                        // "order rule", "query rule" or "none"
-  bool rateOnlyWithoutInstrument = false;  // "... when instrumentID is empty"
-  std::string gap;                         // "full", "half", "quarter" or "none"
-  std::string login;                       // "needed" or "not needed"
-  int loginRefusal = 0;                    // the code of a request that needs a login, made without one
-  bool loginRefusalAnswered = false;       // "... with an error answer"
+  std::map<std::string, std::string> reportConditions;  // what the comment says after each report
+  std::string rate;                                     // "order rule", "query rule" or "none"
+  bool rateOnlyWithoutInstrument = false;               // "... when instrumentID is empty"
+  std::string gap;                                      // "full", "half", "quarter" or "none"
+  std::string login;                                    // "needed" or "not needed"
+  int loginRefusal = 0;                                 // the code of a request that needs a login, made without one
+  bool loginRefusalAnswered = false;                    // "... with an error answer"
   // Which of identical queries in a row on a new object the gap refuses first (2 for the
   // second); 0 without a gap.
   int firstRefused = 0;
@@ -77,6 +83,21 @@ std::vector<std::string> CallbackNames(const std::string& text) {
   return names;
 }
 
+// Each callback named in `text` with the words that follow it up to the next name.
+std::map<std::string, std::string> CallbackConditions(const std::string& text) {
+  static const std::regex name(R"(On\w+)");
+  std::map<std::string, std::string> conditions;
+  std::string* last = nullptr;
+  std::size_t lastEnd = 0;
+  for (std::sregex_iterator it(text.begin(), text.end(), name), end; it != end; ++it) {
+    if (last != nullptr) *last = text.substr(lastEnd, it->position() - lastEnd);
+    last = &conditions[it->str()];
+    lastEnd = it->position() + it->length();
+  }
+  if (last != nullptr) *last = text.substr(lastEnd);
+  return conditions;
+}
+
 // "second" 2, "third" 3; 0 for anything else.
 int Ordinal(const std::string& word) {
   static const std::map<std::string, int> ordinals = {{"second", 2}, {"third", 3}};
@@ -92,6 +113,7 @@ const std::regex kRepeatRule(
 
 Statement Parse(const std::string& comment) {
   static const std::regex answer(R"(Answer: (On\w+))");
+  static const std::regex refusalsAnswered(R"(Answer: On\w+, which also carries a refusal\b)");
   static const std::regex reports(R"(reports: ([^.]*)\.)");
   static const std::regex rate(R"(Rate: (order rule|query rule|none)( when instrumentID is empty)?\.)");
   static const std::regex gap(R"(Gap: (full|half|quarter)\b)");
@@ -101,7 +123,10 @@ Statement Parse(const std::string& comment) {
   const std::string gapShare = Captured(comment, gap);
   Statement statement;
   statement.answer = Captured(comment, answer);
-  statement.reports = CallbackNames(Captured(comment, reports));
+  statement.answerCarriesRefusals = std::regex_search(comment, refusalsAnswered);
+  const std::string reported = Captured(comment, reports);
+  statement.reports = CallbackNames(reported);
+  statement.reportConditions = CallbackConditions(reported);
   statement.rate = hasRate ? rateFound[1].str() : "";
   statement.rateOnlyWithoutInstrument = hasRate && rateFound[2].matched;
   statement.gap = gapShare.empty() ? "none" : gapShare;
@@ -301,6 +326,37 @@ std::vector<MethodRow> MethodRows() {
   for (MethodRow& row : ExMethodRows()) rows.push_back(std::move(row));
   return rows;
 }
+
+// The report lines that may follow each request, one per report id (a report handler
+// takes any line; a transfer result names its direction in its fourth field: 1 from the
+// bank, 2 to it). A method without a row is followed by no report.
+std::map<std::string, std::vector<std::string>> ReportLines() {
+  namespace c = command;
+  const auto line = [](int id) { return std::to_string(id) + "|"; };
+  const std::string transferResult = line(c::kTransferReport) + "000000001001|0|0|";
+  return {
+      {"ReqInsertOrder", {line(c::kOrderReport), line(c::kTradeReport)}},
+      {"ReqCancelOrder", {line(c::kCancelReport), line(c::kCancelErrorReport)}},
+      {"ReqQuoteInsert", {line(c::kQuoteInsertReport), line(c::kQuoteTradeReport)}},
+      {"ReqQuoteCancel", {line(c::kQuoteCancelReport), line(c::kQuoteCancelErrorReport)}},
+      {"ReqCancelAllOrder", {line(c::kCancelReport)}},
+      {"ReqForQuote", {line(c::kForQuoteReport)}},
+      {"ReqFromBankToFutureByFuture", {transferResult + "1"}},
+      {"ReqFromFutureToBankByFuture", {transferResult + "2", line(c::kRepealTransferReport)}},
+      {"ReqPricesTrigger", {line(c::kPricesTriggerReport)}},
+      {"ReqPricesTriggerModify", {line(c::kPricesTriggerReport)}},
+      {"ReqPerformOffset", {line(c::kPerformOffsetReport)}},
+      {"ReqCancelPerformOffset", {line(c::kCancelPerformOffsetReport)}},
+      {"ReqOptOffset", {line(c::kOptOffsetReport)}},
+      {"ReqCancelOptOffset", {line(c::kCancelOptOffsetReport)}},
+      {"ReqAutoExecAband", {line(c::kAutoExecAbandReport)}},
+      {"ReqCancelAutoExecAband", {line(c::kCancelAutoExecAbandReport)}},
+      {"ReqCombPosi", {line(c::kCombPosiReport)}},
+  };
+}
+
+// The reports of a cancel that failed after its answer; a refused cancel is the answer's.
+const std::set<int> kFailureReports = {command::kCancelErrorReport, command::kQuoteCancelErrorReport};
 
 // A query whose gap compares what it asks with what was asked last, twice: asking
 // something (an instrument, an exchange, an account, currencies), and asking the empty
@@ -553,6 +609,44 @@ TEST_F(RequestComments, RateGapAndAnswerAreWhatTheLibraryDoes) {
   }
 }
 
+TEST_F(RequestComments, ReportsAreThoseOfTheRequestsReportIds) {
+  const std::map<std::string, std::vector<std::string>> reportLines = ReportLines();
+  for (const auto& [method, statement] : statements) {
+    SCOPED_TRACE(method);
+    std::set<std::string> called;
+    const auto lines = reportLines.find(method);
+    if (lines != reportLines.end()) {
+      for (const std::string& line : lines->second) {
+        for (const std::string& name : CallbacksOf(CommandOf(line), line)) called.insert(name);
+      }
+    }
+    EXPECT_EQ(std::set<std::string>(statement.reports.begin(), statement.reports.end()), called);
+  }
+}
+
+// A cancel that the library or the front refuses comes to the answer callback; a failure
+// report carries only a cancel that failed after its answer. A comment that names a failure
+// report says both.
+TEST_F(RequestComments, FailureReportsAreNamedForFailuresAfterTheAnswer) {
+  static const std::regex afterTheAnswer(R"(\bfails later, after its answer\b)");
+  int failureReportsNamed = 0;
+  for (const auto& [method, lines] : ReportLines()) {
+    SCOPED_TRACE(method);
+    const Statement& statement = statementOf(method);
+    for (const std::string& line : lines) {
+      if (kFailureReports.count(CommandOf(line)) == 0) continue;
+      for (const std::string& name : CallbacksOf(CommandOf(line), line)) {
+        ++failureReportsNamed;
+        const auto condition = statement.reportConditions.find(name);
+        ASSERT_NE(condition, statement.reportConditions.end()) << name << " is not named";
+        EXPECT_TRUE(std::regex_search(condition->second, afterTheAnswer)) << name << condition->second;
+      }
+      EXPECT_TRUE(statement.answerCarriesRefusals) << "the answer does not say that it carries a refusal";
+    }
+  }
+  EXPECT_EQ(failureReportsNamed, static_cast<int>(kFailureReports.size()));
+}
+
 TEST_F(RequestComments, LoginNeedIsWhatTheLibraryDoes) {
   for (const MethodRow& row : MethodRows()) {
     SCOPED_TRACE(row.method);
@@ -610,6 +704,21 @@ TEST_F(GuideStatements, RequestsWithoutLoginAreTheHeadersOnes) {
   const std::set<std::string> listed = GuideMethodsWithoutLogin(guide);
   EXPECT_FALSE(listed.empty()) << "the guide names no request that needs no login";
   EXPECT_EQ(listed, notNeeded);
+}
+
+// The guide names the callbacks of a cancel that fails after its answer: those that the
+// handlers of the failure reports call.
+TEST_F(GuideStatements, FailureReportsAreTheLibrarysOnes) {
+  static const std::regex sentence(R"(A cancel that fails later, after its answer, comes to ([^;]*);)");
+  std::string text = WithoutCodeMarks(guide);
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  const std::vector<std::string> named = CallbackNames(Captured(text, sentence));
+  std::set<std::string> called;
+  for (int id : kFailureReports) {
+    const std::string line = std::to_string(id) + "|";
+    for (const std::string& name : CallbacksOf(id, line)) called.insert(name);
+  }
+  EXPECT_EQ(std::set<std::string>(named.begin(), named.end()), called);
 }
 
 TEST_F(GuideStatements, GapTableIsTheHeadersGaps) {

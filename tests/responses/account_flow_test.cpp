@@ -11,6 +11,7 @@
 #include "KORVATraderApi.h"
 #include "requests/account_records.h"
 #include "sim/account_desk.h"
+#include "sim/front_errors.h"
 #include "sim/login_desk.h"
 #include "sim/sim_front.h"
 #include "support/connected_api.h"
@@ -143,7 +144,7 @@ TEST_F(AccountFlow, ChangedPasswordIsTheOneTheNextLoginNeeds) {
   EXPECT_EQ(spi.record<KORVAResetPwdRspField>("OnRspResetPassword", 1)->lRequestID, 7);
   ASSERT_TRUE(spi.waitFor("OnRtnTradingNotice", 1, kWait));
 
-  EXPECT_EQ(login(kFirstPassword), korva_sim::LoginDesk::kWrongPasswordCode);
+  EXPECT_EQ(login(kFirstPassword), korva_sim::front_errors::kWrongPassword);
   EXPECT_EQ(login(kSecondPassword), 0);
 }
 

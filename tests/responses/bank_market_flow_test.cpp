@@ -10,6 +10,7 @@
 
 #include "KORVATraderApi.h"
 #include "sim/bank_desk.h"
+#include "sim/front_errors.h"
 #include "sim/sim_front.h"
 #include "support/connected_api.h"
 #include "support/recording_spi.h"
@@ -80,7 +81,7 @@ TEST_F(BankMarketFlow, WrongPasswordIsATransferErrorOfItsDirection) {
   ASSERT_TRUE(spi.waitFor("OnRspFromFutureToBankByFuture", 1, kWait));
   const auto error = spi.error("OnRspFromFutureToBankByFuture");
   ASSERT_TRUE(error);
-  EXPECT_EQ(error->nErrorID, korva_sim::BankDesk::kWrongPasswordCode);
+  EXPECT_EQ(error->nErrorID, korva_sim::front_errors::kWrongBankPassword);
   EXPECT_EQ(error->requestID, 61);
   EXPECT_EQ(spi.count("OnRspFromBankToFutureByFuture"), 0u);
 }

@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "sim/bank_desk.h"
-#include "sim/login_desk.h"
+#include "sim/front_errors.h"
 #include "sim/option_desk.h"
 #include "sim/order_desk.h"
-#include "sim/query_desk.h"
 #include "sim/quote_desk.h"
 #include "sim/trigger_desk.h"
 #include "support/sim_front_help.h"
@@ -62,21 +61,20 @@ TEST(SimFrontHelp, ListsTheDesksOwnValues) {
         {TriggerDesk::kStatusTriggered, "triggered"},
         {TriggerDesk::kStatusCancelled, "cancelled"}}},
       {"offset and abandonment report result",
-       {{OptionDesk::kStatusOk, "done"}, {OptionDesk::kNothingToCancel, "nothing to cancel"}}},
+       {{OptionDesk::kStatusOk, "done"}, {front_errors::kNothingToCancel, "nothing to cancel"}}},
       {"combination status", {{OptionDesk::kStatusAccepted, "accepted"}}},
       {"exchange status",
        {{MarketDesk::kOpenStatus, "open (the answer)"},
         {MarketDesk::kContinuousStatus, "continuous trading (the report after it)"}}},
-      {"order cancel error", {{OrderDesk::kUnknownOrderCode, "no such order resting"}}},
-      {"quote cancel error", {{QuoteDesk::kUnknownQuoteCode, "no such quote resting"}}},
-      {"conditional order cancel error", {{TriggerDesk::kUnknownOrderCode, "no such conditional order"}}},
+      {"order cancel error", {{front_errors::kNoSuchOrder, "no such order resting"}}},
+      {"quote cancel error", {{front_errors::kNoSuchOrder, "no such quote resting"}}},
+      {"conditional order cancel error", {{front_errors::kNoSuchConditionalOrder, "no such conditional order"}}},
       {"login error",
-       {{LoginDesk::kWrongPasswordCode, "wrong password"},
-        {LoginDesk::kUnreadableLoginCode, "fields that do not open"}}},
-      {"password change error", {{LoginDesk::kWrongPasswordCode, "old password wrong"}}},
-      {"instrument query error", {{QueryDesk::kUnknownInstrumentCode, "no such instrument"}}},
+       {{front_errors::kWrongPassword, "wrong password"}, {front_errors::kUnreadableLogin, "fields that do not open"}}},
+      {"password change error", {{front_errors::kWrongPassword, "old password wrong"}}},
+      {"instrument query error", {{front_errors::kNoSuchInstrument, "no such instrument"}}},
       {"bank transfer error",
-       {{BankDesk::kWrongPasswordCode, "wrong password"}, {BankDesk::kShortOfMoneyCode, "insufficient funds"}}},
+       {{front_errors::kWrongBankPassword, "wrong password"}, {front_errors::kShortOfMoney, "insufficient funds"}}},
   };
   const std::string help = korva_test::SimFrontHelp(KORVA_SIM_FRONT_PROGRAM);
   ASSERT_NE(help.find(kValuesHeading), std::string::npos) << help;
