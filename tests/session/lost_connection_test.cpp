@@ -13,6 +13,8 @@
 
 #include "KORVAApiError.h"
 #include "KORVATraderApi.h"
+#include "runtime/lock.h"
+#include "session/connection.h"
 #include "session/session_handle.h"
 #include "sim/sim_front.h"
 #include "support/connected_api.h"
@@ -176,5 +178,52 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LoginAlone", LateAnswer::kLogin, 0, CallbackThread::kFree, 50},
         Case{"LoginAfterTenReports", LateAnswer::kLogin, 10, CallbackThread::kFree, 50}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Init's "already connected" holds only for a live connection: one found broken is
+// replaced, whatever the session's status still says.
+TEST(LostConnection, InitReplacesALostConnectionThatStillLooksConnected) {
+  SimFront front;
+  ASSERT_TRUE(front.start());
+  RecordingSpi spi;
+  ApiPtr api;
+  ASSERT_NO_FATAL_FAILURE(korva_test::Connect(front, spi, api));
+  CSessionHandle* session = SessionOf(api.get());
+  std::string address = front.frontAddress();
+  ASSERT_EQ(api->Init(&address[0], &spi), 0);
+  EXPECT_EQ(front.connectionCount(), 1u);  // live: kept
+  {
+    ConnectionBook::Locked book(session->connections_);
+    book.markLost(session->connections_.current());
+  }
+  ASSERT_EQ(session->m_connectStatus.load(), EN_CONNECT);
+  ASSERT_EQ(api->Init(&address[0], &spi), 0);
+  EXPECT_EQ(front.connectionCount(), 2u);
+  EXPECT_TRUE(session->connections_.currentIsLive());
+}
+
+// Init gave up a connection that the receive thread had found broken while Init held the
+// session mutex (the receive thread takes the connection out of the poll set only under
+// it): the session was connected through it, so the application still hears of the loss.
+TEST(LostConnection, IsReportedWhenInitGaveTheConnectionUpFirst) {
+  SimFront front;
+  ASSERT_TRUE(front.start());
+  RecordingSpi spi;
+  ApiPtr api;
+  ASSERT_NO_FATAL_FAILURE(korva_test::Connect(front, spi, api));
+  CSessionHandle* session = SessionOf(api.get());
+  {
+    KORVAAPI::MutexLockGuard initRunning(session->m_locker);
+    front.closeConnection();
+    ASSERT_TRUE(eventually([session] { return session->m_connectStatus.load() == EN_DISCONNECT; }));
+    CloseSocket(session, session->m_connector.load());  // as Init does before it connects anew
+  }
+  ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, kPatience));
+  EXPECT_EQ(spi.callNames().front(), "OnFrontConnected");
+  EXPECT_EQ(spi.callNames().at(1), "OnFrontDisconnected");
+}
 
 }  // namespace
