@@ -160,8 +160,9 @@ TEST_P(AnswersReadBeforeALoss, AreDeliveredButTheLossStands) {
   expectOneConnectPerConnection(spi, c.rounds, unaskedConnectsMayCount);
   EXPECT_EQ(front.connectionCount(), static_cast<std::uint64_t>(c.rounds) + 1);
   // A login answered on the live connection counts.
+  const std::size_t loginAnswers = spi.count("OnRspUserLogin");
   ASSERT_TRUE(front.send(kLoginAnswer));
-  ASSERT_TRUE(spi.waitFor("OnRspUserLogin", spi.count("OnRspUserLogin") + 1, kPatience));
+  ASSERT_TRUE(spi.waitFor("OnRspUserLogin", loginAnswers + 1, kPatience));
   EXPECT_EQ(api->ReqInsertOrder(&order), 0);
 }
 
