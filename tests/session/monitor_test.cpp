@@ -104,9 +104,10 @@ TEST_F(Monitor, QuietSessionSendsAHeartbeatAfterThreeWaits) {
 
 TEST_F(Monitor, FrontHeartbeatsKeepTheLibraryQuiet) {
   ApiPtr api = create();
-  // Three late front heartbeats would make the library send one: long waits, so that
-  // only a machine stalled for a whole wait three times could.
-  static constexpr long kLongWaitUs = 400000;
+  // Three late front heartbeats would make the library send one, and so would an Init
+  // that outlasts a wait (its first wait runs out before the session is connected): waits
+  // of a second, so that only a machine stalled for that long could.
+  static constexpr long kLongWaitUs = 1000000;
   SessionOf(api.get())->timing_.connectedWaitUs = kLongWaitUs;
   ASSERT_EQ(init(api.get()), 0);
   for (int i = 0; i < 60; ++i) {  // well past three quiet waits
