@@ -129,9 +129,10 @@ bool keepReadingAfterLoss(CSessionHandle* sh, ConnectionBook::Number lost) {
 // The one place that declares a connection lost: the callback thread learns it from
 // the local disconnect line, queued behind everything this connection delivered. What
 // the loss ends was reset before the line is queued, so its callback finds the session
-// disconnected and logged out. True when this loop ends; false when Init had given the
-// connection up already (it then reports nothing, and the loop goes on reading whatever
-// connection Init makes next).
+// disconnected and logged out. True when this loop ends; false when Init had given up a
+// connection that never connected (nothing is reported, and the loop goes on reading
+// whatever connection Init makes next). A loss reported after Init replaced the
+// connection also leaves the loop reading the new one.
 bool reportLostConnection(CSessionHandle* sh, ConnectionBook::Number connection, data_node* node, apr_status_t rv,
                           apr_size_t got) {
   sh->TD_LOG(5, "CRecvTask: error recv rv=%d, data=%d, %.*s", rv, static_cast<int>(got), static_cast<int>(got),

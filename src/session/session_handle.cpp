@@ -231,8 +231,9 @@ int CSessionHandle::pushLine(const char* line, std::size_t len) {
 
 bool CSessionHandle::pushLocalLine(const char* line, std::size_t length) { return pushLine(line, length) == 0; }
 
-// Stops at zero even when a lost connection clears the count between the look and the
-// change, so the count never wraps to a huge number that would let requests pass.
+// The login count changes with the book locked, in one step with the look at the
+// connection, so that a loss declared meanwhile is never undone; it stops at zero, so it
+// never wraps to a huge number that would let requests pass.
 void CSessionHandle::countLogout(Connection from) {
   ConnectionBook::Locked book(connections_);
   const unsigned count = m_nLogined.load();
