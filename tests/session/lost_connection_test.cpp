@@ -180,19 +180,24 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LoginAfterTenReports", LateAnswer::kLogin, 10, CallbackThread::kFree, 50}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
-}  // namespace
+// A session connected to a front, for the steps of a loss one at a time.
+class LostConnection : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(front.start());
+    ASSERT_NO_FATAL_FAILURE(korva_test::Connect(front, spi, api));
+    session = SessionOf(api.get());
+  }
 
-namespace {
+  SimFront front;
+  RecordingSpi spi;
+  ApiPtr api;
+  CSessionHandle* session = nullptr;
+};
 
 // Init's "already connected" holds only for a live connection: one found broken is
 // replaced, whatever the session's status still says.
-TEST(LostConnection, InitReplacesALostConnectionThatStillLooksConnected) {
-  SimFront front;
-  ASSERT_TRUE(front.start());
-  RecordingSpi spi;
-  ApiPtr api;
-  ASSERT_NO_FATAL_FAILURE(korva_test::Connect(front, spi, api));
-  CSessionHandle* session = SessionOf(api.get());
+TEST_F(LostConnection, InitReplacesALostConnectionThatStillLooksConnected) {
   std::string address = front.frontAddress();
   ASSERT_EQ(api->Init(&address[0], &spi), 0);
   EXPECT_EQ(front.connectionCount(), 1u);  // live: kept
@@ -209,17 +214,11 @@ TEST(LostConnection, InitReplacesALostConnectionThatStillLooksConnected) {
 // Init gave up a connection that the receive thread had found broken while Init held the
 // session mutex (the receive thread takes the connection out of the poll set only under
 // it): the session was connected through it, so the application still hears of the loss.
-TEST(LostConnection, IsReportedWhenInitGaveTheConnectionUpFirst) {
-  SimFront front;
-  ASSERT_TRUE(front.start());
-  RecordingSpi spi;
-  ApiPtr api;
-  ASSERT_NO_FATAL_FAILURE(korva_test::Connect(front, spi, api));
-  CSessionHandle* session = SessionOf(api.get());
+TEST_F(LostConnection, IsReportedWhenInitGaveTheConnectionUpFirst) {
   {
     KORVAAPI::MutexLockGuard initRunning(session->m_locker);
     front.closeConnection();
-    ASSERT_TRUE(eventually([session] { return session->m_connectStatus.load() == EN_DISCONNECT; }));
+    ASSERT_TRUE(eventually([this] { return session->m_connectStatus.load() == EN_DISCONNECT; }));
     CloseSocket(session, session->m_connector.load());  // as Init does before it connects anew
   }
   ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, kPatience));
