@@ -322,7 +322,9 @@ class KORVA_TRADER_API_EXPORT KORVATraderApi {
   // entries that passes the check-connect exchange; 0 on success, -1 when none does.
   // Blocks while it tries the entries in turn: per entry up to about 3 s to connect and
   // up to 5 s more for the check-connect answer. Call it from an application thread,
-  // never from a callback.
+  // never from a callback. 0 at once, with nothing changed, while the session is
+  // connected; any other connection it finds (refused by the front, say) it ends with
+  // its logins: log in again once OnFrontConnected comes.
   virtual int Init(char* pszFrontAddr, KORVATraderSpi* pSpi) = 0;
   // slot 4: blocks until the object has ended, that is until some thread (or a callback)
   // calls Release; Release does not wait for it. Call it from a thread other than the one

@@ -45,10 +45,11 @@ class SessionPort {
 
   virtual bool loggedIn() const = 0;
   virtual long sessionId() const = 0;
-  // The login count follows the answers of the live connection only: an answer read
-  // before a lost connection was found broken, and handled after, counts nothing, since
-  // the loss ended every login of that connection. `from` is the connection the answer
-  // was read from (the callback thread's CRecvTask knows it).
+  // The login count follows the answers of the live connection only: an answer of a
+  // connection that has ended (found broken, or replaced or given up by Init) counts
+  // nothing, even when it was read before the end, since the end took every login of that
+  // connection with it. `from` is the connection the answer was read from (the callback
+  // thread's CRecvTask knows it).
   // The front accepted a login and named the session (named whatever the connection).
   virtual void countLogin(Connection from, long sessionId) = 0;
   // The account is logged in elsewhere already: counted once, so requests can go on.

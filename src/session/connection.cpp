@@ -116,13 +116,14 @@ int sendCheckConnect(CSessionHandle* sh, apr_socket_t* sock) {
   return 0;
 }
 
-// Closes the current socket with the connection book locked; with `unlessAnswered`,
-// only when no check-connect answer of `connection` has been taken meanwhile. True when
-// closed.
+// Ends the current connection and closes its socket with the connection book locked;
+// with `unlessAnswered`, only when no check-connect answer of `connection` has been taken
+// meanwhile. True when closed.
 bool closeCurrent(CSessionHandle* sh, ConnectionBook::Number connection, bool unlessAnswered) {
   ConnectionBook::Locked book(sh->connections_);
   if (!book.isCurrent(connection)) return false;
   if (unlessAnswered && sh->connections_.answered(connection)) return false;
+  sh->endConnection(book);
   apr_socket_t* sock = sh->m_connector.load();
   sh->removeFromPollSet(sock);
   apr_socket_close(sock);
@@ -206,7 +207,6 @@ bool tryEntry(CSessionHandle* sh, const char* entry, const std::string& list, KO
   getAddress(entry, protocol, host, port);
   if (protocol != "tcp" || host.empty() || port == 0) return false;
   if (apr_socket_t* old = sh->m_connector.load()) CloseSocket(sh, old);
-  sh->m_connectStatus.store(EN_DISCONNECT);  // nothing of an earlier connection stands for this one
   if (!connectEntry(sh, host, port)) {
     ignore_sigpipe_and_log(kSigpipePlaceInit);
     return false;

@@ -32,11 +32,13 @@
 // arrived last) or "lost" (the receive thread found it broken last). Both are kept rather
 // than only signalled, so the wait sees an answer or a loss that came before it began.
 //
-// A connection is "live" while it is current and not lost. Lines read before a loss are
-// handled after it, so what a loss ends (connection status, login count, session key) is
-// reset under the lock in one step with the lost mark, and a line sets it again only
-// while its connection is live, under the lock as well: whatever the order of the two
-// threads, the loss has the last word.
+// A connection is "live" while it is current and not lost. Lines read before a
+// connection ends are handled after it, so what the end takes with it (connection status,
+// login count, session key) is reset under the lock in one step with the book's change
+// (the lost mark, or no connection current any more), whatever ends it
+// (CSessionHandle::endConnection), and a line sets it again only while its connection is
+// live, under the lock as well: whatever the order of the threads, the end has the last
+// word.
 //
 // The current, answered and lost numbers are atomic: they are read without the lock (the
 // receive loop's quick look, Init's waits and checks). All three change only under the

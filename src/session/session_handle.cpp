@@ -69,7 +69,6 @@ CSessionHandle::~CSessionHandle() {
   m_connector = nullptr;
   delete m_topicMaster;  // the callback thread that writes numbers has ended
   m_topicMaster = nullptr;
-  m_key.clear();
   // Received lines carried the session key in the clear.
   OPENSSL_cleanse(m_pTdDataAdrr, sizeof(data_node) * kNodeBlockSize);
   delete[] m_pTdDataAdrr;
@@ -101,7 +100,8 @@ void CSessionHandle::stopWorkers() {
   }
   {
     KORVAAPI::MutexLockGuard guard(m_locker);
-    m_connectStatus.store(EN_DISCONNECT);
+    ConnectionBook::Locked book(connections_);
+    endConnection(book);
     if (m_connector != nullptr) apr_socket_shutdown(m_connector, APR_SHUTDOWN_READWRITE);
   }
   m_semHeartBeat->notify_locked();
@@ -129,9 +129,13 @@ CSessionHandle::CheckConnectWait CSessionHandle::waitForCheckConnect(ConnectionB
 
 bool CSessionHandle::declareLost(ConnectionBook::Locked& book, ConnectionBook::Number connection) {
   book.markLost(connection);
+  return endConnection(book) && !isQuit();
+}
+
+bool CSessionHandle::endConnection(ConnectionBook::Locked&) {
   m_key.clear();
   m_nLogined.store(0);
-  return !isQuit() && m_connectStatus.exchange(EN_DISCONNECT) == EN_CONNECT;
+  return m_connectStatus.exchange(EN_DISCONNECT) == EN_CONNECT;
 }
 
 // Nodes that nobody will deliver any more go back to their origin.

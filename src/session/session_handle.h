@@ -96,12 +96,16 @@ class CSessionHandle : public SessionPort {
   CheckConnectWait waitForCheckConnect(ConnectionBook::Number connection, long us);
   // Wakes Init's wait after connections_ was marked.
   void signalCheckConnect() { m_semCheckConnect->notify_locked(); }
-  // The receive thread found the current `connection` broken: marks it lost and, in the
-  // same step, resets what a loss ends (the connection status, the login count and the
-  // session key; see ConnectionBook). True when the session was connected through it
-  // until now: the application heard OnFrontConnected for it. Unless quitting, when the
-  // status is left as it is.
+  // The receive thread found the current `connection` broken: marks it lost and ends it
+  // (endConnection) in the same step. True when the session was connected through it
+  // until now, unless quitting: the loss is the application's news.
   bool declareLost(ConnectionBook::Locked& book, ConnectionBook::Number connection);
+  // The one place that resets what the end of the current connection ends, whatever ends
+  // it (the receive thread finding it lost, Init replacing it or giving it up, Release):
+  // the login count, the session key and the connection status, in one step with the
+  // book's change (see ConnectionBook). True when the session was connected through it
+  // until now: the application heard OnFrontConnected for it.
+  bool endConnection(ConnectionBook::Locked& book);
 
   // The first steps of the teardown, which Release takes before it waits for the calls in
   // progress: no callback from here on, and the waits of the workers, of Init and of a
