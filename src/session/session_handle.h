@@ -152,7 +152,7 @@ class CSessionHandle : public SessionPort {
   // The front list of the last Init; under m_locker (Init writes it, the monitor's
   // reconnect reads it through Init).
   char m_addrStr[kAddrListSize];
-  // Its own lock: the callback thread sets it, login copies it, the receive thread clears it.
+  // Its own lock: the callback thread sets it, login copies it, endConnection clears it.
   CSessionKey m_key;
   // Atomic: Init sets it, Release clears it, the callback thread reads it per line.
   std::atomic<KORVASTRADOAPI::KORVATraderSpi*> m_pSpi{nullptr};
@@ -165,12 +165,12 @@ class CSessionHandle : public SessionPort {
   // Atomic: set from the check-connect answer on the callback thread, read by requests.
   std::atomic<int> m_connFrontVer{0};
   std::atomic<int> m_connFrontSubVer{0};
-  // Atomic: set by Init, the check-connect verdict and the receive thread; read by all.
+  // Atomic: set by Init, the check-connect verdict and endConnection; read by all.
   std::atomic<SOCK_STATE> m_connectStatus{EN_DISCONNECT};
   // Atomic: set by the callback thread (login answer, session end), read by requests.
   std::atomic<long> m_sessionID{kStartSessionID};
   // Atomic, and changed with connections_ locked: counted by the callback thread for a
-  // live connection, cleared by the receive thread on a loss.
+  // live connection, cleared by endConnection.
   std::atomic<unsigned> m_nLogined{0};
   // Atomic: set by the callback thread when it starts, compared by push and Release.
   std::atomic<unsigned long> m_cbThrId{0};
