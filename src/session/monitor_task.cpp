@@ -1,49 +1,43 @@
 #include "session/monitor_task.h"
 
-#include <cerrno>
-#include <chrono>
-
 #include <cstdio>
 
 #include "KORVATraderApi.h"
 #include "port/command_ids.h"
 #include "runtime/log.h"
 #include "runtime/thread.h"
+#include "session/monitor_clock.h"
 #include "session/monitor_policy.h"
 
 namespace {
 
 constexpr int kSigpipePlaceHeartBeat = 107;
 
-std::int64_t nowUs() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
 }  // namespace
 
 void CMonitorTask::run(void*) {
   m_sh->TD_LOG(5, "CMonitorTask: [%u] running %p.", KORVAAPI::LogThreadId(), static_cast<void*>(m_sh->m_connector));
-  MonitorPolicy policy(m_sh->timing_.connectedWaitUs, m_sh->timing_.reconnectWaitUs, nowUs());
+  MonitorClock& clock = *m_sh->timing_.monitorClock.load();
+  // The quit flag is looked at under the condition's mutex, which teardown signals
+  // under: a Release never waits out a whole wait.
+  const MonitorClock::Quit quit = [this] { return m_sh->isQuit(); };
+  MonitorPolicy policy(m_sh->timing_.connectedWaitUs, m_sh->timing_.reconnectWaitUs, clock.nowUs());
   while (!m_sh->isQuit()) {
-    // The quit flag is looked at under the condition's mutex, which teardown signals
-    // under: a Release never waits out a whole wait.
-    const long waitUs = static_cast<long>(policy.deadline() - nowUs());
-    if (m_sh->m_semHeartBeat->await_unless(waitUs, [this] { return m_sh->isQuit(); }) != ETIMEDOUT) {
-      policy.onWoken(nowUs(), m_sh->m_connectStatus.load() == EN_DISCONNECT);
+    if (clock.waitUntil(*m_sh->m_semHeartBeat, policy.deadline(), quit) == MonitorClock::Wake::kWoken) {
+      policy.onWoken(clock.nowUs(), m_sh->m_connectStatus.load() == EN_DISCONNECT);
       continue;
     }
     if (m_sh->isQuit()) break;
-    if (!policy.onTimedOut(nowUs(), m_sh->m_connectStatus.load() == EN_CONNECT)) continue;
+    if (!policy.onTimedOut(clock.nowUs(), m_sh->m_connectStatus.load() == EN_CONNECT)) continue;
     char heartBeat[16];
     const int heartBeatLen = std::snprintf(heartBeat, sizeof heartBeat, "%d\r\n", command::kHeartBeat);
     if (HeartBeat(m_sh->m_connector, heartBeat, static_cast<unsigned long>(heartBeatLen)) == 0) {
-      policy.onHeartBeatSent(nowUs());
+      policy.onHeartBeatSent(clock.nowUs());
       continue;
     }
     if (policy.onHeartBeatFailed()) m_sh->TD_LOG(5, "CMonitorTask: send heart beat failed and ready to reconnect");
     const bool reconnected = m_sh->m_pApi->Init(m_sh->m_addrStr, m_sh->m_pSpi.load()) == 0;
-    policy.onReconnected(nowUs(), reconnected, m_sh->m_connectStatus.load() == EN_DISCONNECT);
+    policy.onReconnected(clock.nowUs(), reconnected, m_sh->m_connectStatus.load() == EN_DISCONNECT);
   }
   m_sh->TD_LOG(5, "CMonitorTask: [%u] exit %p", KORVAAPI::LogThreadId(), static_cast<void*>(m_sh->m_connector));
 }

@@ -20,6 +20,7 @@
 #include "session/addr_conf.h"
 #include "session/connection_book.h"
 #include "session/data_node.h"
+#include "session/monitor_clock.h"
 #include "session/rate_rule.h"
 #include "session/session_log.h"
 
@@ -36,10 +37,13 @@ static_assert(std::is_same<ConnectionBook::Number, SessionPort::Connection>::val
 enum SOCK_STATE { EN_CONNECT = 0, EN_DISCONNECT = 1 };
 
 // The session's waits; tests shorten them, the check-connect wait also while Init runs.
+// The monitor reads its waits and its clock when it starts: a test that puts in a clock
+// of its own does so before the first Init, and keeps it until the session is released.
 struct SessionTiming {
   std::atomic<long> connectedWaitUs{10000000};    // the monitor: three quiet waits, then a heartbeat
   std::atomic<long> reconnectWaitUs{3000000};     // the monitor's reconnect cadence
   std::atomic<long> checkConnectWaitUs{5000000};  // Init's wait for a front's check-connect answer
+  std::atomic<MonitorClock*> monitorClock{&MonitorClock::steady()};
 };
 
 // The state that the threads of one API object share: connection, callback object,

@@ -3,10 +3,13 @@
 // the policy's, tested on a clock of its own; these tests check the threads end to end
 // with bounds that a busy machine keeps: a lower bound on time runs from a point that
 // the test takes before the waits it bounds have begun, so a late thread only adds to it.
+// The lengths of the monitor's waits are checked exactly on a clock that the test moves.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -14,12 +17,14 @@
 #include "session/session_handle.h"
 #include "sim/sim_front.h"
 #include "support/connected_api.h"
+#include "support/manual_monitor_clock.h"
 #include "support/recording_spi.h"
 
 using namespace std::chrono_literals;
 using korva_sim::CheckConnectAnswer;
 using korva_sim::SimFront;
 using korva_test::ApiPtr;
+using korva_test::ManualMonitorClock;
 using korva_test::RecordingSpi;
 using korva_test::SessionOf;
 using KORVASTRADOAPI::KORVATraderApi;
@@ -34,6 +39,8 @@ constexpr long kAnsweredCheckConnectWaitUs = 5000000;
 constexpr long kCheckConnectWaitUs = 150000;
 // Long enough for anything that a busy machine only delays.
 constexpr auto kBusyMachineWait = 10s;
+// Where a test's monitor clock starts; not 0, so that a wait counted from 0 shows.
+constexpr std::int64_t kClockStartUs = 1000000;
 
 // Whole microseconds from `from` to `to`, so that a failed bound prints readably.
 long microsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
@@ -50,6 +57,13 @@ class Monitor : public ::testing::Test {
     timing.connectedWaitUs = kConnectedWaitUs;
     timing.reconnectWaitUs = kReconnectWaitUs;
     timing.checkConnectWaitUs = checkConnectWaitUs;
+    return api;
+  }
+
+  // As create, with the monitor on `clock`, which outlives the API object.
+  ApiPtr createOn(MonitorClock& clock) {
+    ApiPtr api = create();
+    SessionOf(api.get())->timing_.monitorClock = &clock;
     return api;
   }
 
@@ -82,6 +96,16 @@ class Monitor : public ::testing::Test {
     return count;
   }
 
+  // The front has read every line that the library sent before: a line of the test's
+  // own, sent after them on the same connection, has arrived.
+  bool frontHasReadTheLinesSent(KORVATraderApi* api) {
+    static const std::string kMarker = "9001|";  // a command the library never sends by itself
+    const std::uint64_t linesBefore = front.lineCount();
+    const std::string line = kMarker + "\r\n";
+    if (SessionOf(api)->sendLine(line.data(), line.size(), SessionPort::LineSecrecy::kPlain) != 0) return false;
+    return front.waitForLine(kMarker, kBusyMachineWait, linesBefore).has_value();
+  }
+
   SimFront front;
   RecordingSpi spi;
 };
@@ -100,6 +124,48 @@ TEST_F(Monitor, QuietSessionSendsAHeartbeatAfterThreeWaits) {
   if (initTookUs < kConnectedWaitUs) {
     EXPECT_GE(microsBetween(beforeInit, sent->at), 3 * kConnectedWaitUs);
   }
+}
+
+TEST_F(Monitor, QuietSessionWaitsTheSessionsWaitAndSendsAHeartbeatEveryThird) {
+  static constexpr std::size_t kWaitsPerHeartbeat = 3;
+  static constexpr std::size_t kWaits = 2 * kWaitsPerHeartbeat + 1;
+  ManualMonitorClock clock(kClockStartUs);
+  ApiPtr api = createOn(clock);
+  ASSERT_EQ(init(api.get()), 0);
+  std::int64_t waitFrom = kClockStartUs;
+  for (std::size_t wait = 1; wait <= kWaits; ++wait) {
+    const std::optional<std::int64_t> deadline = clock.waitForWait(wait, kBusyMachineWait);
+    ASSERT_TRUE(deadline);
+    ASSERT_EQ(*deadline, waitFrom + kConnectedWaitUs) << "wait " << wait;
+    // Whatever the monitor sent after the waits that ran out so far was sent before it
+    // began this one.
+    ASSERT_TRUE(frontHasReadTheLinesSent(api.get()));
+    EXPECT_EQ(heartbeatsSent(), (wait - 1) / kWaitsPerHeartbeat) << "wait " << wait;
+    clock.advanceTo(*deadline);
+    waitFrom = *deadline;
+  }
+}
+
+TEST_F(Monitor, LostSessionWaitsTheSessionsReconnectWaitBeforeItReconnects) {
+  ManualMonitorClock clock(kClockStartUs);
+  ApiPtr api = createOn(clock);
+  ASSERT_EQ(init(api.get()), 0);
+  const std::optional<std::int64_t> connectedDeadline = clock.waitForWait(1, kBusyMachineWait);
+  ASSERT_TRUE(connectedDeadline);
+  ASSERT_EQ(*connectedDeadline, kClockStartUs + kConnectedWaitUs);
+  // The disconnect notice wakes the monitor with the time unmoved.
+  front.closeConnection();
+  const std::optional<std::int64_t> reconnectDeadline = clock.waitForWait(2, kBusyMachineWait);
+  ASSERT_TRUE(reconnectDeadline);
+  ASSERT_EQ(*reconnectDeadline, kClockStartUs + kReconnectWaitUs);
+  EXPECT_EQ(front.connectionCount(), 1u);
+  clock.advanceTo(*reconnectDeadline);
+  ASSERT_TRUE(spi.waitFor("OnFrontConnected", 2, kBusyMachineWait));
+  EXPECT_EQ(front.connectionCount(), 2u);
+  // Reconnected: the connected wait again.
+  const std::optional<std::int64_t> nextDeadline = clock.waitForWait(3, kBusyMachineWait);
+  ASSERT_TRUE(nextDeadline);
+  EXPECT_EQ(*nextDeadline, *reconnectDeadline + kConnectedWaitUs);
 }
 
 TEST_F(Monitor, FrontHeartbeatsKeepTheLibraryQuiet) {
