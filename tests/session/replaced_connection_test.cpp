@@ -102,9 +102,8 @@ class ReplacedConnection : public ::testing::Test {
 
   std::size_t ordersReceived() const {
     const std::vector<std::string> lines = front.lines();
-    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
-      return line.rfind(kOrderPrefix, 0) == 0;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        lines.begin(), lines.end(), [](const std::string& line) { return line.rfind(kOrderPrefix, 0) == 0; }));
   }
 
   // Init has replaced the old connection with one that the front accepted: the old
