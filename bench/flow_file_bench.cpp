@@ -1,13 +1,16 @@
 // Storing a private-topic number in a flow file, as the callback thread does after every
 // private-flow report (KORVATopicMaster::SetPriTopicID), while the reports cycle over N
-// accounts, beside a plain 6-byte copy into one mapped page per account: the floor of a
-// flow file that is mapped, with no lock and no search for the account. Every account's
-// file is created and stored into once before the timed loop, so the loop measures the
-// common path, not the creation of files. Time per iteration: one stored number.
+// accounts: into mapped files, and through the descriptor as files that another user may
+// write are stored into, beside a plain 6-byte copy into one mapped page per account: the
+// floor of a flow file that is mapped, with no lock and no search for the account. Every
+// account's file is created and stored into once before the timed loop, so the loop
+// measures the common path, not the creation of files. Time per iteration: one stored
+// number.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -28,6 +31,9 @@ constexpr int kMaxAccounts = 1000;
 constexpr int kAccountDigits = 12;
 constexpr std::size_t kKeySize = sizeof(TopicIDKey);
 constexpr mode_t kFileMode = 0600;
+// The files that the library makes under this umask are mapped: neither their group nor
+// others may write them.
+constexpr mode_t kOwnerOnlyWritesMask = 022;
 
 // A fresh directory under the system's temporary directory, removed with all it holds.
 class ScratchDir {
@@ -60,12 +66,18 @@ std::vector<std::string> Accounts(int count) {
   return accounts;
 }
 
-void BM_FlowFileStore(benchmark::State& state) {
+void BM_FlowFileStore(benchmark::State& state, KORVATopicMaster::Access access) {
   ScratchDir dir;
   const std::vector<std::string> accounts = Accounts(static_cast<int>(state.range(0)));
-  KORVATopicMaster topics(dir.path().c_str());
+  KORVATopicMaster topics(dir.path().c_str(), access);
   int number = 1;
+  const mode_t callerMask = umask(kOwnerOnlyWritesMask);
   for (const std::string& account : accounts) topics.SetPriTopicID(number, account.c_str());
+  umask(callerMask);
+  if (access == KORVATopicMaster::Access::kMapped && topics.MappingCount() != accounts.size()) {
+    state.SkipWithError("the files are not mapped (a default ACL of the temporary directory?)");
+    return;
+  }
   std::size_t next = 0;
   std::size_t last = 0;
   for (auto _ : state) {
@@ -129,7 +141,8 @@ void AccountCounts(benchmark::internal::Benchmark* benchmark) {
   for (const int accounts : {kMinAccounts, 65, 200, kMaxAccounts}) benchmark->Arg(accounts);
 }
 
-BENCHMARK(BM_FlowFileStore)->Apply(AccountCounts);
+BENCHMARK_CAPTURE(BM_FlowFileStore, mapped, KORVATopicMaster::Access::kMapped)->Apply(AccountCounts);
+BENCHMARK_CAPTURE(BM_FlowFileStore, descriptor, KORVATopicMaster::Access::kFileOnly)->Apply(AccountCounts);
 BENCHMARK(BM_PlainMappedStore)->Apply(AccountCounts);
 
 }  // namespace

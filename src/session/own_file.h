@@ -7,8 +7,9 @@
 // library truncate, map, append to or wait on something else. A plain file cannot redirect
 // anything, so it is used whoever owns it and however many names it has (a backup tool's
 // hard link, a file left by another user of the machine). Using is not mapping: a flow
-// file that another user can change is read and written through its descriptor, since
-// that user may cut it at any time.
+// file that anyone but its owner may write (through its group, an ACL or its mode for
+// others) is read and written through its descriptor, since another user may cut it at
+// any time.
 //
 // A log that the application names is its own choice: links are followed and anything
 // that takes appended lines will do.

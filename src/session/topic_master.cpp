@@ -40,13 +40,14 @@ struct AprErrorText {
   char text[kAprErrorTextSize];
 };
 
-// Owned by the process's user, not writable by others, and writable by its group only when
-// that is the process's own group (files made under umask 002 with a private group).
+// Owned by the process's user, and neither its group nor others may write it. A group
+// that may write is not trusted to be the user's alone: other users may share it. With an
+// ACL the group bits are the ACL's mask, so they cover every named user and group too.
 // Another user could cut any other file while it is mapped, and the next copy into the
 // mapping would then kill the process (SIGBUS).
 bool OnlyOwnUserCanChange(const struct stat& file) {
-  if (file.st_uid != geteuid() || (file.st_mode & S_IWOTH) != 0) return false;
-  return (file.st_mode & S_IWGRP) == 0 || file.st_gid == getegid();
+  constexpr mode_t kWriteByOthers = S_IWGRP | S_IWOTH;
+  return file.st_uid == geteuid() && (file.st_mode & kWriteByOthers) == 0;
 }
 
 bool IsAsciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }

@@ -52,13 +52,15 @@ struct stTopicInfo {
 // few files stay open, but a mapping stays usable after its file is closed, so that up to
 // kMaxMappings accounts are stored into with no system call; beyond either bound the least
 // recently used one is closed to make room, and opened again when it is needed. Only a
-// file that no other user can change is mapped: another user could cut it to 0 bytes, and
-// the next store into the mapping would kill the process (SIGBUS). Any other file is read
-// and written through its descriptor, a system call per number, and a cut one is written
-// again. A failure is printed once per file and kind, never once per report.
+// file that nobody but its owner, the process's user, can write is mapped: another user
+// could cut it to 0 bytes, and the next store into the mapping would kill the process
+// (SIGBUS). Any other file, also one that its group may write (as a umask of 002 makes
+// it), is read and written through its descriptor, a system call per number, and a cut
+// one is written again. A failure is printed once per file and kind, never once per
+// report.
 class KORVATopicMaster {
  public:
-  // kMapped maps the files that only the process's own user can change, so that storing a
+  // kMapped maps the files that only the process's own user can write, so that storing a
   // number costs no system call; other files, and every file under kFileOnly, are read and
   // written through their descriptor.
   enum class Access { kMapped, kFileOnly };

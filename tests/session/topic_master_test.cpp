@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -398,18 +400,53 @@ constexpr int kNumberBeforeCut = 10;
 constexpr int kNumberAfterCut = 11;
 constexpr int kUnread = -5;
 // Exit codes of a child that stores numbers around a cut.
-enum CutOutcome { kSurvived = 0, kNotCut = 2, kWrongNumber = 3 };
+enum CutOutcome { kSurvived = 0, kNotCut = 2, kWrongNumber = 3, kNotSwitched = 4 };
+// An application's user, and its group, which another user (hostile_files::kOtherUser)
+// shares; neither needs a name.
+constexpr uid_t kApplicationUser = 61001;
+constexpr gid_t kSharedGroup = 61001;
+// The umask that lets the group write what the process makes.
+constexpr mode_t kGroupWritesMask = 002;
 
 const std::string kHoldsNine("\1\0\11\0\0\0", kFresh.size());
 
-// Stores a number, has another user cut the file, and stores the next one. Runs in a child
-// of its own: were the file mapped, the second store would kill it (SIGBUS).
-void reportCutReport(const std::string& dir, const fs::path& path) {
+// Stores a number, has another user cut the file (`cut`), and stores the next one. Runs in
+// a child of its own: were the file mapped, the second store would kill it (SIGBUS).
+template <typename Cut>
+void storeCutStore(const std::string& dir, const Cut& cut) {
   KORVATopicMaster topics(dir.c_str());
   topics.SetPriTopicID(kNumberBeforeCut, kCutAccount);
-  if (!hostile_files::CutAsOtherUser(path.string())) std::exit(kNotCut);
+  if (!cut()) std::exit(kNotCut);
   topics.SetPriTopicID(kNumberAfterCut, kCutAccount);
   std::exit(kSurvived);
+}
+
+void reportCutReport(const std::string& dir, const fs::path& path) {
+  storeCutStore(dir, [&path] { return hostile_files::CutAsOtherUser(path.string()); });
+}
+
+// As reportCutReport, from an application that runs as kApplicationUser under umask 002;
+// the other user of kSharedGroup cuts the file.
+void reportCutReportAsGroupMember(const std::string& dir, const fs::path& path) {
+  hostile_files::StandingCutter groupMate(hostile_files::kOtherUser, kSharedGroup, path.string());
+  if (!hostile_files::BecomeUser(kApplicationUser, kSharedGroup)) std::exit(kNotSwitched);
+  umask(kGroupWritesMask);
+  storeCutStore(dir, [&groupMate] { return groupMate.Cut(); });
+}
+
+// Flow folders where the files that the library makes come out writable by another user.
+// Each returns "" or why it cannot be made here.
+std::string withDefaultAclForOtherUser(const std::string& dir) {
+  const int error = hostile_files::LetUserWriteNewFiles(dir, hostile_files::kOtherUser);
+  if (error == EOPNOTSUPP) return "the file system refuses ACLs";
+  EXPECT_EQ(error, 0) << std::strerror(error);
+  return error == 0 ? "" : std::strerror(error);
+}
+
+std::string ownedByApplicationUser(const std::string& dir) {
+  const bool handed = chown(dir.c_str(), kApplicationUser, kSharedGroup) == 0;
+  EXPECT_TRUE(handed) << std::strerror(errno);
+  return handed ? "" : "chown failed";
 }
 
 // As reportCutReport, with a login read of the cut file (nothing to read) before the next
@@ -457,6 +494,36 @@ TEST_F(FlowFileOfOthersDeathTest, CutBetweenTwoReportsIsWrittenAgain) {
   }
 }
 
+// Files that the library makes itself but another user may write: through a default ACL
+// of the flow folder, or through the application's group under umask 002 when another
+// user shares that group. Cut between two reports, they are written again.
+TEST_F(FlowFileOfOthersDeathTest, MadeWritableForAnotherUserCutBetweenTwoReportsIsWrittenAgain) {
+  struct Case {
+    const char* name;
+    std::string (*prepare)(const std::string& dir);
+    void (*report)(const std::string& dir, const fs::path& path);
+  };
+  const Case cases[] = {
+      {"flow folder whose default ACL lets another user write", withDefaultAclForOtherUser, reportCutReport},
+      {"application under umask 002 in a group that another user shares", ownedByApplicationUser,
+       reportCutReportAsGroupMember},
+  };
+  std::string skipped;
+  for (const Case& c : cases) {
+    TempDir scratch;
+    fs::permissions(scratch.path(), kReachableByAll);
+    const std::string unavailable = c.prepare(scratch.path());
+    if (!unavailable.empty()) {
+      skipped += std::string(" [") + c.name + ": " + unavailable + "]";
+      continue;
+    }
+    const fs::path path = flowFile(scratch.path(), kCutAccount);
+    EXPECT_EXIT(c.report(scratch.path(), path), ::testing::ExitedWithCode(kSurvived), "") << c.name;
+    EXPECT_EQ(readFile(path), (Bytes{1, 0, kNumberAfterCut, 0, 0, 0})) << c.name;
+  }
+  if (!skipped.empty()) GTEST_SKIP() << "not checked:" << skipped;
+}
+
 TEST_F(FlowFileOfOthersDeathTest, CutBeforeALoginReadIsWrittenAgain) {
   for (const hostile_files::ChangeableFile& file : hostile_files::kChangeableFiles) {
     const fs::path path = makeFlowFile(file);
@@ -489,18 +556,20 @@ TEST_F(FlowFileOfOthers, AreUsedWithoutAMappingAcrossReopens) {
   }
 }
 
-// Files that no other user can change stay mapped, so that storing a number costs no
-// system call: the files the library makes, also under a umask that lets the group write
-// (the process's own group), and a file of the process's user that its own group may write.
-TEST(FlowFileMappings, FilesNoOtherUserCanChangeAreMapped) {
+// Files that nobody but their owner, the process's user, can write stay mapped, so that
+// storing a number costs no system call: the files the library makes under umask 022. A
+// file that its group may write, even the process's own group, goes through its
+// descriptor: other users may share that group.
+TEST(FlowFileMappings, OnlyFilesNobodyButTheOwnerCanWriteAreMapped) {
   struct Case {
     const char* name;
     mode_t mask;
     bool madeBefore;
+    bool mapped;
   };
-  const Case cases[] = {{"made under umask 022", 022, false},
-                        {"made under umask 002", 002, false},
-                        {"own file that the process's group may write", 022, true}};
+  const Case cases[] = {{"made under umask 022", 022, false, true},
+                        {"made under umask 002", 002, false, false},
+                        {"own file that the process's group may write", 022, true, false}};
   for (const Case& c : cases) {
     TempDir scratch;
     const fs::path path = flowFile(scratch.path(), "77");
@@ -512,8 +581,8 @@ TEST(FlowFileMappings, FilesNoOtherUserCanChangeAreMapped) {
     const UmaskScope mask(c.mask);
     KORVATopicMaster topics(scratch.path().c_str());
     topics.SetPriTopicID(5, "77");
-    EXPECT_EQ(topics.MappingCount(), 1u) << c.name;
-    EXPECT_TRUE(mappedInProcess(path)) << c.name;
+    EXPECT_EQ(topics.MappingCount(), c.mapped ? 1u : 0u) << c.name;
+    EXPECT_EQ(mappedInProcess(path), c.mapped) << c.name;
     EXPECT_EQ(readFile(path), (Bytes{1, 0, 5, 0, 0, 0})) << c.name;
   }
 }
