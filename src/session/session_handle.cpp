@@ -69,6 +69,9 @@ CSessionHandle::~CSessionHandle() {
   m_connector = nullptr;
   delete m_topicMaster;  // the callback thread that writes numbers has ended
   m_topicMaster = nullptr;
+  // A check-connect answer that the callback thread was handling as the teardown began
+  // may have set a key after stopWorkers ended the connection.
+  m_key.clear();
   // Received lines carried the session key in the clear.
   OPENSSL_cleanse(m_pTdDataAdrr, sizeof(data_node) * kNodeBlockSize);
   delete[] m_pTdDataAdrr;

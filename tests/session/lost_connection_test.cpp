@@ -32,7 +32,6 @@ using KORVASTRADOAPI::KORVAApiError::NOT_LOGIN;
 namespace {
 
 constexpr char kReport[] = "1028|3|7|000000000001|-11|5|-00000001|report|cu2401|err";
-constexpr char kLoginAnswer[] = "1051|9|000000001001|0|1|42||09:00:00|09:00:00|09:00:00|09:00:00|09:00:00||20261215";
 constexpr long kQuickReconnectUs = 20000;
 // A reconnect's check-connect answer waits behind the lost connection's reports: Init
 // waits as long as a busy machine may need, so that it never gives up a front that
@@ -57,7 +56,7 @@ struct Case {
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 std::string lineOf(LateAnswer answer) {
-  return answer == LateAnswer::kCheckConnect ? CheckConnectAnswer().line() : kLoginAnswer;
+  return answer == LateAnswer::kCheckConnect ? CheckConnectAnswer().line() : korva_test::kLoginAnswer;
 }
 
 bool eventually(const std::function<bool()>& holds) {
@@ -161,7 +160,7 @@ TEST_P(AnswersReadBeforeALoss, AreDeliveredButTheLossStands) {
   EXPECT_EQ(front.connectionCount(), static_cast<std::uint64_t>(c.rounds) + 1);
   // A login answered on the live connection counts.
   const std::size_t loginAnswers = spi.count("OnRspUserLogin");
-  ASSERT_TRUE(front.send(kLoginAnswer));
+  ASSERT_TRUE(front.send(korva_test::kLoginAnswer));
   ASSERT_TRUE(spi.waitFor("OnRspUserLogin", loginAnswers + 1, kPatience));
   EXPECT_EQ(api->ReqInsertOrder(&order), 0);
 }

@@ -29,7 +29,6 @@ using KORVASTRADOAPI::KORVAApiError::NOT_LOGIN;
 
 namespace {
 
-constexpr char kLoginAnswer[] = "1051|9|000000001001|0|1|42||09:00:00|09:00:00|09:00:00|09:00:00|09:00:00||20261215";
 constexpr char kOrderPrefix[] = "1021|";
 constexpr long kMinuteUs = 60000000;
 // A front that never answers is given up after this; one that answers is waited for as
@@ -89,7 +88,7 @@ class ReplacedConnection : public ::testing::Test {
   // The front accepts a login; the session has counted it once the callback has it.
   void logIn() {
     const std::size_t answers = spi.count("OnRspUserLogin");
-    ASSERT_TRUE(front.send(kLoginAnswer));
+    ASSERT_TRUE(front.send(korva_test::kLoginAnswer));
     ASSERT_TRUE(spi.waitFor("OnRspUserLogin", answers + 1, kPatience));
   }
 
@@ -170,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Init gave up, it counts nothing either way.)
 TEST_F(ReplacedConnection, LoginOfAConnectionInitGaveUpEndsWithIt) {
   front.disableCheckConnectAnswer();
-  front.onLine(SimFront::kCheckConnectPrefix, [](const std::string&, SimFront& self) { self.send(kLoginAnswer); });
+  front.onLine(SimFront::kCheckConnectPrefix,
+               [](const std::string&, SimFront& self) { self.send(korva_test::kLoginAnswer); });
   SessionOf(api.get())->timing_.checkConnectWaitUs = kUnansweredCheckConnectWaitUs;
   ASSERT_EQ(init(), -1);
   ASSERT_TRUE(spi.waitFor("OnRspUserLogin", 1, kPatience));

@@ -51,6 +51,11 @@ void Connect(korva_sim::SimFront& front, RecordingSpi& spi, std::unique_ptr<Api,
   ASSERT_TRUE(front.waitForLine(korva_sim::SimFront::kCheckConnectPrefix, 5s, linesBefore));
 }
 
+// A front's answer that accepts a login (request 9, account 1001, session 42); a session
+// counts it when its connection is live.
+inline constexpr char kLoginAnswer[] =
+    "1051|9|000000001001|0|1|42||09:00:00|09:00:00|09:00:00|09:00:00|09:00:00||20261215";
+
 // Login itself is tested on its own; elsewhere requests only need the session to count as
 // logged in.
 inline void MarkLoggedIn(KORVASTRADOAPI::KORVATraderApi* api) { SessionOf(api)->m_nLogined.store(1); }
