@@ -67,11 +67,17 @@ struct Verdict {
   const CodeMsgPair* error = nullptr;
   CSessionHandle::EN_VALID_API state = CSessionHandle::VALID_API_VERSION;
   char message[sizeof(KORVASTRADOAPI::KORVAErrorRtnField::errorMsg)] = {};
+
+  bool refused() const { return error != nullptr; }
 };
+
+// The major number of the front's version text; a minor number follows a '.' behind the
+// first character.
+int majorVersion(const BString256& version) { return std::atoi(version.c_str()); }
 
 void storeFrontVersion(CSessionHandle* sh, const BString256& version) {
   const char* text = version.c_str();
-  sh->m_connFrontVer.store(std::atoi(text));
+  sh->m_connFrontVer.store(majorVersion(version));
   const char* dot = text[0] != '\0' ? std::strchr(text + 1, '.') : nullptr;
   if (dot != nullptr) sh->m_connFrontSubVer.store(std::atoi(dot + 1));
 }
@@ -82,14 +88,19 @@ void decodeAnswer(const char* line, int length, FrontAnswer& answer) {
   if (answer.module == kTradeModule) responses::DecodeLine<kTradeFrontAnswer>(line, length, answer, extras);
 }
 
-Verdict judge(const FrontAnswer& terms, int frontVersion) {
+// What the answer says of the library, from the answer alone.
+Verdict judge(const FrontAnswer& answer) {
   Verdict verdict;
-  if (terms.minApiVersion > kApiVersion) {
+  if (answer.module != kTradeModule) {
+    verdict.error = &INVAL_TD_FRONT;
+    verdict.state = CSessionHandle::CONN_INVALID_MODULE;
+    std::snprintf(verdict.message, sizeof verdict.message, "%s", INVAL_TD_FRONT.msg(g_api_lan).c_str());
+  } else if (answer.minApiVersion > kApiVersion) {
     verdict.error = &LOW_API;
     verdict.state = CSessionHandle::INVALID_API_VERSION;
     std::snprintf(verdict.message, sizeof verdict.message, "%s v%d", LOW_API.msg(g_api_lan).c_str(),
-                  terms.minApiVersion);
-  } else if (frontVersion <= 0) {
+                  answer.minApiVersion);
+  } else if (const int frontVersion = majorVersion(answer.frontVersion); frontVersion <= 0) {
     verdict.error = &LOW_FRONT;
     verdict.state = CSessionHandle::INVALID_FRONT_VER;
     // The Chinese text carries the front's version; the English one has no placeholder.
@@ -98,27 +109,21 @@ Verdict judge(const FrontAnswer& terms, int frontVersion) {
   return verdict;
 }
 
-// Stores what the answer sets and the verdict on it.
-Verdict apply(CSessionHandle* sh, const FrontAnswer& answer) {
-  Verdict verdict;
-  if (answer.module != kTradeModule) {
-    verdict.error = &INVAL_TD_FRONT;
-    verdict.state = CSessionHandle::CONN_INVALID_MODULE;
-    std::snprintf(verdict.message, sizeof verdict.message, "%s", INVAL_TD_FRONT.msg(g_api_lan).c_str());
-  } else {
+// Stores what the answer of the live connection sets: the front's terms, and the verdict
+// with what it means for the connection.
+void apply(CSessionHandle* sh, const FrontAnswer& answer, const Verdict& verdict) {
+  if (answer.module == kTradeModule) {
     sh->m_rateRule.setLimits(answer.limits());
     storeFrontVersion(sh, answer.frontVersion);
     if (answer.minQryGapMs.c_str()[0] != '\0') sh->m_minQryGapTime.store(std::atoi(answer.minQryGapMs.c_str()));
-    verdict = judge(answer, sh->m_connFrontVer.load());
   }
   sh->m_enValidAPI.store(verdict.state);
-  if (verdict.error == nullptr) {
+  if (verdict.refused()) {
+    sh->m_connectStatus.store(EN_DISCONNECT);
+  } else {
     sh->m_key.set(answer.key.c_str());
     sh->m_connectStatus.store(EN_CONNECT);
-  } else {
-    sh->m_connectStatus.store(EN_DISCONNECT);
   }
-  return verdict;
 }
 
 }  // namespace
@@ -126,24 +131,28 @@ Verdict apply(CSessionHandle* sh, const FrontAnswer& answer) {
 void CRecvTask::RtnCheckConnect(const char* cmd_buf, int buf_len) {
   FrontAnswer answer(m_sh->m_rateRule.limits());
   decodeAnswer(cmd_buf, buf_len, answer);
-  Verdict verdict;
-  bool current;
+  const Verdict verdict = judge(answer);
+  bool live;
   {
     // An answer from a connection Init has given up, or that was found broken, must not
-    // pass for a live one's: it is judged and applied in one step with the look at which
-    // connection is current and live.
+    // pass for a live one's: it is applied in one step with the look at which connection
+    // is current and live. A refusal is the front's word about the library, not about the
+    // connection, so it stands even when its connection has ended since (a front that
+    // turns the library away often closes at once): no heartbeat and no reconnect follow.
     ConnectionBook::Locked book(m_sh->connections_);
-    current = book.isLive(lineConnection_);
-    if (current) {
-      verdict = apply(m_sh, answer);
+    live = book.isLive(lineConnection_);
+    if (live) {
+      apply(m_sh, answer, verdict);
       book.markAnswered(lineConnection_);
+    } else if (verdict.refused()) {
+      m_sh->m_enValidAPI.store(verdict.state);
     }
   }
   OPENSSL_cleanse(&answer.key, sizeof answer.key);
-  if (!current) return;
+  if (!live && !verdict.refused()) return;
   apr_sleep(kVerdictPauseUs);
-  m_sh->signalCheckConnect();
-  if (verdict.error == nullptr) {
+  if (live) m_sh->signalCheckConnect();
+  if (!verdict.refused()) {
     mspi_->OnFrontConnected();
     return;
   }
