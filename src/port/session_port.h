@@ -18,6 +18,10 @@ class SessionPort {
   // The number of a connection of the session, by which a received line is known; never
   // given twice.
   using Connection = std::uint64_t;
+  static constexpr Connection kNoConnection = 0;
+  // What sendLoggedInLine returns, sending nothing, when the login that the request's
+  // check found has ended since.
+  static constexpr int kLoginEnded = -2;
   static constexpr std::size_t kAddressTextSize = 256;
 
   // The local IPv4 address and the MAC of the interface of the connection to the front.
@@ -36,6 +40,12 @@ class SessionPort {
   // disconnected or the send failed. A failed send is logged with the line, or with its
   // command id alone when the line is kSealed.
   virtual int sendLine(const char* line, std::size_t length, LineSecrecy secrecy) = 0;
+  // The same for the line of a request that needs a login, whose login check found the
+  // session logged in on `loggedInOn` (loginConnection()): sent only while that login
+  // still stands and that connection is the one the line goes out on, both seen under
+  // the lock of the send; kLoginEnded otherwise. A request that waited for the send while
+  // Init replaced the connection never reaches the new one before its login.
+  virtual int sendLoggedInLine(const char* line, std::size_t length, LineSecrecy secrecy, Connection loggedInOn) = 0;
   // Queues one locally made line (with or without its "\r\n") for the callback thread;
   // lines queued before the first connect reach the callback object it registers. True
   // when the line was queued (not when the queue was full with nobody to empty it).
@@ -43,7 +53,9 @@ class SessionPort {
   // True while a callback object is registered; some local lines are made only then.
   virtual bool takesLocalLines() const = 0;
 
-  virtual bool loggedIn() const = 0;
+  // The connection on which the session counts a login, or kNoConnection while it counts
+  // none.
+  virtual Connection loginConnection() const = 0;
   virtual long sessionId() const = 0;
   // The login count follows the answers of the live connection only: an answer of a
   // connection that has ended (found broken, or replaced or given up by Init) counts

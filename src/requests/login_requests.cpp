@@ -103,13 +103,17 @@ void fillPlainFields(SessionPort& session, const KORVAUserLoginField& p, LoginLi
   copyText(line.appID, p.appID, sizeof line.appID);
 }
 
+// Sends the line; with a login connection, only while the session is logged in on it
+// (SessionPort::sendLoggedInLine).
 template <class Record, class... Rows>
-int sendLine(SessionPort& session, int command, const requests::WireLine<Record, Rows...>& table,
-             const Record& record) {
+int sendLine(SessionPort& session, int command, const requests::WireLine<Record, Rows...>& table, const Record& record,
+             SessionPort::Connection loggedInOn = SessionPort::kNoConnection) {
   using Line = requests::WireLine<Record, Rows...>;
   typename Line::Encoder encoder;
   table.encodeLine(command, record, encoder);
-  return session.sendLine(encoder.c_str(), static_cast<std::size_t>(encoder.size()), Line::kSecrecy);
+  const auto length = static_cast<std::size_t>(encoder.size());
+  if (loggedInOn == SessionPort::kNoConnection) return session.sendLine(encoder.c_str(), length, Line::kSecrecy);
+  return session.sendLoggedInLine(encoder.c_str(), length, Line::kSecrecy, loggedInOn);
 }
 
 int userLogin(SessionPort& session, KORVAUserLoginField& p) {
@@ -130,14 +134,19 @@ int userLogin(SessionPort& session, KORVAUserLoginField& p) {
   return sent;
 }
 
+int refuseLogout(SessionPort& session, const KORVAUserLogoutField& p) {
+  requests::PushShortErrorLine(&session, command::kLogout, p.lRequestID, p.accountID, DUP_LOGOUT.code(),
+                               DUP_LOGOUT.msg(g_api_lan));
+  return DUP_LOGOUT.code();
+}
+
+// A logout goes out only on the connection whose login it ends.
 int userLogout(SessionPort& session, KORVAUserLogoutField& p) {
   if (const int refused = checkAccount(session, command::kLogout, p)) return refused;
-  if (!session.loggedIn()) {
-    requests::PushShortErrorLine(&session, command::kLogout, p.lRequestID, p.accountID, DUP_LOGOUT.code(),
-                                 DUP_LOGOUT.msg(g_api_lan));
-    return DUP_LOGOUT.code();
-  }
-  return sendLine(session, command::kLogout, requests::kLogoutLine, requests::MakeLogout(p));
+  const SessionPort::Connection loggedInOn = session.loginConnection();
+  if (loggedInOn == SessionPort::kNoConnection) return refuseLogout(session, p);
+  const int sent = sendLine(session, command::kLogout, requests::kLogoutLine, requests::MakeLogout(p), loggedInOn);
+  return sent == SessionPort::kLoginEnded ? refuseLogout(session, p) : sent;
 }
 
 }  // namespace

@@ -52,8 +52,9 @@ int IsQryLimit(double& dLastQryTime, double nowUs, int kMinGapTime) {
 }
 
 int IsLogined(SessionPort* sh, records::LineText szAccount, long reqId, long localId, long orderId,
-              records::LineText instrId, int msgId) {
-  if (sh->loggedIn()) return 1;
+              records::LineText instrId, int msgId, SessionPort::Connection& loginOn) {
+  loginOn = sh->loginConnection();
+  if (loginOn != SessionPort::kNoConnection) return 1;
   requests::PushErrorLine(sh, msgId, reqId, sh->sessionId(), szAccount, NOT_LOGIN, localId, orderId, instrId);
   return 0;
 }

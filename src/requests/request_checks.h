@@ -17,6 +17,7 @@ int AccountDisposs2(SessionPort* sh, char* szAccount, unsigned long fieldSize, l
 // caller holds the API object's gap lock and queues the refusal line after releasing it.
 int IsQryLimit(double& dLastQryTime, double nowUs, int kMinGapTime);
 
-// 1 when the session counts a login; otherwise 0 and a NOT_LOGIN line queued for msgId.
+// 1 when the session counts a login, with `loginOn` the connection it counts it on (the
+// send holds the request to it); otherwise 0 and a NOT_LOGIN line queued for msgId.
 int IsLogined(SessionPort* sh, records::LineText szAccount, long reqId, long localId, long orderId,
-              records::LineText instrId, int msgId);
+              records::LineText instrId, int msgId, SessionPort::Connection& loginOn);

@@ -55,14 +55,24 @@ RequestPipeline& RequestPipeline::priceAtMost(const char* name, double value, do
 RequestPipeline& RequestPipeline::loggedIn() { return loggedIn(fields_); }
 
 RequestPipeline& RequestPipeline::loggedIn(const LineFields& lineFields) {
-  if (going() && transferForm() && !sh_->loggedIn()) {
-    refuseWith(NOT_LOGIN, sh_->sessionId());
-  }
-  if (going() && IsLogined(sh_, account(), requestId_, lineFields.localOrderId, lineFields.qdoOrderId,
-                           lineFields.instrument, ids_.answerId) == 0) {
+  if (!going()) return *this;
+  notLoggedInLine_ = lineFields;
+  if (transferForm()) {
+    loginOn_ = sh_->loginConnection();
+    if (loginOn_ == SessionPort::kNoConnection) refuseWith(NOT_LOGIN, sh_->sessionId());
+  } else if (IsLogined(sh_, account(), requestId_, lineFields.localOrderId, lineFields.qdoOrderId,
+                       lineFields.instrument, ids_.answerId, loginOn_) == 0) {
     result_ = NOT_LOGIN.code();
   }
   return *this;
+}
+
+// The refusal's line is queued after the send's lock is released.
+int RequestPipeline::sendEncoded(const char* line, std::size_t length, SessionPort::LineSecrecy secrecy) {
+  if (loginOn_ == SessionPort::kNoConnection) return sh_->sendLine(line, length, secrecy);
+  const int sent = sh_->sendLoggedInLine(line, length, secrecy, loginOn_);
+  if (sent == SessionPort::kLoginEnded) refuseWith(NOT_LOGIN, sh_->sessionId(), notLoggedInLine_);
+  return sent;
 }
 
 void RequestPipeline::pushTransferLine(const CodeMsgPair& refusal, long sessionId, LineText account) {
@@ -94,14 +104,14 @@ void RequestPipeline::refusePrice(const char* name) {
   result_ = INVAL_PRICE.code();
 }
 
-void RequestPipeline::refuseWith(const CodeMsgPair& refusal, long sessionId) {
+void RequestPipeline::refuseWith(const CodeMsgPair& refusal, long sessionId, const LineFields& lineFields) {
   if (transferForm()) {
     pushTransferLine(refusal, sessionId, account());
     result_ = refusal.code();
     return;
   }
-  PushErrorLine(sh_, ids_.answerId, requestId_, sessionId, account(), refusal, fields_.localOrderId, fields_.qdoOrderId,
-                fields_.instrument);
+  PushErrorLine(sh_, ids_.answerId, requestId_, sessionId, account(), refusal, lineFields.localOrderId,
+                lineFields.qdoOrderId, lineFields.instrument);
   result_ = refusal.code();
 }
 

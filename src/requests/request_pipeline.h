@@ -151,6 +151,9 @@ class RequestPipeline {
   // Refuses a price that the line could not carry or that is above `highest`; there is
   // no lower bound.
   RequestPipeline& priceAtMost(const char* name, double value, double highest);
+  // The login check. It holds again when the line is sent, under the send's lock, on the
+  // connection the check found logged in; a request whose login ended meanwhile (Init
+  // replaced the connection, or it was lost) is refused then as here, with the same line.
   RequestPipeline& loggedIn();
   // The login check of a request whose not-logged-in line carries other order numbers or
   // another instrument than its other lines.
@@ -205,7 +208,8 @@ class RequestPipeline {
     typename WireLine<Record, Rows...>::Encoder encoder;
     line.encodeLine(ids_.command, record, encoder);
     const int sent =
-        sh_->sendLine(encoder.c_str(), static_cast<std::size_t>(encoder.size()), WireLine<Record, Rows...>::kSecrecy);
+        sendEncoded(encoder.c_str(), static_cast<std::size_t>(encoder.size()), WireLine<Record, Rows...>::kSecrecy);
+    if (!going()) return result_;
     if (records::RecordLogWanted(*sh_)) logRecord(sent);
     return sent;
   }
@@ -231,6 +235,10 @@ class RequestPipeline {
     }
   }
 
+  // Sends the line, on the connection that the login check found logged in when the
+  // request needs a login; a login that ended meanwhile refuses the request.
+  int sendEncoded(const char* line, std::size_t length, SessionPort::LineSecrecy secrecy);
+
   LineText account() const { return LineText::Bounded(account_, sizeof(KORVASTRADOAPI::KORVAAccountIDType)); }
   int gapMs(GapShare share) const { return sh_->minQueryGapMs() / static_cast<int>(share); }
   bool transferForm() const { return fields_.transferType != kNotATransfer; }
@@ -242,8 +250,9 @@ class RequestPipeline {
   void refuseField(const char* name, const SeparatorLine& line);
   void refusePrice(const char* name);
   void refuseNamedInTransferForm(const char* name, const CodeMsgPair& refusal);
-  // Refuses with `refusal` and its common line.
-  void refuseWith(const CodeMsgPair& refusal, long sessionId);
+  // Refuses with `refusal` and its common line, which carries `lineFields`.
+  void refuseWith(const CodeMsgPair& refusal, long sessionId, const LineFields& lineFields);
+  void refuseWith(const CodeMsgPair& refusal, long sessionId) { refuseWith(refusal, sessionId, fields_); }
 
   CKORVATraderApiEx& api_;
   SessionPort* sh_;
@@ -251,6 +260,10 @@ class RequestPipeline {
   long requestId_;
   char* account_;
   LineFields fields_;
+  // What the login check found: the connection logged in (none when the request asks no
+  // login) and what a not-logged-in line carries.
+  SessionPort::Connection loginOn_ = SessionPort::kNoConnection;
+  LineFields notLoggedInLine_;
   int result_ = kGoing;
   bool wireChecked_ = false;
 };

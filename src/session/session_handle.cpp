@@ -277,8 +277,28 @@ void CSessionHandle::TD_LOG(int level, const char* fmt, ...) {
   va_end(args);
 }
 
+// The count is cleared whenever a connection ends, before another one becomes current,
+// and counts only answers of the current connection: a count read after the current
+// number is that connection's, or a later one's. A later one's is caught by the send,
+// which compares the number under the session mutex.
+SessionPort::Connection CSessionHandle::loginConnection() const {
+  const Connection current = connections_.current();
+  return m_nLogined.load() != 0 ? current : kNoConnection;
+}
+
 int CSessionHandle::sendLine(const char* buff, std::size_t len, LineSecrecy secrecy) {
   KORVAAPI::MutexLockGuard guard(m_locker);
+  return sendHeld(buff, len, secrecy);
+}
+
+// Only Init makes another connection current, and it holds the session mutex throughout.
+int CSessionHandle::sendLoggedInLine(const char* buff, std::size_t len, LineSecrecy secrecy, Connection loggedInOn) {
+  KORVAAPI::MutexLockGuard guard(m_locker);
+  if (loggedInOn == kNoConnection || loginConnection() != loggedInOn) return kLoginEnded;
+  return sendHeld(buff, len, secrecy);
+}
+
+int CSessionHandle::sendHeld(const char* buff, std::size_t len, LineSecrecy secrecy) {
   if (m_connectStatus.load() == EN_DISCONNECT || m_connector.load() == nullptr) return -1;
   replySpin_.noteSent(KORVAAPI::monotonicNanos());
   std::size_t sent = 0;

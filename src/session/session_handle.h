@@ -31,8 +31,9 @@ class KORVATraderSpi;
 
 class KORVATopicMaster;
 
-static_assert(std::is_same<ConnectionBook::Number, SessionPort::Connection>::value,
-              "lines carry the book's connection numbers");
+static_assert(std::is_same<ConnectionBook::Number, SessionPort::Connection>::value &&
+                  ConnectionBook::kNone == SessionPort::kNoConnection,
+              "lines and requests carry the book's connection numbers");
 
 enum SOCK_STATE { EN_CONNECT = 0, EN_DISCONNECT = 1 };
 
@@ -124,9 +125,10 @@ class CSessionHandle : public SessionPort {
 
   // The session as requests and answer handlers see it.
   int sendLine(const char* line, std::size_t length, LineSecrecy secrecy) override;
+  int sendLoggedInLine(const char* line, std::size_t length, LineSecrecy secrecy, Connection loggedInOn) override;
   bool pushLocalLine(const char* line, std::size_t length) override;
   bool takesLocalLines() const override { return m_pSpi.load() != nullptr; }
-  bool loggedIn() const override { return m_nLogined.load() != 0; }
+  Connection loginConnection() const override;
   long sessionId() const override { return m_sessionID.load(); }
   void countLogin(Connection from, long sessionId) override;
   void countDuplicateLogin(Connection from) override;
@@ -224,6 +226,8 @@ class CSessionHandle : public SessionPort {
   KORVATopicMaster* m_topicMaster = nullptr;
 
  private:
+  // sendLine with m_locker held.
+  int sendHeld(const char* line, std::size_t length, LineSecrecy secrecy);
   void fillNodePool();
   void stopWorkers();
   void drainDataQueue();

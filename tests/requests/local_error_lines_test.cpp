@@ -87,7 +87,8 @@ const FormCase kForms[] = {
     {"login check line",
      [](FakePort& port) {
        port.logins = 0;
-       IsLogined(&port, "000000001001", 5, 7, -1, "IF2301", 1023);
+       SessionPort::Connection loginOn = SessionPort::kNoConnection;
+       IsLogined(&port, "000000001001", 5, 7, -1, "IF2301", 1023, loginOn);
      },
      "1023|5|77|000000001001|-31|7|-00000001|Not login|IF2301|err",
      {5, 77, "000000001001", -31, 7, -1, "Not login", "IF2301"}},
@@ -159,7 +160,8 @@ TEST(LocalErrorLines, WithoutACallbackObjectOnlyTheCheckLinesAreQueued) {
   EXPECT_EQ(DoErrorRsp2(api.sh(), 1023, 7, 5, "insertPrice", "1", ""), 0);
   EXPECT_EQ(DoErrorRspYQ(api.sh(), 1061, 1, 5, "bankID", "1", INVAL_FEILD.code()), 0);
   EXPECT_EQ(AccountDisposs2(api.sh(), account, sizeof account, 5, 1023, ""), 0);
-  EXPECT_EQ(IsLogined(api.sh(), "1", 5, 7, -1, "", 1023), 0);
+  SessionPort::Connection loginOn = SessionPort::kNoConnection;
+  EXPECT_EQ(IsLogined(api.sh(), "1", 5, 7, -1, "", 1023, loginOn), 0);
   EXPECT_EQ(api.takeLines(), (std::vector<std::string>{"1023|5|77|1234567890123|-2|-1|-00000001|The length of the "
                                                        "account ID is longer than 12, please input again||err",
                                                        "1023|5|77|1|-31|7|-00000001|Not login||err"}));

@@ -90,10 +90,14 @@ TEST(QueryGapTimeTest, RefusesWithinTheGapAndRemembersPassingTimes) {
 TEST(LoginCheck, PassesWhileTheSessionCountsALogin) {
   PortApi on;
   on.port.logins = 2;
-  EXPECT_EQ(IsLogined(&on.port, "000000001001", 5, 7, -1, "IF2301", 1023), 1);
+  on.port.connection = 3;
+  SessionPort::Connection loginOn = SessionPort::kNoConnection;
+  EXPECT_EQ(IsLogined(&on.port, "000000001001", 5, 7, -1, "IF2301", 1023, loginOn), 1);
+  EXPECT_EQ(loginOn, 3u);  // the connection the send holds the request to
   EXPECT_TRUE(on.takeLines().empty());
   on.port.logins = 0;
-  EXPECT_EQ(IsLogined(&on.port, "000000001001", 5, 7, -1, "IF2301", 1222), 0);
+  EXPECT_EQ(IsLogined(&on.port, "000000001001", 5, 7, -1, "IF2301", 1222, loginOn), 0);
+  EXPECT_EQ(loginOn, SessionPort::kNoConnection);
   EXPECT_EQ(on.takeLine(), "1222|5|77|000000001001|-31|7|-00000001|Not login|IF2301|err");
 }
 

@@ -485,11 +485,28 @@ struct LoginSeen {
   bool sent;
 };
 
-LoginSeen WithLogins(const Call& call, unsigned logins) {
+LoginSeen WithLogins(const Call& call, unsigned logins,
+                     std::function<void(korva_test::FakePort&)> beforeLoggedInSend = nullptr) {
   korva_test::PortApi on;
   on.port.logins = logins;
+  on.port.beforeLoggedInSend = std::move(beforeLoggedInSend);
   const int result = call(on.api);
   return {result, on.takeLines(), !on.port.sent.empty()};
+}
+
+// How the login that a request's check found may end before its line is sent, as Init or
+// a loss ends it on another thread meanwhile.
+const std::map<std::string, std::function<void(korva_test::FakePort&)>>& LoginEnds() {
+  static const std::map<std::string, std::function<void(korva_test::FakePort&)>> ends = {
+      {"connection lost", [](korva_test::FakePort& port) { port.logins = 0; }},
+      {"connection replaced, not logged in yet",
+       [](korva_test::FakePort& port) {
+         port.logins = 0;
+         ++port.connection;
+       }},
+      {"connection replaced and logged in", [](korva_test::FakePort& port) { ++port.connection; }},
+  };
+  return ends;
 }
 
 // A row of the guide's table of the query gap: the methods of its first cell, then the
@@ -659,6 +676,7 @@ TEST_F(RequestComments, LoginNeedIsWhatTheLibraryDoes) {
       EXPECT_EQ(statement.login, "not needed");
       EXPECT_EQ(notLoggedIn.result, kSent);
       EXPECT_TRUE(notLoggedIn.lines.empty());
+      for (const auto& [how, end] : LoginEnds()) EXPECT_TRUE(WithLogins(row.call, 1, end).sent) << how;
       continue;
     }
     EXPECT_EQ(notLoggedIn.result, statement.loginRefusal);
@@ -667,6 +685,15 @@ TEST_F(RequestComments, LoginNeedIsWhatTheLibraryDoes) {
     if (statement.loginRefusalAnswered) {
       const std::string code = "|" + std::to_string(statement.loginRefusal) + "|";
       EXPECT_NE(notLoggedIn.lines.front().find(code), std::string::npos) << notLoggedIn.lines.front();
+    }
+    // A login that ends between the check and the send refuses the request at the send
+    // as the check would have: the same result and line, and nothing on the wire.
+    for (const auto& [how, end] : LoginEnds()) {
+      SCOPED_TRACE(how);
+      const LoginSeen ended = WithLogins(row.call, 1, end);
+      EXPECT_EQ(ended.result, notLoggedIn.result);
+      EXPECT_EQ(ended.lines, notLoggedIn.lines);
+      EXPECT_FALSE(ended.sent);
     }
   }
 }

@@ -13,6 +13,7 @@
 #include "KORVATraderApi.h"
 #include "requests/api_ex.h"
 #include "session/session_handle.h"
+#include "support/socketless_login.h"
 
 namespace requests_test {
 
@@ -30,7 +31,7 @@ class UnconnectedApi {
       : api_(static_cast<CKORVATraderApiEx*>(KORVASTRADOAPI::KORVATraderApi::CreateKORVATraderApi(nullptr))) {
     if (withCallbackObject) api_->m_sh->m_pSpi.store(&spi_);
     api_->m_sh->m_sessionID.store(kSessionID);
-    api_->m_sh->m_nLogined.store(1);
+    korva_test::LogInWithoutInit(api_->m_sh);
   }
   ~UnconnectedApi() { api_->Release(); }
   UnconnectedApi(const UnconnectedApi&) = delete;

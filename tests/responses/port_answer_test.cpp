@@ -30,7 +30,7 @@ TEST(PortAnswer, LoginAnswerCountsTheLoginThroughThePort) {
   PortHandlers handlers(port, spi);
   const std::string line = "1051|5|000000001001|0|1000|314|x|09:00:00|09:00:01|09:00:02|09:00:03|09:00:04|y|20240102";
   handlers.RspUserLogin(line.data(), static_cast<int>(line.size()));
-  EXPECT_TRUE(port.loggedIn());
+  EXPECT_EQ(port.logins, 1u);
   EXPECT_EQ(port.sessionId(), 314);
 }
 

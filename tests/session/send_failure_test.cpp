@@ -18,6 +18,7 @@
 #include "requests/api_ex.h"
 #include "session/session_handle.h"
 #include "support/connected_api.h"
+#include "support/socketless_login.h"
 #include "support/temp_dir.h"
 
 using namespace KORVASTRADOAPI;
@@ -39,7 +40,7 @@ class FailedSend : public ::testing::Test {
     ASSERT_EQ(api->OpenApiLog(logPath().c_str()), 0);
     CSessionHandle* sh = api->m_sh;
     sh->m_key.set(kKey);
-    sh->m_nLogined.store(1);
+    korva_test::LogInWithoutInit(sh);
     int ends[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
     close(ends[1]);

@@ -4,6 +4,7 @@
 // answer handlers send, queue, store and log, and answers with the state a test sets.
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -19,12 +20,17 @@ class FakePort : public SessionPort {
     sent.emplace_back(line, length);
     return 0;
   }
+  int sendLoggedInLine(const char* line, std::size_t length, LineSecrecy secrecy, Connection loggedInOn) override {
+    if (beforeLoggedInSend) beforeLoggedInSend(*this);
+    if (loggedInOn == kNoConnection || loginConnection() != loggedInOn) return kLoginEnded;
+    return sendLine(line, length, secrecy);
+  }
   bool pushLocalLine(const char* line, std::size_t length) override {
     queued.emplace_back(line, length);
     return true;
   }
   bool takesLocalLines() const override { return true; }
-  bool loggedIn() const override { return logins > 0; }
+  Connection loginConnection() const override { return logins > 0 ? connection : kNoConnection; }
   long sessionId() const override { return session; }
   void countLogin(Connection, long id) override {
     ++logins;
@@ -57,6 +63,11 @@ class FakePort : public SessionPort {
   static constexpr long kNoLimit = -1;
 
   unsigned logins = 1;
+  // The connection the logins were counted on.
+  Connection connection = 1;
+  // Runs as a request that needs a login is sent, before the login is looked at again: a
+  // test ends or replaces the connection here, as Init would between check and send.
+  std::function<void(FakePort&)> beforeLoggedInSend;
   long session = 77;
   long ordersLeft = kNoLimit;
   long queriesLeft = kNoLimit;
