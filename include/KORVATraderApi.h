@@ -241,7 +241,12 @@ class KORVA_TRADER_API_EXPORT KORVATraderSpi {
 // (having counted for its rate rule and its gap). The receive thread marks the session
 // disconnected and clears the login count in one step before it queues the disconnect,
 // so this holds inside OnFrontDisconnected already; a login answer read before the loss
-// and handled after it counts no login.
+// and handled after it counts no login. A request that needs a login goes out only on the
+// connection that its login check found logged in, and only while that login stands:
+// one that passed its check and then waited to be sent while an Init (the application's
+// or the monitor's reconnect) replaced the connection returns -31 with its error answer,
+// as if its check had failed then, and sends nothing, even when the new connection has
+// logged in meanwhile.
 //
 // Each request method's comment says what it asks, the callback that answers it (once per
 // line of a query answer), the reports that may follow, and three local checks. A refusal
