@@ -1,0 +1,233 @@
+// A request that needs a login passes its login check on the application's thread and
+// sends its line later, under the session mutex. Meanwhile Init may end the connection the
+// check found logged in and connect anew (after a refusal or a loss, called by the
+// application or by the monitor's reconnect). The login ended with that connection: the
+// request is refused at its send as the check would have refused it, and nothing reaches
+// the new connection before a login there. The test's port holds the request between its
+// check and its send while the connection changes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "KORVAApiError.h"
+#include "KORVAApiStruct.h"
+#include "KORVATraderApi.h"
+#include "requests/api_ex.h"
+#include "session/session_handle.h"
+#include "sim/sim_front.h"
+#include "support/connected_api.h"
+#include "support/held_send_port.h"
+#include "support/manual_monitor_clock.h"
+#include "support/orders.h"
+#include "support/recording_spi.h"
+
+using namespace std::chrono_literals;
+using korva_sim::CheckConnectAnswer;
+using korva_sim::SimFront;
+using korva_test::ApiPtr;
+using korva_test::HeldSendPort;
+using korva_test::ManualMonitorClock;
+using korva_test::RecordingSpi;
+using korva_test::SessionOf;
+using KORVASTRADOAPI::KORVAOrderRspDataRtnField;
+using KORVASTRADOAPI::KORVAApiError::NOT_LOGIN;
+
+namespace {
+
+constexpr char kOrderPrefix[] = "1021|";
+// The front numbers its connections from 1.
+constexpr std::uint64_t kFirstConnection = 1;
+constexpr std::uint64_t kSecondConnection = 2;
+constexpr std::int64_t kClockStartUs = 1000000;
+// Distinct, so that a wait's deadline tells which of the two the monitor is waiting.
+constexpr long kConnectedWaitUs = 3000000;
+constexpr long kReconnectWaitUs = 2000000;
+// The front answers every check-connect: Init waits as long as a busy machine may need.
+constexpr long kCheckConnectWaitUs = 30000000;
+constexpr auto kPatience = 30s;
+
+// How the connection that the held request's check found logged in ends, and who
+// connects anew.
+enum class End { kRefusedThenInit, kLostThenInit, kLostThenMonitorReconnects };
+
+struct Ending {
+  const char* name;
+  End how;
+  // The new connection logs in before the held request goes on: its login is not the one
+  // the request's check found.
+  bool loggedInAgain;
+};
+
+void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.name; }
+
+class HeldRequest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(front.start());
+    api.reset(KORVASTRADOAPI::KORVATraderApi::CreateKORVATraderApi(nullptr));
+    // Before the monitor starts, in the first Init: it acts only when the test moves the
+    // clock.
+    SessionTiming& timing = SessionOf(api.get())->timing_;
+    timing.monitorClock = &clock;
+    timing.connectedWaitUs = kConnectedWaitUs;
+    timing.reconnectWaitUs = kReconnectWaitUs;
+    timing.checkConnectWaitUs = kCheckConnectWaitUs;
+    ASSERT_EQ(init(), 0);
+    ASSERT_TRUE(spi.waitFor("OnFrontConnected", 1, kPatience));
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    // The monitor sleeps in its first wait, so that a disconnect notice reaches it.
+    ASSERT_TRUE(clock.waitForWait(1, kPatience));
+    held.emplace(*SessionOf(api.get()));
+    static_cast<CKORVATraderApiEx*>(api.get())->port_ = &*held;
+  }
+
+  // Release waits for the calls in progress, the held one among them.
+  void TearDown() override {
+    if (held) held->release();
+    if (request.joinable()) request.join();
+  }
+
+  int init() {
+    std::string address = front.frontAddress();
+    return api->Init(&address[0], &spi);
+  }
+
+  // The front accepts a login; the session has counted it once the callback has it.
+  void logIn() {
+    const std::size_t answers = spi.count("OnRspUserLogin");
+    ASSERT_TRUE(front.send(korva_test::kLoginAnswer));
+    ASSERT_TRUE(spi.waitFor("OnRspUserLogin", answers + 1, kPatience));
+  }
+
+  // An order on a thread of its own, held once its login check has passed.
+  void startHeldOrder() {
+    request = std::thread([this] {
+      auto order = korva_test::ValidOrder();
+      heldResult = api->ReqInsertOrder(&order);
+    });
+    ASSERT_TRUE(held->waitForHeld(kPatience));
+  }
+
+  int releaseHeldOrder() {
+    held->release();
+    request.join();
+    return heldResult;
+  }
+
+  // Every line sent so far has reached the front: a line of the test's own, sent after
+  // them on the same connection, has arrived.
+  bool frontHasReadTheLinesSent() {
+    static const std::string kMarker = "9001|";  // a command the library never sends by itself
+    const std::uint64_t linesBefore = front.lineCount();
+    const std::string line = kMarker + "\r\n";
+    if (SessionOf(api.get())->sendLine(line.data(), line.size(), SessionPort::LineSecrecy::kPlain) != 0) return false;
+    return front.waitForLine(kMarker, kPatience, linesBefore).has_value();
+  }
+
+  std::size_t ordersOn(std::uint64_t connection) const {
+    const std::vector<korva_sim::CapturedLine> lines = front.capturedLines();
+    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const korva_sim::CapturedLine& line) {
+      return line.connection == connection && line.text.rfind(kOrderPrefix, 0) == 0;
+    }));
+  }
+
+  // Outlive the API object: the monitor waits on the clock, requests call the port.
+  ManualMonitorClock clock{kClockStartUs};
+  std::optional<HeldSendPort> held;
+  SimFront front;
+  RecordingSpi spi;
+  ApiPtr api;
+  std::thread request;
+  int heldResult = 1;
+};
+
+class ConnectionEnded : public HeldRequest, public ::testing::WithParamInterface<Ending> {
+ protected:
+  // Ends the first connection as `how` says, and returns once the second one is accepted.
+  void endAndConnectAgain(End how) {
+    if (how == End::kRefusedThenInit) {
+      CheckConnectAnswer refusal;
+      refusal.module = "FRONT_QUOTE";
+      ASSERT_TRUE(front.send(refusal.line()));
+      ASSERT_TRUE(spi.waitFor("OnRtnErrorMsg", 1, kPatience));
+      ASSERT_EQ(init(), 0);
+    } else {
+      front.closeConnection();
+      ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, kPatience));
+      if (how == End::kLostThenInit) {
+        ASSERT_EQ(init(), 0);
+      } else {
+        // The loss woke the monitor into its reconnect wait; when that runs out, the
+        // monitor calls Init.
+        const std::optional<std::int64_t> deadline = clock.waitForWait(2, kPatience);
+        ASSERT_TRUE(deadline);
+        ASSERT_EQ(*deadline, kClockStartUs + kReconnectWaitUs);
+        clock.advanceTo(*deadline);
+      }
+    }
+    ASSERT_TRUE(spi.waitFor("OnFrontConnected", 2, kPatience));
+    ASSERT_EQ(front.connectionCount(), 2u);
+  }
+};
+
+TEST_P(ConnectionEnded, RequestHeldSinceItsLoginCheckIsRefusedAndNeverSent) {
+  const Ending& ending = GetParam();
+  ASSERT_NO_FATAL_FAILURE(startHeldOrder());
+  ASSERT_NO_FATAL_FAILURE(endAndConnectAgain(ending.how));
+  if (ending.loggedInAgain) {
+    ASSERT_NO_FATAL_FAILURE(logIn());
+  }
+  EXPECT_EQ(releaseHeldOrder(), NOT_LOGIN);
+
+  // A login on the new connection lets an order through. A connection's lines reach the
+  // front in the order sent, so a held order sent after all would stand before this one.
+  if (!ending.loggedInAgain) {
+    ASSERT_NO_FATAL_FAILURE(logIn());
+  }
+  auto order = korva_test::ValidOrder();
+  EXPECT_EQ(api->ReqInsertOrder(&order), 0);
+  ASSERT_TRUE(frontHasReadTheLinesSent());
+  EXPECT_EQ(ordersOn(kSecondConnection), 1u);
+  EXPECT_EQ(ordersOn(kFirstConnection), 0u);
+
+  // The refusal comes once, with the login check's error: a login answer sent after it
+  // was queued is delivered behind it.
+  ASSERT_TRUE(spi.waitFor("OnRspInsertOrder", 1, kPatience));
+  ASSERT_NO_FATAL_FAILURE(logIn());
+  EXPECT_EQ(spi.count("OnRspInsertOrder"), 1u);
+  const auto error = spi.error("OnRspInsertOrder");
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->nErrorID, NOT_LOGIN);
+  const auto refused = spi.record<KORVAOrderRspDataRtnField>("OnRspInsertOrder");
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->localOrderID, korva_test::ValidOrder().localOrderID);
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldRequest, ConnectionEnded,
+                         ::testing::Values(Ending{"RefusedThenInit", End::kRefusedThenInit, false},
+                                           Ending{"LostThenInit", End::kLostThenInit, false},
+                                           Ending{"LostThenMonitorReconnects", End::kLostThenMonitorReconnects, false},
+                                           Ending{"LostThenInitAndLoggedInAgain", End::kLostThenInit, true}),
+                         [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+
+// With the connection unchanged, holding the request changes nothing: it goes out.
+TEST_F(HeldRequest, GoesOutWhileItsConnectionStands) {
+  ASSERT_NO_FATAL_FAILURE(startHeldOrder());
+  EXPECT_EQ(releaseHeldOrder(), 0);
+  ASSERT_TRUE(frontHasReadTheLinesSent());
+  EXPECT_EQ(ordersOn(kFirstConnection), 1u);
+  EXPECT_EQ(front.connectionCount(), 1u);
+  // A refusal would have been queued before this answer was sent.
+  ASSERT_NO_FATAL_FAILURE(logIn());
+  EXPECT_EQ(spi.count("OnRspInsertOrder"), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#pragma once
+
+// A session port that passes every call on to a real session, except that it holds the
+// first request that needs a login between its login check and its send, until the test
+// releases it: the test changes the connection meanwhile, as another thread's Init might.
+// Later requests pass straight through.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdarg>
+#include <cstddef>
+#include <mutex>
+#include <string_view>
+
+#include "port/session_port.h"
+
+namespace korva_test {
+
+class HeldSendPort final : public SessionPort {
+ public:
+  explicit HeldSendPort(SessionPort& session) : session_(session) {}
+  HeldSendPort(const HeldSendPort&) = delete;
+  HeldSendPort& operator=(const HeldSendPort&) = delete;
+
+  // True once a request is held (its check passed, its send not begun).
+  bool waitForHeld(std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, timeout, [this] { return stage_ == Stage::kHeld; });
+  }
+
+  // Lets the held request go on to its send; a request that comes later is not held.
+  // Safe to call more than once, and with nothing held.
+  void release() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stage_ = Stage::kReleased;
+    }
+    changed_.notify_all();
+  }
+
+  int sendLoggedInLine(const char* line, std::size_t length, LineSecrecy secrecy, Connection loggedInOn) override {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (stage_ == Stage::kWaiting) {
+        stage_ = Stage::kHeld;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return stage_ == Stage::kReleased; });
+      }
+    }
+    return session_.sendLoggedInLine(line, length, secrecy, loggedInOn);
+  }
+
+  int sendLine(const char* line, std::size_t length, LineSecrecy secrecy) override {
+    return session_.sendLine(line, length, secrecy);
+  }
+  bool pushLocalLine(const char* line, std::size_t length) override { return session_.pushLocalLine(line, length); }
+  bool takesLocalLines() const override { return session_.takesLocalLines(); }
+  Connection loginConnection() const override { return session_.loginConnection(); }
+  long sessionId() const override { return session_.sessionId(); }
+  void countLogin(Connection from, long sessionId) override { session_.countLogin(from, sessionId); }
+  void countDuplicateLogin(Connection from) override { session_.countDuplicateLogin(from); }
+  void countLogout(Connection from) override { session_.countLogout(from); }
+  void forgetSessionId() override { session_.forgetSessionId(); }
+  bool admitOrder() override { return session_.admitOrder(); }
+  bool admitQuery() override { return session_.admitQuery(); }
+  int minQueryGapMs() const override { return session_.minQueryGapMs(); }
+  int frontVersion() const override { return session_.frontVersion(); }
+  void copySessionKey(CSessionKey::Buffer& key) const override { session_.copySessionKey(key); }
+  LocalAddresses localAddresses() const override { return session_.localAddresses(); }
+  int resumeType() const override { return session_.resumeType(); }
+  void storeTopic(const char* account, long topicId) override { session_.storeTopic(account, topicId); }
+  void readTopic(const char* account, int& topicId) override { session_.readTopic(account, topicId); }
+  unsigned logLevel() const override { return session_.logLevel(); }
+  void logText(int level, std::string_view text) override { session_.logText(level, text); }
+  void logFormatted(int level, const char* fmt, va_list args) override { session_.logFormatted(level, fmt, args); }
+
+ private:
+  enum class Stage { kWaiting, kHeld, kReleased };
+
+  SessionPort& session_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  Stage stage_ = Stage::kWaiting;
+};
+
+}  // namespace korva_test
