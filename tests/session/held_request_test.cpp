@@ -30,7 +30,6 @@
 #include "support/recording_spi.h"
 
 using namespace std::chrono_literals;
-using korva_sim::CheckConnectAnswer;
 using korva_sim::SimFront;
 using korva_test::ApiPtr;
 using korva_test::HeldSendPort;
@@ -73,13 +72,8 @@ class HeldRequest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(front.start());
     api.reset(KORVASTRADOAPI::KORVATraderApi::CreateKORVATraderApi(nullptr));
-    // Before the monitor starts, in the first Init: it acts only when the test moves the
-    // clock.
-    SessionTiming& timing = SessionOf(api.get())->timing_;
-    timing.monitorClock = &clock;
-    timing.connectedWaitUs = kConnectedWaitUs;
-    timing.reconnectWaitUs = kReconnectWaitUs;
-    timing.checkConnectWaitUs = kCheckConnectWaitUs;
+    // The monitor acts only when the test moves the clock.
+    korva_test::UseWaits(api.get(), clock, kConnectedWaitUs, kReconnectWaitUs, kCheckConnectWaitUs);
     ASSERT_EQ(init(), 0);
     ASSERT_TRUE(spi.waitFor("OnFrontConnected", 1, kPatience));
     ASSERT_NO_FATAL_FAILURE(logIn());
@@ -100,12 +94,7 @@ class HeldRequest : public ::testing::Test {
     return api->Init(&address[0], &spi);
   }
 
-  // The front accepts a login; the session has counted it once the callback has it.
-  void logIn() {
-    const std::size_t answers = spi.count("OnRspUserLogin");
-    ASSERT_TRUE(front.send(korva_test::kLoginAnswer));
-    ASSERT_TRUE(spi.waitFor("OnRspUserLogin", answers + 1, kPatience));
-  }
+  void logIn() { korva_test::LogIn(front, spi, kPatience); }
 
   // An order on a thread of its own, held once its login check has passed.
   void startHeldOrder() {
@@ -154,9 +143,7 @@ class ConnectionEnded : public HeldRequest, public ::testing::WithParamInterface
   // Ends the first connection as `how` says, and returns once the second one is accepted.
   void endAndConnectAgain(End how) {
     if (how == End::kRefusedThenInit) {
-      CheckConnectAnswer refusal;
-      refusal.module = "FRONT_QUOTE";
-      ASSERT_TRUE(front.send(refusal.line()));
+      ASSERT_TRUE(front.send(korva_test::AnotherModuleAnswer().line()));
       ASSERT_TRUE(spi.waitFor("OnRtnErrorMsg", 1, kPatience));
       ASSERT_EQ(init(), 0);
     } else {

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "KORVAApiError.h"
@@ -59,14 +58,7 @@ std::string lineOf(LateAnswer answer) {
   return answer == LateAnswer::kCheckConnect ? CheckConnectAnswer().line() : korva_test::kLoginAnswer;
 }
 
-bool eventually(const std::function<bool()>& holds) {
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (!holds()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
+bool eventually(const std::function<bool()>& holds) { return korva_test::Eventually(holds, kPatience); }
 
 // How many OnFrontConnected came before the first OnFrontDisconnected, between each two,
 // and after the last.

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -61,28 +60,10 @@ struct Refusal {
 
 void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
 
-CheckConnectAnswer AnotherModule() {
-  CheckConnectAnswer answer;
-  answer.module = "FRONT_QUOTE";
-  return answer;
-}
-
-CheckConnectAnswer NewerApiWanted() {
-  CheckConnectAnswer answer;
-  answer.minApiVersion = 2;
-  return answer;
-}
-
-CheckConnectAnswer FrontVersionZero() {
-  CheckConnectAnswer answer;
-  answer.frontVersion = "0";
-  return answer;
-}
-
 const Refusal kRefusals[] = {
-    {"AnotherModule", AnotherModule(), INVAL_TD_FRONT, CSessionHandle::CONN_INVALID_MODULE},
-    {"NewerApiWanted", NewerApiWanted(), LOW_API, CSessionHandle::INVALID_API_VERSION},
-    {"FrontVersionZero", FrontVersionZero(), LOW_FRONT, CSessionHandle::INVALID_FRONT_VER},
+    {"AnotherModule", korva_test::AnotherModuleAnswer(), INVAL_TD_FRONT, CSessionHandle::CONN_INVALID_MODULE},
+    {"NewerApiWanted", korva_test::NewerApiWantedAnswer(), LOW_API, CSessionHandle::INVALID_API_VERSION},
+    {"FrontVersionZero", korva_test::FrontVersionZeroAnswer(), LOW_FRONT, CSessionHandle::INVALID_FRONT_VER},
 };
 
 // Where the front refuses: in its answer to Init's check-connect, or unasked on a
@@ -90,15 +71,6 @@ const Refusal kRefusals[] = {
 enum class Refused { kAtInit, kWhenLoggedIn };
 
 void PrintTo(Refused when, std::ostream* out) { *out << (when == Refused::kAtInit ? "AtInit" : "WhenLoggedIn"); }
-
-bool eventually(const std::function<bool()>& holds) {
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (!holds()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
 
 // The refusal between two reports, all sent at once: the report ahead holds the callback
 // thread, and once the one behind has been delivered the refusal has been handled.
@@ -112,12 +84,7 @@ class RefusingFront : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(front.start());
     api.reset(KORVASTRADOAPI::KORVATraderApi::CreateKORVATraderApi(nullptr));
-    // Before the monitor starts, in the first Init.
-    SessionTiming& timing = SessionOf(api.get())->timing_;
-    timing.monitorClock = &clock;
-    timing.connectedWaitUs = kConnectedWaitUs;
-    timing.reconnectWaitUs = kReconnectWaitUs;
-    timing.checkConnectWaitUs = kCheckConnectWaitUs;
+    korva_test::UseWaits(api.get(), clock, kConnectedWaitUs, kReconnectWaitUs, kCheckConnectWaitUs);
   }
 
   // `refusing` answers every check-connect with the refusal and closes the connection.
@@ -173,8 +140,7 @@ TEST_P(RefusalThenClose, IsHeardOnceAndTheFrontIsNotConnectedAgain) {
   } else {
     ASSERT_EQ(init(front.frontAddress()), 0);
     ASSERT_TRUE(spi.waitFor("OnFrontConnected", 1, kPatience));
-    ASSERT_TRUE(front.send(korva_test::kLoginAnswer));
-    ASSERT_TRUE(spi.waitFor("OnRspUserLogin", 1, kPatience));
+    ASSERT_NO_FATAL_FAILURE(korva_test::LogIn(front, spi, kPatience));
     // The monitor sleeps in its first wait, so that the disconnect notice reaches it.
     ASSERT_TRUE(clock.waitForWait(1, kPatience));
     spi.hold();
@@ -182,7 +148,7 @@ TEST_P(RefusalThenClose, IsHeardOnceAndTheFrontIsNotConnectedAgain) {
     front.closeConnection();
     const bool held = spi.waitForHeld(1, kPatience);
     // The loss resets the status; the refusal, not handled yet, cannot.
-    const bool lost = eventually([session] { return session->m_connectStatus.load() == EN_DISCONNECT; });
+    const bool lost = korva_test::Eventually([session] { return session->m_connectStatus.load() == EN_DISCONNECT; });
     spi.release();
     ASSERT_TRUE(sent && held && lost) << "sent " << sent << ", held " << held << ", lost " << lost;
     ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, kPatience));
@@ -224,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(RefusedThenClosed, RefusalThenClose,
 TEST_F(RefusingFront, NextFrontThatAcceptsStandsOverTheRefusal) {
   SimFront second;
   ASSERT_TRUE(second.start());
-  refuseAndClose(front, NewerApiWanted());
+  refuseAndClose(front, korva_test::NewerApiWantedAnswer());
   spi.hold();
   int initResult = 1;
   std::thread application([&] { initResult = init(front.frontAddress() + ";" + second.frontAddress()); });

@@ -53,24 +53,6 @@ struct Refusal {
 
 void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
 
-CheckConnectAnswer AnotherModule() {
-  CheckConnectAnswer answer;
-  answer.module = "FRONT_QUOTE";
-  return answer;
-}
-
-CheckConnectAnswer NewerApiWanted() {
-  CheckConnectAnswer answer;
-  answer.minApiVersion = 2;
-  return answer;
-}
-
-CheckConnectAnswer FrontVersionZero() {
-  CheckConnectAnswer answer;
-  answer.frontVersion = "0";
-  return answer;
-}
-
 class ReplacedConnection : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -88,12 +70,7 @@ class ReplacedConnection : public ::testing::Test {
     return api->Init(&address[0], &spi);
   }
 
-  // The front accepts a login; the session has counted it once the callback has it.
-  void logIn() {
-    const std::size_t answers = spi.count("OnRspUserLogin");
-    ASSERT_TRUE(front.send(korva_test::kLoginAnswer));
-    ASSERT_TRUE(spi.waitFor("OnRspUserLogin", answers + 1, kPatience));
-  }
+  void logIn() { korva_test::LogIn(front, spi, kPatience); }
 
   void expectOrderSent() {
     const std::uint64_t before = front.lineCount();
@@ -159,12 +136,13 @@ TEST_P(RefusedConnection, LoggedInLoginEndsWhenInitReplacesIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     ReplacedConnection, RefusedConnection,
-    ::testing::Values(Refusal{"AnotherModuleLater", AnotherModule(), INVAL_TD_FRONT, Refused::kLater},
-                      Refusal{"NewerApiWantedLater", NewerApiWanted(), LOW_API, Refused::kLater},
-                      Refusal{"FrontVersionZeroLater", FrontVersionZero(), LOW_FRONT, Refused::kLater},
-                      Refusal{"AnotherModuleAtInit", AnotherModule(), INVAL_TD_FRONT, Refused::kAtInit},
-                      Refusal{"NewerApiWantedAtInit", NewerApiWanted(), LOW_API, Refused::kAtInit},
-                      Refusal{"FrontVersionZeroAtInit", FrontVersionZero(), LOW_FRONT, Refused::kAtInit}),
+    ::testing::Values(
+        Refusal{"AnotherModuleLater", korva_test::AnotherModuleAnswer(), INVAL_TD_FRONT, Refused::kLater},
+        Refusal{"NewerApiWantedLater", korva_test::NewerApiWantedAnswer(), LOW_API, Refused::kLater},
+        Refusal{"FrontVersionZeroLater", korva_test::FrontVersionZeroAnswer(), LOW_FRONT, Refused::kLater},
+        Refusal{"AnotherModuleAtInit", korva_test::AnotherModuleAnswer(), INVAL_TD_FRONT, Refused::kAtInit},
+        Refusal{"NewerApiWantedAtInit", korva_test::NewerApiWantedAnswer(), LOW_API, Refused::kAtInit},
+        Refusal{"FrontVersionZeroAtInit", korva_test::FrontVersionZeroAnswer(), LOW_FRONT, Refused::kAtInit}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 // Init gives up a connection whose check-connect answer never came; a login answered on it

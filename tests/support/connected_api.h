@@ -8,8 +8,10 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "KORVATraderApi.h"
 #include "requests/api_ex.h"
@@ -55,6 +57,59 @@ void Connect(korva_sim::SimFront& front, RecordingSpi& spi, std::unique_ptr<Api,
 // counts it when its connection is live.
 inline constexpr char kLoginAnswer[] =
     "1051|9|000000001001|0|1|42||09:00:00|09:00:00|09:00:00|09:00:00|09:00:00||20261215";
+
+// Before the first Init, which starts the monitor: the monitor of `api` waits on `clock`
+// (which must outlive the object) with these waits, and Init waits as long as
+// `checkConnectWaitUs` for a check-connect answer.
+inline void UseWaits(KORVASTRADOAPI::KORVATraderApi* api, MonitorClock& clock, long connectedWaitUs,
+                     long reconnectWaitUs, long checkConnectWaitUs) {
+  SessionTiming& timing = SessionOf(api)->timing_;
+  timing.monitorClock = &clock;
+  timing.connectedWaitUs = connectedWaitUs;
+  timing.reconnectWaitUs = reconnectWaitUs;
+  timing.checkConnectWaitUs = checkConnectWaitUs;
+}
+
+// The front accepts a login (kLoginAnswer); the session has counted it once the callback
+// has it. Use with ASSERT_NO_FATAL_FAILURE.
+inline void LogIn(korva_sim::SimFront& front, RecordingSpi& spi,
+                  std::chrono::milliseconds patience = std::chrono::seconds(30)) {
+  const std::size_t answers = spi.count("OnRspUserLogin");
+  ASSERT_TRUE(front.send(kLoginAnswer));
+  ASSERT_TRUE(spi.waitFor("OnRspUserLogin", answers + 1, patience));
+}
+
+// Check-connect answers that refuse the library: of another module than a trade front,
+// of a front that wants a newer library, of a front of version 0.
+inline korva_sim::CheckConnectAnswer AnotherModuleAnswer() {
+  korva_sim::CheckConnectAnswer answer;
+  answer.module = "FRONT_QUOTE";
+  return answer;
+}
+
+inline korva_sim::CheckConnectAnswer NewerApiWantedAnswer() {
+  korva_sim::CheckConnectAnswer answer;
+  answer.minApiVersion = 2;
+  return answer;
+}
+
+inline korva_sim::CheckConnectAnswer FrontVersionZeroAnswer() {
+  korva_sim::CheckConnectAnswer answer;
+  answer.frontVersion = "0";
+  return answer;
+}
+
+// True once `holds()` does; false when it still does not after `patience`. For a state
+// that another thread reaches without telling anyone.
+inline bool Eventually(const std::function<bool()>& holds,
+                       std::chrono::milliseconds patience = std::chrono::seconds(30)) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  while (!holds()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
 
 // Login itself is tested on its own; elsewhere requests only need the session to count as
 // logged in.
