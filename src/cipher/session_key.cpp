@@ -6,7 +6,7 @@
 
 #include "cipher/encrypt_opt.h"
 
-void CSessionKey::set(const char* keyField) {
+void CSessionKey::set(const char* keyField, Owner owner) {
   std::string padded = CEncryptOpt::MykeyDisposs(keyField, kKeyLength);
   Buffer key = {};
   std::memcpy(key, padded.data(), padded.size() < kCapacity ? padded.size() : kCapacity);
@@ -15,16 +15,24 @@ void CSessionKey::set(const char* keyField) {
   {
     std::lock_guard<std::mutex> guard(lock_);
     std::memcpy(m_key, key, sizeof(m_key));
+    owner_ = owner;
   }
   OPENSSL_cleanse(key, sizeof(key));
 }
 
-void CSessionKey::copyTo(Buffer& key) const {
+CSessionKey::Owner CSessionKey::copyTo(Buffer& key) const {
   std::lock_guard<std::mutex> guard(lock_);
   std::memcpy(key, m_key, sizeof(m_key));
+  return owner_;
+}
+
+bool CSessionKey::heldFor(Owner owner) const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return owner != kNoOwner && owner_ == owner;
 }
 
 void CSessionKey::clear() {
   std::lock_guard<std::mutex> guard(lock_);
   OPENSSL_cleanse(m_key, sizeof(m_key));
+  owner_ = kNoOwner;
 }

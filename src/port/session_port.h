@@ -19,9 +19,12 @@ class SessionPort {
   // given twice.
   using Connection = std::uint64_t;
   static constexpr Connection kNoConnection = 0;
-  // What sendLoggedInLine returns, sending nothing, when the login that the request's
-  // check found has ended since.
+  // What send returns, sending nothing, when the login that the request's check found has
+  // ended since.
   static constexpr int kLoginEnded = -2;
+  // What send returns when the line did not go out: disconnected, the send failed, or the
+  // key that sealed it is gone.
+  static constexpr int kNotSent = -1;
   static constexpr std::size_t kAddressTextSize = 256;
 
   // The local IPv4 address and the MAC of the interface of the connection to the front.
@@ -36,16 +39,30 @@ class SessionPort {
 
   virtual ~SessionPort() = default;
 
-  // Writes one whole line to the front; 0 when all of it was written, -1 when
-  // disconnected or the send failed. A failed send is logged with the line, or with its
-  // command id alone when the line is kSealed.
-  virtual int sendLine(const char* line, std::size_t length, LineSecrecy secrecy) = 0;
-  // The same for the line of a request that needs a login, whose login check found the
-  // session logged in on `loggedInOn` (loginConnection()): sent only while that login
-  // still stands and that connection is the one the line goes out on, both seen under
-  // the lock of the send; kLoginEnded otherwise. A request that waited for the send while
-  // Init replaced the connection never reaches the new one before its login.
-  virtual int sendLoggedInLine(const char* line, std::size_t length, LineSecrecy secrecy, Connection loggedInOn) = 0;
+  // What the send of a line relies on. It is looked at again under the lock of the send,
+  // which Init holds while it replaces the connection: a line that waited for the send
+  // while Init connected anew never reaches the new connection on the strength of the old.
+  struct SendTerms {
+    LineSecrecy secrecy = LineSecrecy::kPlain;
+    // For a kSealed line: the connection whose session key sealed its fields
+    // (copySessionKey).
+    Connection sealedOn = kNoConnection;
+    // For the line of a request that needs a login: the connection on which its login
+    // check found the session logged in (loginConnection()); kNoConnection for a line that
+    // needs none.
+    Connection loggedInOn = kNoConnection;
+  };
+
+  // Writes one whole line to the front. 0 when all of it was written. kLoginEnded, sending
+  // nothing, when the line needs a login and the login its check found has ended since (or
+  // its connection is no longer the one the line would go out on). -1 when disconnected,
+  // when the send failed, or when the line is kSealed and the session no longer holds the
+  // key of `sealedOn` (that connection ended, or Init replaced it): a sealed field goes out
+  // only on the connection whose key sealed it. A failed send is logged with the line, or
+  // with its command id alone when the line is kSealed.
+  virtual int send(const char* line, std::size_t length, const SendTerms& terms) = 0;
+  // A line with no sealed field that needs no login.
+  int sendLine(const char* line, std::size_t length) { return send(line, length, SendTerms{}); }
   // Queues one locally made line (with or without its "\r\n") for the callback thread;
   // lines queued before the first connect reach the callback object it registers. True
   // when the line was queued (not when the queue was full with nobody to empty it).
@@ -78,8 +95,10 @@ class SessionPort {
   // The major version of the connected front (0 before the first check-connect answer).
   virtual int frontVersion() const = 0;
 
-  // What a login seals and sends.
-  virtual void copySessionKey(CSessionKey::Buffer& key) const = 0;
+  // What a login seals and sends. The key is copied whole, with the connection it belongs
+  // to; kNoConnection (and a key of all zero) while the session has none: from the end of
+  // a connection to the accepting answer of the next.
+  virtual Connection copySessionKey(CSessionKey::Buffer& key) const = 0;
   virtual LocalAddresses localAddresses() const = 0;
   // The private-topic resume mode that the application chose.
   virtual int resumeType() const = 0;

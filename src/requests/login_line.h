@@ -11,6 +11,7 @@
 #include "KORVAApiCipher.h"
 #include "KORVAApiStruct.h"
 #include "port/session_port.h"
+#include "requests/sealing_key.h"
 #include "requests/wire_line.h"
 
 namespace requests {
@@ -94,9 +95,9 @@ bool SealText(unsigned char* key, const char* text, char* sealed, std::size_t ro
 // The cipher library's version text, which travels beside sealed fields; false when empty.
 bool CopyCipherVersion(char* to, std::size_t size);
 
-// Seals the secrets into the line with the session's key; 0, or the code of the field
-// that could not be sealed (logged).
-int SealLoginFields(SessionPort& session, const LoginSecrets& secrets, LoginLine& line);
+// Seals the secrets into the line with `key`, the session key taken for the login; 0, or
+// the code of the field that could not be sealed (logged).
+int SealLoginFields(SessionPort& session, SealingKey& key, const LoginSecrets& secrets, LoginLine& line);
 
 // A terminal report with its local layer removed: "<version>@<record>@<flag>@<error>".
 constexpr int kTerminalSeparators = 3;

@@ -103,29 +103,35 @@ void fillPlainFields(SessionPort& session, const KORVAUserLoginField& p, LoginLi
   copyText(line.appID, p.appID, sizeof line.appID);
 }
 
-// Sends the line; with a login connection, only while the session is logged in on it
-// (SessionPort::sendLoggedInLine).
+// Sends the line on the terms that it relies on (SessionPort::SendTerms).
 template <class Record, class... Rows>
 int sendLine(SessionPort& session, int command, const requests::WireLine<Record, Rows...>& table, const Record& record,
-             SessionPort::Connection loggedInOn = SessionPort::kNoConnection) {
+             SessionPort::SendTerms terms) {
   using Line = requests::WireLine<Record, Rows...>;
   typename Line::Encoder encoder;
   table.encodeLine(command, record, encoder);
-  const auto length = static_cast<std::size_t>(encoder.size());
-  if (loggedInOn == SessionPort::kNoConnection) return session.sendLine(encoder.c_str(), length, Line::kSecrecy);
-  return session.sendLoggedInLine(encoder.c_str(), length, Line::kSecrecy, loggedInOn);
+  terms.secrecy = Line::kSecrecy;
+  return session.send(encoder.c_str(), static_cast<std::size_t>(encoder.size()), terms);
 }
 
+// With no session key (a connection ended and the next one is not accepted yet) nothing
+// is sealed, and the login is not sent, as with no connection. A sealed login goes out
+// only on the connection whose key sealed it.
 int userLogin(SessionPort& session, KORVAUserLoginField& p) {
   if (const int refused = checkLoginRecord(session, p)) return refused;
   LoginLine line;
   fillPlainFields(session, p, line);
   LoginSecrets secrets;
   collectSecrets(session, p, secrets);
-  int rc = requests::FillTerminalReport(session, p.appID, line);
-  if (rc == 0) rc = requests::SealLoginFields(session, secrets, line);
-  if (rc != 0) return rc;
-  const int sent = sendLine(session, command::kLogin, requests::kLoginLine, line);
+  if (const int rc = requests::FillTerminalReport(session, p.appID, line)) return rc;
+  requests::SealingKey key;
+  int sent = SessionPort::kNotSent;
+  if (key.take(session)) {
+    if (const int rc = requests::SealLoginFields(session, key, secrets, line)) return rc;
+    SessionPort::SendTerms terms;
+    terms.sealedOn = key.connection();
+    sent = sendLine(session, command::kLogin, requests::kLoginLine, line, terms);
+  }
   if (records::RecordLogWanted(session)) {
     StructFormater block;
     block.Format(&p, sent, line.topicId);
@@ -145,7 +151,9 @@ int userLogout(SessionPort& session, KORVAUserLogoutField& p) {
   if (const int refused = checkAccount(session, command::kLogout, p)) return refused;
   const SessionPort::Connection loggedInOn = session.loginConnection();
   if (loggedInOn == SessionPort::kNoConnection) return refuseLogout(session, p);
-  const int sent = sendLine(session, command::kLogout, requests::kLogoutLine, requests::MakeLogout(p), loggedInOn);
+  SessionPort::SendTerms terms;
+  terms.loggedInOn = loggedInOn;
+  const int sent = sendLine(session, command::kLogout, requests::kLogoutLine, requests::MakeLogout(p), terms);
   return sent == SessionPort::kLoginEnded ? refuseLogout(session, p) : sent;
 }
 

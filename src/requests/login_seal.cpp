@@ -69,12 +69,8 @@ int SealWithKey(SessionPort& session, unsigned char* key, const LoginSecrets& se
 
 }  // namespace
 
-int SealLoginFields(SessionPort& session, const LoginSecrets& secrets, LoginLine& line) {
-  CSessionKey::Buffer key;
-  session.copySessionKey(key);
-  const int rc = SealWithKey(session, reinterpret_cast<unsigned char*>(key), secrets, line);
-  OPENSSL_cleanse(key, sizeof key);
-  return rc;
+int SealLoginFields(SessionPort& session, SealingKey& key, const LoginSecrets& secrets, LoginLine& line) {
+  return SealWithKey(session, key.bytes(), secrets, line);
 }
 
 }  // namespace requests

@@ -60,15 +60,12 @@ bool IsTooLong(const char (&member)[N]) {
   return strnlen(member, N) > kLongestPassword;
 }
 
-// Seals a password with the session key; the plain copy and the key are wiped.
+// Seals a password with the session key; the plain copy is wiped.
 template <std::size_t N, std::size_t M>
-bool SealPassword(SessionPort& session, const char (&password)[N], char (&sealed)[M]) {
+bool SealPassword(requests::SealingKey& key, const char (&password)[N], char (&sealed)[M]) {
   char plain[requests::kPasswordSize] = {};
   std::memcpy(plain, password, strnlen(password, requests::kPasswordChars));
-  CSessionKey::Buffer key;
-  session.copySessionKey(key);
-  const bool sealedOk = requests::SealText(reinterpret_cast<unsigned char*>(key), plain, sealed, M);
-  OPENSSL_cleanse(key, sizeof key);
+  const bool sealedOk = requests::SealText(key.bytes(), plain, sealed, M);
   OPENSSL_cleanse(plain, sizeof plain);
   return sealedOk;
 }
@@ -81,6 +78,7 @@ int CKORVATraderApiEx::ReqResetPassword(KORVAResetPwdField* pResetPwd) {
   return requests::WithRecord(*this, pResetPwd, [this](Reset& request) {
     SessionPort& session = *port_;
     ResetPasswordLine line;
+    requests::SealingKey key;
     RequestPipeline req(*this, IdsOf(command::kResetPassword), request.lRequestID, request.accountID);
     req.fillAccount()
         .require(!IsEmpty(request.oldpasswd) && !IsEmpty(request.newpasswd), INVAL_EMPTY_PWD, [] {})
@@ -94,9 +92,10 @@ int CKORVATraderApiEx::ReqResetPassword(KORVAResetPwdField* pResetPwd) {
         // and the version that follow are Base64 and a constant.
         .cleanWireText(kResetPasswordLine, line)
         .queryGap(qryGap_.m_dRestPwdQryTime, GapShare::kFull)
-        .require([&] { return SealPassword(session, request.oldpasswd, line.sealedOld); }, ENCRYPT_OLD_PWD_ERROR,
+        .sealWith(key)
+        .require([&] { return SealPassword(key, request.oldpasswd, line.sealedOld); }, ENCRYPT_OLD_PWD_ERROR,
                  [&] { session.log(kFailureLogLevel, "ReqResetPassword: Encrypt old password faild"); })
-        .require([&] { return SealPassword(session, request.newpasswd, line.sealedNew); }, ENCRYPT_NEW_PWD_ERROR,
+        .require([&] { return SealPassword(key, request.newpasswd, line.sealedNew); }, ENCRYPT_NEW_PWD_ERROR,
                  [&] { session.log(kFailureLogLevel, "ReqResetPassword: Encrypt new password faild"); })
         .require([&] { return requests::CopyCipherVersion(line.cipherVersion, sizeof line.cipherVersion); },
                  ENCRYPT_VERSION_ERROR,

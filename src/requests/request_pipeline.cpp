@@ -67,10 +67,21 @@ RequestPipeline& RequestPipeline::loggedIn(const LineFields& lineFields) {
   return *this;
 }
 
+RequestPipeline& RequestPipeline::sealWith(SealingKey& key) {
+  if (!going()) return *this;
+  key.take(*sh_);
+  if (loginOn_ != SessionPort::kNoConnection && key.connection() != loginOn_) {
+    refuseWith(NOT_LOGIN, sh_->sessionId(), notLoggedInLine_);
+  } else if (!key.held()) {
+    result_ = SessionPort::kNotSent;
+  }
+  sealedOn_ = key.connection();
+  return *this;
+}
+
 // The refusal's line is queued after the send's lock is released.
 int RequestPipeline::sendEncoded(const char* line, std::size_t length, SessionPort::LineSecrecy secrecy) {
-  if (loginOn_ == SessionPort::kNoConnection) return sh_->sendLine(line, length, secrecy);
-  const int sent = sh_->sendLoggedInLine(line, length, secrecy, loginOn_);
+  const int sent = sh_->send(line, length, {secrecy, sealedOn_, loginOn_});
   if (sent == SessionPort::kLoginEnded) refuseWith(NOT_LOGIN, sh_->sessionId(), notLoggedInLine_);
   return sent;
 }

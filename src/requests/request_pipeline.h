@@ -27,6 +27,7 @@
 #include "requests/api_ex.h"
 #include "requests/local_error_lines.h"
 #include "requests/request_checks.h"
+#include "requests/sealing_key.h"
 #include "requests/wire_line.h"
 #include "wire/field_codec.h"
 
@@ -158,6 +159,13 @@ class RequestPipeline {
   // The login check of a request whose not-logged-in line carries other order numbers or
   // another instrument than its other lines.
   RequestPipeline& loggedIn(const LineFields& lineFields);
+  // Takes the session key that the steps after it seal with, and holds the line to its
+  // connection: the line goes out only while the session holds that key. With no key (a
+  // connection ended and the next one is not accepted yet) nothing is sealed and the
+  // request returns -1, as a send with no connection does. For a request that needs a
+  // login, the key of another connection than its login's means that login has ended: the
+  // request is refused as at the login check.
+  RequestPipeline& sealWith(SealingKey& key);
 
   // Refuses with `refusal` unless `holds`; `pushLine` queues the refusal's line. `holds`
   // is a truth value or a check to call: a check runs only while nothing refused the
@@ -236,7 +244,8 @@ class RequestPipeline {
   }
 
   // Sends the line, on the connection that the login check found logged in when the
-  // request needs a login; a login that ended meanwhile refuses the request.
+  // request needs a login (a login that ended meanwhile refuses the request), and on the
+  // connection whose key sealed it when it is sealed.
   int sendEncoded(const char* line, std::size_t length, SessionPort::LineSecrecy secrecy);
 
   LineText account() const { return LineText::Bounded(account_, sizeof(KORVASTRADOAPI::KORVAAccountIDType)); }
@@ -264,6 +273,8 @@ class RequestPipeline {
   // login) and what a not-logged-in line carries.
   SessionPort::Connection loginOn_ = SessionPort::kNoConnection;
   LineFields notLoggedInLine_;
+  // The connection whose key sealed the line's fields (sealWith).
+  SessionPort::Connection sealedOn_ = SessionPort::kNoConnection;
   int result_ = kGoing;
   bool wireChecked_ = false;
 };

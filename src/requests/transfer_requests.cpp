@@ -90,16 +90,14 @@ void SealPassword(const char* key, const char (&password)[N], char (&sealed)[kSe
   sealed[length] = '\0';
 }
 
-void SealPasswords(SessionPort& session, TransferLine& line) {
-  CSessionKey::Buffer key;
-  session.copySessionKey(key);
-  SealPassword(key, line.request->password, line.password);
-  SealPassword(key, line.request->bankPassword, line.bankPassword);
-  OPENSSL_cleanse(key, sizeof key);
+void SealPasswords(const requests::SealingKey& key, TransferLine& line) {
+  SealPassword(key.text(), line.request->password, line.password);
+  SealPassword(key.text(), line.request->bankPassword, line.bankPassword);
 }
 
 int TransferMoney(CKORVATraderApiEx& api, Transfer& transfer, int type, double highestAmount) {
   TransferLine line{&transfer, {}, {}, static_cast<char>('0' + type)};
+  requests::SealingKey key;
   RequestPipeline req(api, IdsOf(command::kTransferMoneyByFuture), transfer.lRequestID, transfer.accountID,
                       requests::TransferLines(type));
   // The futures password is sealed whole and never searched.
@@ -113,7 +111,8 @@ int TransferMoney(CKORVATraderApiEx& api, Transfer& transfer, int type, double h
       .cleanWireText(kTransferLine, line)
       .priceAtMost("tradeAmount", transfer.tradeAmount, highestAmount)
       .loggedIn()
-      .then([&] { SealPasswords(*api.port_, line); });
+      .sealWith(key)
+      .then([&] { SealPasswords(key, line); });
   return req.send(kTransferLine, line);
 }
 

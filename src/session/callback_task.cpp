@@ -35,6 +35,7 @@ void CCallBackTask::deliver(data_node* node) {
     framer_.feed(
         node->connection, node->buff, node->buf_len, [this](const char* line, int len) { runIn(line, len); },
         [this](std::size_t len) { m_sh->TD_LOG(6, "dropped a received line of %zu characters", len); });
+    m_sh->readProgress_.noteHandled();
   }
   m_sh->releaseDataObject(node);
 }

@@ -109,9 +109,9 @@ Verdict judge(const FrontAnswer& answer) {
   return verdict;
 }
 
-// Stores what the answer of the live connection sets: the front's terms, and the verdict
-// with what it means for the connection.
-void apply(CSessionHandle* sh, const FrontAnswer& answer, const Verdict& verdict) {
+// Stores what the answer of the live `connection` sets: the front's terms, and the verdict
+// with what it means for the connection (an accepting answer's key belongs to it).
+void apply(CSessionHandle* sh, ConnectionBook::Number connection, const FrontAnswer& answer, const Verdict& verdict) {
   if (answer.module == kTradeModule) {
     sh->m_rateRule.setLimits(answer.limits());
     storeFrontVersion(sh, answer.frontVersion);
@@ -121,7 +121,7 @@ void apply(CSessionHandle* sh, const FrontAnswer& answer, const Verdict& verdict
   if (verdict.refused()) {
     sh->m_connectStatus.store(EN_DISCONNECT);
   } else {
-    sh->m_key.set(answer.key.c_str());
+    sh->m_key.set(answer.key.c_str(), connection);
     sh->m_connectStatus.store(EN_CONNECT);
   }
 }
@@ -136,15 +136,16 @@ void CRecvTask::RtnCheckConnect(const char* cmd_buf, int buf_len) {
   {
     // An answer from a connection Init has given up, or that was found broken, must not
     // pass for a live one's: it is applied in one step with the look at which connection
-    // is current and live. A refusal is the front's word about the library, not about the
-    // connection, so it stands even when its connection has ended since (a front that
-    // turns the library away often closes at once): no heartbeat and no reconnect follow.
+    // is current and live. The verdict is the front's word about the library, not about
+    // the connection, so the last one read stands even when its connection has ended
+    // since: a refusal (a front that turns the library away often closes at once) stops
+    // heartbeats and reconnects, and an acceptance read after it lets reconnects resume.
     ConnectionBook::Locked book(m_sh->connections_);
     live = book.isLive(lineConnection_);
     if (live) {
-      apply(m_sh, answer, verdict);
+      apply(m_sh, lineConnection_, answer, verdict);
       book.markAnswered(lineConnection_);
-    } else if (verdict.refused()) {
+    } else {
       m_sh->m_enValidAPI.store(verdict.state);
     }
   }

@@ -11,6 +11,7 @@ void MonitorPolicy::onWoken(std::int64_t nowUs, bool disconnected) {
 }
 
 bool MonitorPolicy::onTimedOut(std::int64_t nowUs, bool connected) {
+  if (due_) return true;
   if (--countdown_ > 0 && connected) {
     waitFrom(nowUs);
     return false;
@@ -19,9 +20,18 @@ bool MonitorPolicy::onTimedOut(std::int64_t nowUs, bool connected) {
   return true;
 }
 
-void MonitorPolicy::onHeartBeatSent(std::int64_t nowUs) { waitFrom(nowUs); }
+void MonitorPolicy::onBehind(std::int64_t nowUs) {
+  due_ = true;
+  deadline_ = nowUs + reconnectWaitUs_;
+}
+
+void MonitorPolicy::onHeartBeatSent(std::int64_t nowUs) {
+  due_ = false;
+  waitFrom(nowUs);
+}
 
 bool MonitorPolicy::onHeartBeatFailed() {
+  due_ = false;
   waitUs_ = reconnectWaitUs_;
   const bool firstSinceReconnect = !lossLogged_;
   lossLogged_ = true;

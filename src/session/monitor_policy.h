@@ -8,7 +8,9 @@
 // While connected, a heartbeat goes out after every third wait that ran out; a wake-up
 // (a heartbeat from the front) starts a new wait but leaves the count as it was. Once a
 // heartbeat cannot be sent the monitor reconnects, and while disconnected it waits the
-// shorter reconnect length between attempts.
+// shorter reconnect length between attempts. A heartbeat or reconnect that is due while
+// the callback thread is behind stays due: the monitor looks again a reconnect length
+// later.
 class MonitorPolicy {
  public:
   static constexpr int kQuietWaitsPerHeartbeat = 3;
@@ -22,6 +24,8 @@ class MonitorPolicy {
   void onWoken(std::int64_t nowUs, bool disconnected);
   // The wait ran out: true when a heartbeat is to be sent now.
   bool onTimedOut(std::int64_t nowUs, bool connected);
+  // The heartbeat or reconnect that is due waits for the callback thread.
+  void onBehind(std::int64_t nowUs);
   // The heartbeat went out.
   void onHeartBeatSent(std::int64_t nowUs);
   // The heartbeat could not be sent: reconnect now. True the first time since the last
@@ -39,4 +43,5 @@ class MonitorPolicy {
   std::int64_t deadline_;
   int countdown_ = kQuietWaitsPerHeartbeat;
   bool lossLogged_ = false;
+  bool due_ = false;  // a heartbeat is due since a wait that ran out, held back by onBehind
 };

@@ -13,6 +13,33 @@ namespace {
 
 constexpr int kSigpipePlaceHeartBeat = 107;
 
+// Whether the callback thread has handled every chunk that the receive thread had queued
+// when the monitor began to look: only then does the check-connect verdict that the
+// monitor reads cover every line already read. The mark stays until it is reached, so
+// that a stream which the callback thread follows a little behind holds nothing back for
+// long.
+class CatchUp {
+ public:
+  explicit CatchUp(const ReadProgress& progress) : progress_(progress) {}
+
+  bool reached() {
+    if (!marked_) {
+      mark_ = progress_.queued();
+      marked_ = true;
+    }
+    if (!progress_.handledUpTo(mark_)) return false;
+    marked_ = false;
+    return true;
+  }
+  // The next look marks anew: what was read since the last mark counts too.
+  void remark() { marked_ = false; }
+
+ private:
+  const ReadProgress& progress_;
+  ReadProgress::Count mark_ = 0;
+  bool marked_ = false;
+};
+
 }  // namespace
 
 void CMonitorTask::run(void*) {
@@ -22,6 +49,7 @@ void CMonitorTask::run(void*) {
   // under: a Release never waits out a whole wait.
   const MonitorClock::Quit quit = [this] { return m_sh->isQuit(); };
   MonitorPolicy policy(m_sh->timing_.connectedWaitUs, m_sh->timing_.reconnectWaitUs, clock.nowUs());
+  CatchUp caughtUp(m_sh->readProgress_);
   while (!m_sh->isQuit()) {
     if (clock.waitUntil(*m_sh->m_semHeartBeat, policy.deadline(), quit) == MonitorClock::Wake::kWoken) {
       policy.onWoken(clock.nowUs(), m_sh->m_connectStatus.load() == EN_DISCONNECT);
@@ -29,9 +57,26 @@ void CMonitorTask::run(void*) {
     }
     if (m_sh->isQuit()) break;
     if (!policy.onTimedOut(clock.nowUs(), m_sh->m_connectStatus.load() == EN_CONNECT)) continue;
+    // A refusal read but not handled yet stops the heartbeat as a handled one would.
+    if (!caughtUp.reached()) {
+      policy.onBehind(clock.nowUs());
+      continue;
+    }
     char heartBeat[16];
     const int heartBeatLen = std::snprintf(heartBeat, sizeof heartBeat, "%d\r\n", command::kHeartBeat);
     if (HeartBeat(m_sh->m_connector, heartBeat, static_cast<unsigned long>(heartBeatLen)) == 0) {
+      policy.onHeartBeatSent(clock.nowUs());
+      continue;
+    }
+    // The send failed after the verdict was read: the lines read meanwhile, up to the loss
+    // that failed it, may have refused the library. The reconnect waits until they are
+    // handled, and a refusal among them stops it.
+    caughtUp.remark();
+    if (!caughtUp.reached()) {
+      policy.onBehind(clock.nowUs());
+      continue;
+    }
+    if (!validApi()) {
       policy.onHeartBeatSent(clock.nowUs());
       continue;
     }
@@ -42,10 +87,12 @@ void CMonitorTask::run(void*) {
   m_sh->TD_LOG(5, "CMonitorTask: [%u] exit %p", KORVAAPI::LogThreadId(), static_cast<void*>(m_sh->m_connector));
 }
 
+bool CMonitorTask::validApi() const { return m_sh->m_enValidAPI.load() == CSessionHandle::VALID_API_VERSION; }
+
 int CMonitorTask::HeartBeat(apr_socket_t* s, const char* buf, unsigned long len) {
-  if (m_sh->m_enValidAPI.load() != CSessionHandle::VALID_API_VERSION) return 0;
+  if (!validApi()) return 0;
   if (s == nullptr) return -1;
-  const int rv = m_sh->sendLine(buf, len, SessionPort::LineSecrecy::kPlain);
+  const int rv = m_sh->sendLine(buf, len);
   if (rv != 0) ignore_sigpipe_and_log(kSigpipePlaceHeartBeat);
   return rv;
 }

@@ -15,5 +15,8 @@ class CMonitorTask : public KORVAAPI::CAbstractTask {
   int HeartBeat(apr_socket_t* s, const char* buf, unsigned long len);
 
  private:
+  // The last check-connect answer handled accepted the library.
+  bool validApi() const;
+
   CSessionHandle* m_sh;
 };

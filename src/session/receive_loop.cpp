@@ -35,11 +35,11 @@ void handOn(CSessionHandle* sh, data_node* node, apr_size_t got, bool moreWaitin
   sh->replySpin_.noteReceived(KORVAAPI::monotonicNanos());
   node->buf_len = got;
   node->isSingleCmd = false;
+  if (sh->pushUnrung(node)) sh->readProgress_.noteQueued();
   if (moreWaiting && unrung + 1 < kNodesPerRing) {
-    sh->pushUnrung(node);
     ++unrung;
   } else {
-    sh->push(node);
+    sh->m_dataSem->ring();
     unrung = 0;
   }
   if (sh->m_queue.size() > receive_loop::kBackPressureDepth) {

@@ -98,7 +98,7 @@ void CSessionHandle::stopWorkers() {
   if (m_connector != nullptr) {
     char line[64];
     const int len = std::snprintf(line, sizeof line, "%d|%ld||\r\n", command::kSessionEnd, m_sessionID.load());
-    sendLine(line, static_cast<std::size_t>(len), LineSecrecy::kPlain);
+    sendLine(line, static_cast<std::size_t>(len));
     apr_sleep(kSessionEndGraceUs);
   }
   {
@@ -197,7 +197,7 @@ int CSessionHandle::push(data_node* pitem) {
   return 0;
 }
 
-void CSessionHandle::pushUnrung(data_node* pitem) {
+bool CSessionHandle::pushUnrung(data_node* pitem) {
   bool reported = false;
   while (!m_queue.push(pitem)) {
     if (!reported) {
@@ -207,22 +207,23 @@ void CSessionHandle::pushUnrung(data_node* pitem) {
     }
     if (isQuit()) {
       releaseDataObject(pitem);
-      return;
+      return false;
     }
     if (onCallbackThread()) {
       TD_LOG(8, "push pitem [%u][%p] to a full queue, but push thread is same as spi thread", KORVAAPI::LogThreadId(),
              static_cast<void*>(pitem));
       releaseDataObject(pitem);
-      return;
+      return false;
     }
     // Before the first connect no callback thread runs to make room: waiting would never end.
     if (m_pSpi.load() == nullptr) {
       releaseDataObject(pitem);
-      return;
+      return false;
     }
     m_dataSem->ring();  // the callback thread makes the room, and may not have been rung yet
     apr_sleep(kFullQueueRetryUs);
   }
+  return true;
 }
 
 int CSessionHandle::pushLine(const char* line, std::size_t len) {
@@ -286,20 +287,17 @@ SessionPort::Connection CSessionHandle::loginConnection() const {
   return m_nLogined.load() != 0 ? current : kNoConnection;
 }
 
-int CSessionHandle::sendLine(const char* buff, std::size_t len, LineSecrecy secrecy) {
+// Only Init makes another connection current, and it holds the session mutex throughout:
+// what the terms rely on holds until the line is written.
+int CSessionHandle::send(const char* buff, std::size_t len, const SendTerms& terms) {
   KORVAAPI::MutexLockGuard guard(m_locker);
-  return sendHeld(buff, len, secrecy);
-}
-
-// Only Init makes another connection current, and it holds the session mutex throughout.
-int CSessionHandle::sendLoggedInLine(const char* buff, std::size_t len, LineSecrecy secrecy, Connection loggedInOn) {
-  KORVAAPI::MutexLockGuard guard(m_locker);
-  if (loggedInOn == kNoConnection || loginConnection() != loggedInOn) return kLoginEnded;
-  return sendHeld(buff, len, secrecy);
+  if (terms.loggedInOn != kNoConnection && loginConnection() != terms.loggedInOn) return kLoginEnded;
+  if (terms.secrecy == LineSecrecy::kSealed && !m_key.heldFor(terms.sealedOn)) return kNotSent;
+  return sendHeld(buff, len, terms.secrecy);
 }
 
 int CSessionHandle::sendHeld(const char* buff, std::size_t len, LineSecrecy secrecy) {
-  if (m_connectStatus.load() == EN_DISCONNECT || m_connector.load() == nullptr) return -1;
+  if (m_connectStatus.load() == EN_DISCONNECT || m_connector.load() == nullptr) return kNotSent;
   replySpin_.noteSent(KORVAAPI::monotonicNanos());
   std::size_t sent = 0;
   while (sent < len) {
@@ -310,8 +308,8 @@ int CSessionHandle::sendHeld(const char* buff, std::size_t len, LineSecrecy secr
     const bool retry = rv == APR_SUCCESS || APR_STATUS_IS_EAGAIN(rv);
     if (!retry || isQuit()) {
       if (!retry) ignore_sigpipe_and_log(kSigpipePlaceSend);
-      TD_LOG(6, "Send[%d]: %d %.*s", -1, static_cast<int>(len), LoggedLength(buff, len, secrecy), buff);
-      return -1;
+      TD_LOG(6, "Send[%d]: %d %.*s", kNotSent, static_cast<int>(len), LoggedLength(buff, len, secrecy), buff);
+      return kNotSent;
     }
     apr_sleep(kPartialSendRetryUs);
   }

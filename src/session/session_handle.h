@@ -22,6 +22,7 @@
 #include "session/data_node.h"
 #include "session/monitor_clock.h"
 #include "session/rate_rule.h"
+#include "session/read_progress.h"
 #include "session/session_log.h"
 
 namespace KORVASTRADOAPI {
@@ -34,6 +35,9 @@ class KORVATopicMaster;
 static_assert(std::is_same<ConnectionBook::Number, SessionPort::Connection>::value &&
                   ConnectionBook::kNone == SessionPort::kNoConnection,
               "lines and requests carry the book's connection numbers");
+static_assert(std::is_same<CSessionKey::Owner, SessionPort::Connection>::value &&
+                  CSessionKey::kNoOwner == SessionPort::kNoConnection,
+              "a session key belongs to a connection of the book");
 
 enum SOCK_STATE { EN_CONNECT = 0, EN_DISCONNECT = 1 };
 
@@ -76,8 +80,8 @@ class CSessionHandle : public SessionPort {
   // the first connect has started the callback thread).
   int push(data_node* pitem);
   // As push, without ringing the doorbell: for a producer that pushes more at once and
-  // rings after the last one.
-  void pushUnrung(data_node* pitem);
+  // rings after the last one. False when the node was dropped instead (see push).
+  bool pushUnrung(data_node* pitem);
   // Queues one locally made line (with or without its "\r\n").
   int pushLine(const char* line, std::size_t len);
 
@@ -124,8 +128,7 @@ class CSessionHandle : public SessionPort {
   void TD_LOG2(int level, const char* text) { log_.writeText(level, text); }
 
   // The session as requests and answer handlers see it.
-  int sendLine(const char* line, std::size_t length, LineSecrecy secrecy) override;
-  int sendLoggedInLine(const char* line, std::size_t length, LineSecrecy secrecy, Connection loggedInOn) override;
+  int send(const char* line, std::size_t length, const SendTerms& terms) override;
   bool pushLocalLine(const char* line, std::size_t length) override;
   bool takesLocalLines() const override { return m_pSpi.load() != nullptr; }
   Connection loginConnection() const override;
@@ -138,7 +141,7 @@ class CSessionHandle : public SessionPort {
   bool admitQuery() override { return m_rateRule.RateCtrlQry(); }
   int minQueryGapMs() const override { return m_minQryGapTime.load(); }
   int frontVersion() const override { return m_connFrontVer.load(); }
-  void copySessionKey(CSessionKey::Buffer& key) const override { m_key.copyTo(key); }
+  Connection copySessionKey(CSessionKey::Buffer& key) const override { return m_key.copyTo(key); }
   LocalAddresses localAddresses() const override;
   int resumeType() const override { return m_nResumeType.load(); }
   void storeTopic(const char* account, long topicId) override { WtTopicID(account, topicId); }
@@ -158,7 +161,9 @@ class CSessionHandle : public SessionPort {
   // The front list of the last Init; under m_locker (Init writes it, the monitor's
   // reconnect reads it through Init).
   char m_addrStr[kAddrListSize];
-  // Its own lock: the callback thread sets it, login copies it, endConnection clears it.
+  // Its own lock: the callback thread sets it for the live connection whose answer
+  // accepted the library, with connections_ locked; requests copy it with its connection;
+  // endConnection clears it. So a key is held only for a connection that has not ended.
   CSessionKey m_key;
   // Atomic: Init sets it, Release clears it, the callback thread reads it per line.
   std::atomic<KORVASTRADOAPI::KORVATraderSpi*> m_pSpi{nullptr};
@@ -216,6 +221,10 @@ class CSessionHandle : public SessionPort {
   // When the receive and callback threads spin for a reply rather than sleep: sends and
   // receipts mark it. Its members are atomic.
   KORVAAPI::SpinWindow replySpin_;
+  // How far the callback thread has come through what the receive thread queued; the
+  // monitor acts on the check-connect verdict only once it covers every chunk read. Its
+  // members are atomic.
+  ReadProgress readProgress_;
   // The callback and monitor tasks run once per session, whatever callback object Init got.
   // Under m_locker (Init only).
   bool tasksStarted_ = false;
@@ -226,7 +235,7 @@ class CSessionHandle : public SessionPort {
   KORVATopicMaster* m_topicMaster = nullptr;
 
  private:
-  // sendLine with m_locker held.
+  // send with m_locker held and its terms met.
   int sendHeld(const char* line, std::size_t length, LineSecrecy secrecy);
   void fillNodePool();
   void stopWorkers();

@@ -58,18 +58,19 @@ TEST(CipherThreads, SessionKeyIsSeenWholeWhileANewOneIsSet) {
   ASSERT_NE(aesExpected[0], aesExpected[1]);
   ASSERT_NE(sm4Expected[0], sm4Expected[1]);
 
+  // Key i belongs to connection i + 1: a copy names the connection of the key it holds.
   CSessionKey sessionKey;
-  sessionKey.set(fields[0]);
+  sessionKey.set(fields[0], 1);
   std::atomic<bool> done{false};
   std::thread reconnects([&] {
-    for (int i = 0; !done.load(); ++i) sessionKey.set(fields[i % 2]);
+    for (int i = 0; !done.load(); ++i) sessionKey.set(fields[i % 2], static_cast<CSessionKey::Owner>(i % 2 + 1));
   });
   int mismatches = 0;
   for (int i = 0; i < kRounds; ++i) {
     CSessionKey::Buffer key;
-    sessionKey.copyTo(key);
+    const CSessionKey::Owner owner = sessionKey.copyTo(key);
     const int which = std::strcmp(key, padded[0]) == 0 ? 0 : std::strcmp(key, padded[1]) == 0 ? 1 : -1;
-    if (which < 0) {
+    if (which < 0 || owner != static_cast<CSessionKey::Owner>(which + 1)) {
       ++mismatches;
       continue;
     }

@@ -117,7 +117,7 @@ class HeldRequest : public ::testing::Test {
     static const std::string kMarker = "9001|";  // a command the library never sends by itself
     const std::uint64_t linesBefore = front.lineCount();
     const std::string line = kMarker + "\r\n";
-    if (SessionOf(api.get())->sendLine(line.data(), line.size(), SessionPort::LineSecrecy::kPlain) != 0) return false;
+    if (SessionOf(api.get())->sendLine(line.data(), line.size()) != 0) return false;
     return front.waitForLine(kMarker, kPatience, linesBefore).has_value();
   }
 

@@ -39,8 +39,8 @@ class FailedSend : public ::testing::Test {
     ASSERT_TRUE(api);
     ASSERT_EQ(api->OpenApiLog(logPath().c_str()), 0);
     CSessionHandle* sh = api->m_sh;
-    sh->m_key.set(kKey);
     korva_test::LogInWithoutInit(sh);
+    sh->m_key.set(kKey, sh->connections_.current());
     int ends[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
     close(ends[1]);

@@ -163,7 +163,7 @@ TEST_F(SessionFlow, AnswersToRequestsSentOneAfterAnotherArriveInOrder) {
   CSessionHandle* session = korva_test::SessionOf(api.get());
   for (long n = 0; n < kRounds; ++n) {
     const std::string request = kRequest + std::to_string(n) + "\r\n";
-    ASSERT_EQ(session->sendLine(request.data(), request.size(), SessionPort::LineSecrecy::kPlain), 0);
+    ASSERT_EQ(session->sendLine(request.data(), request.size()), 0);
     ASSERT_TRUE(spi.waitFor("OnRtnErrorMsg", static_cast<std::size_t>(n + 1), 10s));
   }
   const std::vector<long> ids = reportedRequestIds();

@@ -3,8 +3,10 @@
 // A session port with no socket, thread or queue behind it: it records what requests and
 // answer handlers send, queue, store and log, and answers with the state a test sets.
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
@@ -16,14 +18,16 @@ namespace korva_test {
 
 class FakePort : public SessionPort {
  public:
-  int sendLine(const char* line, std::size_t length, LineSecrecy) override {
+  int send(const char* line, std::size_t length, const SendTerms& terms) override {
+    if (terms.loggedInOn != kNoConnection) {
+      if (beforeLoggedInSend) beforeLoggedInSend(*this);
+      if (loginConnection() != terms.loggedInOn) return kLoginEnded;
+    }
+    if (terms.secrecy == LineSecrecy::kSealed && (terms.sealedOn == kNoConnection || terms.sealedOn != keyConnection)) {
+      return kNotSent;
+    }
     sent.emplace_back(line, length);
     return 0;
-  }
-  int sendLoggedInLine(const char* line, std::size_t length, LineSecrecy secrecy, Connection loggedInOn) override {
-    if (beforeLoggedInSend) beforeLoggedInSend(*this);
-    if (loggedInOn == kNoConnection || loginConnection() != loggedInOn) return kLoginEnded;
-    return sendLine(line, length, secrecy);
   }
   bool pushLocalLine(const char* line, std::size_t length) override {
     queued.emplace_back(line, length);
@@ -43,7 +47,10 @@ class FakePort : public SessionPort {
   bool admitQuery() override { return Admit(queriesLeft); }
   int minQueryGapMs() const override { return queryGapMs; }
   int frontVersion() const override { return 1; }
-  void copySessionKey(CSessionKey::Buffer& key) const override { key[0] = '\0'; }
+  Connection copySessionKey(CSessionKey::Buffer& key) const override {
+    std::fill(std::begin(key), std::end(key), '\0');
+    return keyConnection;
+  }
   LocalAddresses localAddresses() const override { return {}; }
   int resumeType() const override { return 0; }
   void storeTopic(const char* account, long topicId) override { topics[account] = topicId; }
@@ -65,6 +72,8 @@ class FakePort : public SessionPort {
   unsigned logins = 1;
   // The connection the logins were counted on.
   Connection connection = 1;
+  // The connection whose key (all zero) the session holds; kNoConnection: no key.
+  Connection keyConnection = 1;
   // Runs as a request that needs a login is sent, before the login is looked at again: a
   // test ends or replaces the connection here, as Init would between check and send.
   std::function<void(FakePort&)> beforeLoggedInSend;

@@ -1,9 +1,10 @@
 #pragma once
 
 // A session port that passes every call on to a real session, except that it holds the
-// first request that needs a login between its login check and its send, until the test
-// releases it: the test changes the connection meanwhile, as another thread's Init might.
-// Later requests pass straight through.
+// first line of a kind (one that needs a login, or one with sealed fields) between its
+// checks (the login check, the seal) and its send, until the test releases it: the test
+// changes the connection meanwhile, as another thread's Init might. Later lines pass
+// straight through.
 
 #include <chrono>
 #include <condition_variable>
@@ -18,7 +19,10 @@ namespace korva_test {
 
 class HeldSendPort final : public SessionPort {
  public:
-  explicit HeldSendPort(SessionPort& session) : session_(session) {}
+  // The first line of this kind is held.
+  enum class Kind { kNeedsLogin, kSealed };
+
+  explicit HeldSendPort(SessionPort& session, Kind kind = Kind::kNeedsLogin) : session_(session), kind_(kind) {}
   HeldSendPort(const HeldSendPort&) = delete;
   HeldSendPort& operator=(const HeldSendPort&) = delete;
 
@@ -38,8 +42,8 @@ class HeldSendPort final : public SessionPort {
     changed_.notify_all();
   }
 
-  int sendLoggedInLine(const char* line, std::size_t length, LineSecrecy secrecy, Connection loggedInOn) override {
-    {
+  int send(const char* line, std::size_t length, const SendTerms& terms) override {
+    if (isHeldKind(terms)) {
       std::unique_lock<std::mutex> lock(mutex_);
       if (stage_ == Stage::kWaiting) {
         stage_ = Stage::kHeld;
@@ -47,12 +51,9 @@ class HeldSendPort final : public SessionPort {
         changed_.wait(lock, [this] { return stage_ == Stage::kReleased; });
       }
     }
-    return session_.sendLoggedInLine(line, length, secrecy, loggedInOn);
+    return session_.send(line, length, terms);
   }
 
-  int sendLine(const char* line, std::size_t length, LineSecrecy secrecy) override {
-    return session_.sendLine(line, length, secrecy);
-  }
   bool pushLocalLine(const char* line, std::size_t length) override { return session_.pushLocalLine(line, length); }
   bool takesLocalLines() const override { return session_.takesLocalLines(); }
   Connection loginConnection() const override { return session_.loginConnection(); }
@@ -65,7 +66,7 @@ class HeldSendPort final : public SessionPort {
   bool admitQuery() override { return session_.admitQuery(); }
   int minQueryGapMs() const override { return session_.minQueryGapMs(); }
   int frontVersion() const override { return session_.frontVersion(); }
-  void copySessionKey(CSessionKey::Buffer& key) const override { session_.copySessionKey(key); }
+  Connection copySessionKey(CSessionKey::Buffer& key) const override { return session_.copySessionKey(key); }
   LocalAddresses localAddresses() const override { return session_.localAddresses(); }
   int resumeType() const override { return session_.resumeType(); }
   void storeTopic(const char* account, long topicId) override { session_.storeTopic(account, topicId); }
@@ -77,7 +78,12 @@ class HeldSendPort final : public SessionPort {
  private:
   enum class Stage { kWaiting, kHeld, kReleased };
 
+  bool isHeldKind(const SendTerms& terms) const {
+    return kind_ == Kind::kNeedsLogin ? terms.loggedInOn != kNoConnection : terms.secrecy == LineSecrecy::kSealed;
+  }
+
   SessionPort& session_;
+  const Kind kind_;
   std::mutex mutex_;
   std::condition_variable changed_;
   Stage stage_ = Stage::kWaiting;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+// How far the callback thread has come through the chunks that the receive thread read
+// and queued. A decision that rests on what the callback thread learns from the lines
+// (the check-connect verdict) waits until every chunk read before it has been handled,
+// however far behind the callback thread is: the callback thread counts a chunk once it
+// has delivered every whole line of it, after what those lines set.
+class ReadProgress {
+ public:
+  using Count = std::uint64_t;
+
+  // The receive thread queued one more chunk.
+  void noteQueued() { queued_.fetch_add(1, std::memory_order_release); }
+  // The callback thread delivered the lines of one more received chunk.
+  void noteHandled() { handled_.fetch_add(1, std::memory_order_release); }
+
+  // Chunks queued so far: a mark to wait for.
+  Count queued() const { return queued_.load(std::memory_order_acquire); }
+  // True once every chunk queued up to `mark` has been handled; what its lines set is then
+  // seen by the caller.
+  bool handledUpTo(Count mark) const { return handled_.load(std::memory_order_acquire) >= mark; }
+
+ private:
+  std::atomic<Count> queued_{0};
+  std::atomic<Count> handled_{0};
+};
