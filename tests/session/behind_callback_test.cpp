@@ -1,0 +1,1 @@
+// Filled in by the monitor tests behind a held callback thread.
