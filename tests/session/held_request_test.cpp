@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -204,6 +205,55 @@ INSTANTIATE_TEST_SUITE_P(HeldRequest, ConnectionEnded,
                                            Ending{"LostThenMonitorReconnects", End::kLostThenMonitorReconnects, false},
                                            Ending{"LostThenInitAndLoggedInAgain", End::kLostThenInit, true}),
                          [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+
+// The login that the held request's check found ends while its connection stays current:
+// the front answers a logout, or the receive thread finds the connection lost and no Init
+// follows. The send compares the login itself, not only its connection.
+enum class LoginEnd { kLogoutAnswered, kLostWithoutInit };
+
+void PrintTo(LoginEnd end, std::ostream* out) {
+  *out << (end == LoginEnd::kLogoutAnswered ? "LogoutAnswered" : "LostWithoutInit");
+}
+
+class LoginEndedOnItsConnection : public HeldRequest, public ::testing::WithParamInterface<LoginEnd> {};
+
+TEST_P(LoginEndedOnItsConnection, RequestHeldSinceItsLoginCheckIsRefusedAndNeverSent) {
+  // A logout answer of the account that logged in (kLoginAnswer).
+  static constexpr char kLogoutAnswer[] = "1052|10|000000001001|0";
+  const bool lost = GetParam() == LoginEnd::kLostWithoutInit;
+  ASSERT_NO_FATAL_FAILURE(startHeldOrder());
+  if (lost) {
+    front.closeConnection();
+    ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, kPatience));
+  } else {
+    ASSERT_TRUE(front.send(kLogoutAnswer));
+    ASSERT_TRUE(spi.waitFor("OnRspUserLogout", 1, kPatience));
+  }
+  ASSERT_EQ(SessionOf(api.get())->loginConnection(), SessionPort::kNoConnection);
+  EXPECT_EQ(releaseHeldOrder(), NOT_LOGIN);
+
+  if (!lost) {
+    ASSERT_TRUE(frontHasReadTheLinesSent());
+  }
+  EXPECT_EQ(ordersOn(kFirstConnection), 0u);
+  EXPECT_EQ(front.connectionCount(), 1u);
+  // The refusal's line was queued before the held order returned; a logout refused now,
+  // with nothing logged in, is delivered behind it.
+  KORVASTRADOAPI::KORVAUserLogoutField logout{};
+  std::strcpy(logout.accountID, "1001");
+  EXPECT_EQ(api->ReqUserLogout(&logout), KORVASTRADOAPI::KORVAApiError::DUP_LOGOUT);
+  ASSERT_TRUE(spi.waitFor("OnRspUserLogout", lost ? 1 : 2, kPatience));
+  EXPECT_EQ(spi.count("OnRspInsertOrder"), 1u);
+  const auto error = spi.error("OnRspInsertOrder");
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->nErrorID, NOT_LOGIN);
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldRequest, LoginEndedOnItsConnection,
+                         ::testing::Values(LoginEnd::kLogoutAnswered, LoginEnd::kLostWithoutInit),
+                         [](const ::testing::TestParamInfo<LoginEnd>& info) {
+                           return info.param == LoginEnd::kLogoutAnswered ? "LogoutAnswered" : "LostWithoutInit";
+                         });
 
 // With the connection unchanged, holding the request changes nothing: it goes out.
 TEST_F(HeldRequest, GoesOutWhileItsConnectionStands) {
