@@ -486,10 +486,10 @@ struct LoginSeen {
 };
 
 LoginSeen WithLogins(const Call& call, unsigned logins,
-                     std::function<void(korva_test::FakePort&)> beforeLoggedInSend = nullptr) {
+                     std::function<void(korva_test::FakePort&)> beforeSend = nullptr) {
   korva_test::PortApi on;
   on.port.logins = logins;
-  on.port.beforeLoggedInSend = std::move(beforeLoggedInSend);
+  on.port.beforeSend = std::move(beforeSend);
   const int result = call(on.api);
   return {result, on.takeLines(), !on.port.sent.empty()};
 }
@@ -696,6 +696,51 @@ TEST_F(RequestComments, LoginNeedIsWhatTheLibraryDoes) {
       EXPECT_FALSE(ended.sent);
     }
   }
+}
+
+// The login, the password change and the two transfers seal passwords with the session
+// key. With no key nothing is sealed or sent, and a key that was replaced between the seal
+// and the send keeps the line off the wire: -1 with no error answer, as with no
+// connection, except that a transfer's login check finds its login's connection without
+// its key (the connection ended) and refuses it as with no login. Every other request goes
+// out without a key.
+TEST_F(RequestComments, SealedLinesGoOutOnlyUnderTheKeyThatSealedThem) {
+  const std::set<std::string> sealing = {"ReqUserLogin", "ReqResetPassword", "ReqFromBankToFutureByFuture",
+                                         "ReqFromFutureToBankByFuture"};
+  const auto withKey = [](const Call& call, SessionPort::Connection keyOf,
+                          std::function<void(korva_test::FakePort&)> beforeSend) {
+    korva_test::PortApi on;
+    on.port.keyConnection = keyOf;
+    on.port.beforeSend = std::move(beforeSend);
+    const int result = call(on.api);
+    return LoginSeen{result, on.takeLines(), !on.port.sent.empty()};
+  };
+  const auto replaceKey = [](korva_test::FakePort& port) { ++port.keyConnection; };
+  int sealingSeen = 0;
+  for (const MethodRow& row : MethodRows()) {
+    SCOPED_TRACE(row.method);
+    const LoginSeen noKey = withKey(row.call, SessionPort::kNoConnection, nullptr);
+    const LoginSeen replaced = withKey(row.call, 1, replaceKey);
+    if (sealing.count(row.method) == 0) {
+      EXPECT_TRUE(noKey.sent);
+      EXPECT_TRUE(replaced.sent);
+      continue;
+    }
+    ++sealingSeen;
+    EXPECT_FALSE(noKey.sent);
+    EXPECT_FALSE(replaced.sent);
+    EXPECT_EQ(replaced.result, SessionPort::kNotSent);
+    EXPECT_TRUE(replaced.lines.empty());
+    if (statementOf(row.method).login == "needed") {
+      const LoginSeen notLoggedIn = WithLogins(row.call, 0);
+      EXPECT_EQ(noKey.result, notLoggedIn.result);
+      EXPECT_EQ(noKey.lines, notLoggedIn.lines);
+    } else {
+      EXPECT_EQ(noKey.result, SessionPort::kNotSent);
+      EXPECT_TRUE(noKey.lines.empty());
+    }
+  }
+  EXPECT_EQ(sealingSeen, static_cast<int>(sealing.size()));
 }
 
 TEST_F(RequestComments, RepeatedQueriesAreRefusedWhereTheCommentSays) {

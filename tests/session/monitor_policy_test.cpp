@@ -24,6 +24,7 @@ struct FrontScript {
   std::int64_t backFrom = INT64_MAX;         // a reconnect attempt from then on succeeds
   std::int64_t attemptLength = 5 * kSecond;  // a failed attempt waits out the answer
   std::int64_t successLength = kSecond / 10;
+  std::int64_t behindUntil = 0;  // the callback thread has not handled what was read before then
 };
 
 struct Outcome {
@@ -53,6 +54,10 @@ Outcome drive(const FrontScript& front, std::int64_t until) {
       continue;
     }
     if (!policy.onTimedOut(now, connected)) continue;
+    if (now < front.behindUntil) {
+      policy.onBehind(now);
+      continue;
+    }
     if (connected) {
       outcome.heartbeats.push_back(now);
       policy.onHeartBeatSent(now);
@@ -108,6 +113,25 @@ TEST(MonitorPolicy, CheckConnectTimeOutIsRetriedAfterTheFirstWaitThenEveryEightS
   const Outcome outcome = drive(front, 40 * kSecond);
   EXPECT_EQ(outcome.attempts, (std::vector<std::int64_t>{10 * kSecond, 18 * kSecond, 26 * kSecond, 34 * kSecond}));
   EXPECT_TRUE(outcome.heartbeats.empty());
+}
+
+// What is due while the callback thread is behind stays due, and is looked at again
+// every reconnect wait; the count of quiet waits starts again only from the heartbeat.
+TEST(MonitorPolicy, HeartbeatDueWhileTheCallbackThreadIsBehindWaitsForIt) {
+  FrontScript front;
+  front.behindUntil = 35 * kSecond;
+  const Outcome outcome = drive(front, 70 * kSecond);
+  EXPECT_EQ(outcome.heartbeats, (std::vector<std::int64_t>{36 * kSecond, 66 * kSecond}));
+}
+
+TEST(MonitorPolicy, ReconnectDueWhileTheCallbackThreadIsBehindWaitsForIt) {
+  FrontScript front;
+  front.downFrom = 5 * kSecond;
+  front.backFrom = 13 * kSecond;
+  front.behindUntil = 12 * kSecond;
+  const Outcome outcome = drive(front, 20 * kSecond);
+  // due at 8 s (3 s after the notice), looked at again at 11 s and 14 s
+  EXPECT_EQ(outcome.attempts, (std::vector<std::int64_t>{14 * kSecond}));
 }
 
 TEST(MonitorPolicy, LossIsLoggedOnceUntilAReconnectSucceeds) {

@@ -19,10 +19,8 @@ namespace korva_test {
 class FakePort : public SessionPort {
  public:
   int send(const char* line, std::size_t length, const SendTerms& terms) override {
-    if (terms.loggedInOn != kNoConnection) {
-      if (beforeLoggedInSend) beforeLoggedInSend(*this);
-      if (loginConnection() != terms.loggedInOn) return kLoginEnded;
-    }
+    if (beforeSend) beforeSend(*this);
+    if (terms.loggedInOn != kNoConnection && loginConnection() != terms.loggedInOn) return kLoginEnded;
     if (terms.secrecy == LineSecrecy::kSealed && (terms.sealedOn == kNoConnection || terms.sealedOn != keyConnection)) {
       return kNotSent;
     }
@@ -74,9 +72,9 @@ class FakePort : public SessionPort {
   Connection connection = 1;
   // The connection whose key (all zero) the session holds; kNoConnection: no key.
   Connection keyConnection = 1;
-  // Runs as a request that needs a login is sent, before the login is looked at again: a
-  // test ends or replaces the connection here, as Init would between check and send.
-  std::function<void(FakePort&)> beforeLoggedInSend;
+  // Runs as a line is sent, before what it relies on is looked at again: a test ends or
+  // replaces the connection or the key here, as Init would between check and send.
+  std::function<void(FakePort&)> beforeSend;
   long session = 77;
   long ordersLeft = kNoLimit;
   long queriesLeft = kNoLimit;
