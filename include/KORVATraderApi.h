@@ -246,7 +246,11 @@ class KORVA_TRADER_API_EXPORT KORVATraderSpi {
 // one that passed its check and then waited to be sent while an Init (the application's
 // or the monitor's reconnect) replaced the connection returns -31 with its error answer,
 // as if its check had failed then, and sends nothing, even when the new connection has
-// logged in meanwhile.
+// logged in meanwhile. ReqUserLogin and ReqResetPassword seal their secrets with the
+// session key of the connection current when they are called, and their line goes out
+// only on that connection: called from a lost connection until the next OnFrontConnected,
+// or sealed and then kept waiting while an Init replaced the connection, they send nothing
+// and return -1 with no error answer.
 //
 // Each request method's comment says what it asks, the callback that answers it (once per
 // line of a query answer), the reports that may follow, and three local checks. A refusal
