@@ -89,10 +89,11 @@ int CKORVATraderApiEx::ReqResetPassword(KORVAResetPwdField* pResetPwd) {
           std::memcpy(line.accountID, request.accountID, strnlen(request.accountID, sizeof line.accountID - 1));
         })
         // Before the gap, which a refused change must leave as it was; the sealed texts
-        // and the version that follow are Base64 and a constant.
+        // and the version that follow are Base64 and a constant. A change made with no
+        // session key is not sent, so it leaves the gap as it was too.
         .cleanWireText(kResetPasswordLine, line)
-        .queryGap(qryGap_.m_dRestPwdQryTime, GapShare::kFull)
         .sealWith(key)
+        .queryGap(qryGap_.m_dRestPwdQryTime, GapShare::kFull)
         .require([&] { return SealPassword(key, request.oldpasswd, line.sealedOld); }, ENCRYPT_OLD_PWD_ERROR,
                  [&] { session.log(kFailureLogLevel, "ReqResetPassword: Encrypt old password faild"); })
         .require([&] { return SealPassword(key, request.newpasswd, line.sealedNew); }, ENCRYPT_NEW_PWD_ERROR,
