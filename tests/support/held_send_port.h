@@ -32,6 +32,25 @@ class HeldSendPort final : public SessionPort {
     return changed_.wait_for(lock, timeout, [this] { return stage_ == Stage::kHeld; });
   }
 
+  // For a request that may come back without reaching its send: its thread says so once
+  // the call has returned, and the test waits for whichever comes first.
+  enum class Outcome { kHeld, kReturned, kNeither };
+  void noteReturned() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      returned_ = true;
+    }
+    changed_.notify_all();
+  }
+  // kHeld when the request was held before it returned; kNeither when neither came
+  // within `timeout`.
+  Outcome waitForHeldOrReturned(std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait_for(lock, timeout, [this] { return stage_ == Stage::kHeld || returned_; });
+    if (stage_ == Stage::kHeld) return Outcome::kHeld;
+    return returned_ ? Outcome::kReturned : Outcome::kNeither;
+  }
+
   // Lets the held request go on to its send; a request that comes later is not held.
   // Safe to call more than once, and with nothing held.
   void release() {
@@ -87,6 +106,7 @@ class HeldSendPort final : public SessionPort {
   std::mutex mutex_;
   std::condition_variable changed_;
   Stage stage_ = Stage::kWaiting;
+  bool returned_ = false;
 };
 
 }  // namespace korva_test
