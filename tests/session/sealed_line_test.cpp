@@ -135,6 +135,9 @@ CheckConnectAnswer Accepting(const char* key) {
 // How the connection that sealed the held line ends before Init connects anew.
 enum class End { kLost, kRefused };
 
+const char* NameOf(End end) { return end == End::kLost ? "LostThenInit" : "RefusedThenInit"; }
+void PrintTo(End end, std::ostream* out) { *out << NameOf(end); }
+
 class HeldSealedLine : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -239,8 +242,7 @@ INSTANTIATE_TEST_SUITE_P(SealedLine, SealedThenConnectionEnds,
                          ::testing::Combine(::testing::Values(kLogin, kPasswordChange),
                                             ::testing::Values(End::kLost, End::kRefused)),
                          [](const ::testing::TestParamInfo<std::tuple<SealedRequest, End>>& info) {
-                           return std::string(std::get<0>(info.param).name) +
-                                  (std::get<1>(info.param) == End::kLost ? "_LostThenInit" : "_RefusedThenInit");
+                           return std::string(std::get<0>(info.param).name) + "_" + NameOf(std::get<1>(info.param));
                          });
 
 class SealedWithoutKey : public HeldSealedLine, public ::testing::WithParamInterface<SealedRequest> {};

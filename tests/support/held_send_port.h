@@ -11,6 +11,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <mutex>
+#include <ostream>
 #include <string_view>
 
 #include "port/session_port.h"
@@ -35,6 +36,9 @@ class HeldSendPort final : public SessionPort {
   // For a request that may come back without reaching its send: its thread says so once
   // the call has returned, and the test waits for whichever comes first.
   enum class Outcome { kHeld, kReturned, kNeither };
+  friend void PrintTo(Outcome outcome, std::ostream* out) {
+    *out << (outcome == Outcome::kHeld ? "held at its send" : outcome == Outcome::kReturned ? "returned" : "neither");
+  }
   void noteReturned() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
