@@ -1,1 +1,294 @@
-// Filled in by the sealed-line tests.
+// The login and the password change seal their secrets with the session key of the
+// connection current at the seal, and may then wait for the session mutex while Init ends
+// that connection and connects anew. Each connection of this front hands out a key of its
+// own, so a line sealed with one connection's key is unreadable on the next: it goes out
+// only on the connection whose key sealed it, and between the end of a connection and the
+// acceptance of the next nothing is sealed at all. The test's port holds the line between
+// its seal and its send while the connection changes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "KORVAApiStruct.h"
+#include "KORVATraderApi.h"
+#include "requests/api_ex.h"
+#include "session/session_handle.h"
+#include "sim/login_desk.h"
+#include "sim/sim_front.h"
+#include "support/connected_api.h"
+#include "support/held_send_port.h"
+#include "support/manual_monitor_clock.h"
+#include "support/recording_spi.h"
+
+using namespace std::chrono_literals;
+using korva_sim::CheckConnectAnswer;
+using korva_sim::LoginDesk;
+using korva_sim::SimFront;
+using korva_test::ApiPtr;
+using korva_test::HeldSendPort;
+using korva_test::ManualMonitorClock;
+using korva_test::RecordingSpi;
+using korva_test::SessionOf;
+using KORVASTRADOAPI::KORVAResetPwdField;
+using KORVASTRADOAPI::KORVATraderApi;
+using KORVASTRADOAPI::KORVAUserLoginField;
+using Outcome = HeldSendPort::Outcome;
+
+namespace {
+
+// The front numbers its connections from 1; the key that each one's answer carried.
+constexpr std::uint64_t kFirstConnection = 1;
+constexpr std::uint64_t kSecondConnection = 2;
+constexpr char kFirstKey[] = "first-key-0001ab";
+constexpr char kSecondKey[] = "second-key-002cd";
+constexpr std::int64_t kClockStartUs = 1000000;
+constexpr long kConnectedWaitUs = 3000000;
+constexpr long kReconnectWaitUs = 2000000;
+// The front answers every check-connect: Init waits as long as a busy machine may need.
+constexpr long kCheckConnectWaitUs = 30000000;
+constexpr auto kPatience = 30s;
+
+constexpr char kPassword[] = "P@ssw0rd-of-the-login";
+constexpr char kAuthCode[] = "AUTH-CODE-0001";
+constexpr char kOldPassword[] = "old-password-16c";
+constexpr char kNewPassword[] = "new-password";
+
+// Copies a text into a zeroed member.
+template <std::size_t N>
+void fill(char (&member)[N], const char* text) {
+  std::memcpy(member, text, strnlen(text, N - 1));
+}
+
+std::vector<std::string> split(const std::string& text) {
+  std::vector<std::string> parts;
+  std::string::size_type begin = 0;
+  for (;;) {
+    const std::string::size_type end = text.find('|', begin);
+    parts.push_back(text.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
+    if (end == std::string::npos) return parts;
+    begin = end + 1;
+  }
+}
+
+// A sealed field by its position on the line (the command id is field 0), with the text
+// it must open to.
+using SealedField = std::pair<std::size_t, std::string>;
+
+struct SealedRequest {
+  const char* name;
+  const char* prefix;
+  int (*call)(KORVATraderApi& api);
+  std::vector<SealedField> (*clearTexts)(const CSessionHandle& session);
+};
+
+void PrintTo(const SealedRequest& request, std::ostream* out) { *out << request.name; }
+
+const SealedRequest kLogin{
+    "Login", "1051|",
+    [](KORVATraderApi& api) {
+      KORVAUserLoginField p{};
+      p.lRequestID = 21;
+      fill(p.accountID, "12345");
+      fill(p.passwd, kPassword);
+      p.companyID = 7;
+      fill(p.appID, "demo_app");
+      fill(p.authCode, kAuthCode);
+      return api.ReqUserLogin(&p);
+    },
+    [](const CSessionHandle& session) {
+      const SessionPort::LocalAddresses local = session.localAddresses();
+      return std::vector<SealedField>{{5, kPassword}, {7, local.ip}, {8, local.mac}, {14, kAuthCode}};
+    }};
+
+const SealedRequest kPasswordChange{"PasswordChange", "1050|",
+                                    [](KORVATraderApi& api) {
+                                      KORVAResetPwdField p{};
+                                      p.lRequestID = 22;
+                                      fill(p.accountID, "12345");
+                                      fill(p.oldpasswd, kOldPassword);
+                                      fill(p.newpasswd, kNewPassword);
+                                      return api.ReqResetPassword(&p);
+                                    },
+                                    [](const CSessionHandle&) {
+                                      return std::vector<SealedField>{{3, kOldPassword}, {4, kNewPassword}};
+                                    }};
+
+// An accepting answer with this key and no gap between password changes.
+CheckConnectAnswer Accepting(const char* key) {
+  CheckConnectAnswer answer;
+  answer.key = key;
+  answer.minQryGapMs = "0";
+  return answer;
+}
+
+// How the connection that sealed the held line ends before Init connects anew.
+enum class End { kLost, kRefused };
+
+const char* NameOf(End end) { return end == End::kLost ? "LostThenInit" : "RefusedThenInit"; }
+void PrintTo(End end, std::ostream* out) { *out << NameOf(end); }
+
+class HeldSealedLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    front.setCheckConnectAnswer(Accepting(kFirstKey));
+    ASSERT_TRUE(front.start());
+    api.reset(KORVATraderApi::CreateKORVATraderApi(nullptr));
+    // The monitor acts only when the test moves the clock: it never connects anew.
+    korva_test::UseWaits(api.get(), clock, kConnectedWaitUs, kReconnectWaitUs, kCheckConnectWaitUs);
+    ASSERT_EQ(init(), 0);
+    ASSERT_TRUE(spi.waitFor("OnFrontConnected", 1, kPatience));
+    // Init returned once the first answer was read: the next connection gets the second key.
+    front.setCheckConnectAnswer(Accepting(kSecondKey));
+    // The monitor sleeps in its first wait, so that a disconnect notice reaches it.
+    ASSERT_TRUE(clock.waitForWait(1, kPatience));
+    held.emplace(*SessionOf(api.get()), HeldSendPort::Kind::kSealed);
+    static_cast<CKORVATraderApiEx*>(api.get())->port_ = &*held;
+  }
+
+  // Release waits for the calls in progress, the held one among them.
+  void TearDown() override {
+    if (held) held->release();
+    if (request.joinable()) request.join();
+  }
+
+  int init() {
+    std::string address = front.frontAddress();
+    return api->Init(&address[0], &spi);
+  }
+
+  // The request on a thread of its own; it tells the port when it has returned.
+  void startRequest(const SealedRequest& sealed) {
+    request = std::thread([this, &sealed] {
+      result = sealed.call(*api);
+      held->noteReturned();
+    });
+  }
+
+  int releaseRequest() {
+    held->release();
+    request.join();
+    return result;
+  }
+
+  void loseConnection() {
+    front.closeConnection();
+    ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, kPatience));
+  }
+
+  void connectAgain() {
+    ASSERT_EQ(init(), 0);
+    ASSERT_TRUE(spi.waitFor("OnFrontConnected", 2, kPatience));
+    ASSERT_EQ(front.connectionCount(), kSecondConnection);
+  }
+
+  // Every line sent so far has reached the front: a line of the test's own, sent after
+  // them on the same connection, has arrived.
+  bool frontHasReadTheLinesSent() {
+    static const std::string kMarker = "9001|";  // a command the library never sends by itself
+    const std::uint64_t linesBefore = front.lineCount();
+    const std::string line = kMarker + "\r\n";
+    if (SessionOf(api.get())->sendLine(line.data(), line.size()) != 0) return false;
+    return front.waitForLine(kMarker, kPatience, linesBefore).has_value();
+  }
+
+  std::size_t linesOnAnyConnection(const char* prefix) const {
+    const std::vector<korva_sim::CapturedLine> lines = front.capturedLines();
+    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const korva_sim::CapturedLine& line) {
+      return line.text.rfind(prefix, 0) == 0;
+    }));
+  }
+
+  // Outlive the API object: the monitor waits on the clock, requests call the port.
+  ManualMonitorClock clock{kClockStartUs};
+  std::optional<HeldSendPort> held;
+  SimFront front;
+  RecordingSpi spi;
+  ApiPtr api;
+  std::thread request;
+  int result = 1;
+};
+
+class SealedThenConnectionEnds : public HeldSealedLine,
+                                 public ::testing::WithParamInterface<std::tuple<SealedRequest, End>> {};
+
+TEST_P(SealedThenConnectionEnds, ReachesNeitherConnection) {
+  const SealedRequest& sealed = std::get<0>(GetParam());
+  startRequest(sealed);
+  ASSERT_EQ(held->waitForHeldOrReturned(kPatience), Outcome::kHeld);
+  if (std::get<1>(GetParam()) == End::kLost) {
+    ASSERT_NO_FATAL_FAILURE(loseConnection());
+  } else {
+    ASSERT_TRUE(front.send(korva_test::AnotherModuleAnswer().line()));
+    ASSERT_TRUE(spi.waitFor("OnRtnErrorMsg", 1, kPatience));
+  }
+  ASSERT_NO_FATAL_FAILURE(connectAgain());
+  EXPECT_EQ(releaseRequest(), -1);
+  ASSERT_TRUE(frontHasReadTheLinesSent());
+  EXPECT_EQ(linesOnAnyConnection(sealed.prefix), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(SealedLine, SealedThenConnectionEnds,
+                         ::testing::Combine(::testing::Values(kLogin, kPasswordChange),
+                                            ::testing::Values(End::kLost, End::kRefused)),
+                         [](const ::testing::TestParamInfo<std::tuple<SealedRequest, End>>& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" + NameOf(std::get<1>(info.param));
+                         });
+
+class SealedWithoutKey : public HeldSealedLine, public ::testing::WithParamInterface<SealedRequest> {};
+
+// Between a loss and the next accepting answer the session has no key: the request
+// returns at once, and whatever Init connects next never sees it.
+TEST_P(SealedWithoutKey, IsRefusedWithNothingOnTheWire) {
+  const SealedRequest& sealed = GetParam();
+  ASSERT_NO_FATAL_FAILURE(loseConnection());
+  startRequest(sealed);
+  const Outcome outcome = held->waitForHeldOrReturned(kPatience);
+  ASSERT_NE(outcome, Outcome::kNeither);
+  ASSERT_NO_FATAL_FAILURE(connectAgain());
+  EXPECT_EQ(releaseRequest(), -1);
+  EXPECT_EQ(outcome, Outcome::kReturned) << "a line was sealed without a key";
+  ASSERT_TRUE(frontHasReadTheLinesSent());
+  EXPECT_EQ(linesOnAnyConnection(sealed.prefix), 0u);
+}
+
+class SealedWhileConnectionStands : public HeldSealedLine, public ::testing::WithParamInterface<SealedRequest> {};
+
+// Holding the line changes nothing while its connection stands: it goes out there, and
+// the front opens it with that connection's key alone.
+TEST_P(SealedWhileConnectionStands, GoesOutOpenableWithItsConnectionsKey) {
+  const SealedRequest& sealed = GetParam();
+  startRequest(sealed);
+  ASSERT_EQ(held->waitForHeldOrReturned(kPatience), Outcome::kHeld);
+  EXPECT_EQ(releaseRequest(), 0);
+  const std::optional<korva_sim::CapturedLine> line = front.waitForLine(sealed.prefix, kPatience);
+  ASSERT_TRUE(line.has_value());
+  EXPECT_EQ(line->connection, kFirstConnection);
+  const std::vector<std::string> fields = split(line->text);
+  for (const auto& [position, clear] : sealed.clearTexts(*SessionOf(api.get()))) {
+    ASSERT_LT(position, fields.size());
+    EXPECT_EQ(LoginDesk::openField(fields[position], kFirstKey), clear) << "field " << position;
+    EXPECT_NE(LoginDesk::openField(fields[position], kSecondKey), clear) << "field " << position;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SealedLine, SealedWithoutKey, ::testing::Values(kLogin, kPasswordChange),
+                         [](const ::testing::TestParamInfo<SealedRequest>& info) {
+                           return std::string(info.param.name);
+                         });
+INSTANTIATE_TEST_SUITE_P(SealedLine, SealedWhileConnectionStands, ::testing::Values(kLogin, kPasswordChange),
+                         [](const ::testing::TestParamInfo<SealedRequest>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace

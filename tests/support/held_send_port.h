@@ -11,6 +11,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <mutex>
+#include <ostream>
 #include <string_view>
 
 #include "port/session_port.h"
@@ -30,6 +31,28 @@ class HeldSendPort final : public SessionPort {
   bool waitForHeld(std::chrono::milliseconds timeout) {
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, timeout, [this] { return stage_ == Stage::kHeld; });
+  }
+
+  // For a request that may come back without reaching its send: its thread says so once
+  // the call has returned, and the test waits for whichever comes first.
+  enum class Outcome { kHeld, kReturned, kNeither };
+  friend void PrintTo(Outcome outcome, std::ostream* out) {
+    *out << (outcome == Outcome::kHeld ? "held at its send" : outcome == Outcome::kReturned ? "returned" : "neither");
+  }
+  void noteReturned() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      returned_ = true;
+    }
+    changed_.notify_all();
+  }
+  // kHeld when the request was held before it returned; kNeither when neither came
+  // within `timeout`.
+  Outcome waitForHeldOrReturned(std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait_for(lock, timeout, [this] { return stage_ == Stage::kHeld || returned_; });
+    if (stage_ == Stage::kHeld) return Outcome::kHeld;
+    return returned_ ? Outcome::kReturned : Outcome::kNeither;
   }
 
   // Lets the held request go on to its send; a request that comes later is not held.
@@ -87,6 +110,7 @@ class HeldSendPort final : public SessionPort {
   std::mutex mutex_;
   std::condition_variable changed_;
   Stage stage_ = Stage::kWaiting;
+  bool returned_ = false;
 };
 
 }  // namespace korva_test
