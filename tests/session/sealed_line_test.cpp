@@ -26,6 +26,7 @@
 #include "session/session_handle.h"
 #include "sim/login_desk.h"
 #include "sim/sim_front.h"
+#include "sim/wire_fields.h"
 #include "support/connected_api.h"
 #include "support/held_send_port.h"
 #include "support/manual_monitor_clock.h"
@@ -68,17 +69,6 @@ constexpr char kNewPassword[] = "new-password";
 template <std::size_t N>
 void fill(char (&member)[N], const char* text) {
   std::memcpy(member, text, strnlen(text, N - 1));
-}
-
-std::vector<std::string> split(const std::string& text) {
-  std::vector<std::string> parts;
-  std::string::size_type begin = 0;
-  for (;;) {
-    const std::string::size_type end = text.find('|', begin);
-    parts.push_back(text.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
-    if (end == std::string::npos) return parts;
-    begin = end + 1;
-  }
 }
 
 // A sealed field by its position on the line (the command id is field 0), with the text
@@ -274,7 +264,7 @@ TEST_P(SealedWhileConnectionStands, GoesOutOpenableWithItsConnectionsKey) {
   const std::optional<korva_sim::CapturedLine> line = front.waitForLine(sealed.prefix, kPatience);
   ASSERT_TRUE(line.has_value());
   EXPECT_EQ(line->connection, kFirstConnection);
-  const std::vector<std::string> fields = split(line->text);
+  const std::vector<std::string> fields = korva_sim::split(line->text);
   for (const auto& [position, clear] : sealed.clearTexts(*SessionOf(api.get()))) {
     ASSERT_LT(position, fields.size());
     EXPECT_EQ(LoginDesk::openField(fields[position], kFirstKey), clear) << "field " << position;
