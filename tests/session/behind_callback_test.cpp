@@ -1,1 +1,252 @@
-// Filled in by the monitor tests behind a held callback thread.
+// The monitor's heartbeat and reconnect rest on the check-connect verdict, which the
+// callback thread sets, while the receive thread marks a loss as soon as it reads it.
+// Behind a callback thread held in an application callback, the monitor acts only once
+// every chunk read has been handled, and it reads the verdict again after a heartbeat it
+// could not send: a refusal still queued stops the reconnect, and an acceptance read after
+// a refusal lets it go on. The monitor's clock moves only when the test moves it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "KORVAApiError.h"
+#include "KORVATraderApi.h"
+#include "session/monitor_policy.h"
+#include "session/session_handle.h"
+#include "sim/sim_front.h"
+#include "support/connected_api.h"
+#include "support/manual_monitor_clock.h"
+#include "support/recording_spi.h"
+
+using namespace std::chrono_literals;
+using korva_sim::SimFront;
+using korva_test::ApiPtr;
+using korva_test::Eventually;
+using korva_test::ManualMonitorClock;
+using korva_test::RecordingSpi;
+using korva_test::SessionOf;
+using KORVASTRADOAPI::KORVAErrorRtnField;
+using KORVASTRADOAPI::KORVAApiError::LOW_API;
+
+namespace {
+
+constexpr std::int64_t kClockStartUs = 1000000;
+constexpr long kConnectedWaitUs = 3000000;
+constexpr long kReconnectWaitUs = 2000000;
+// An answer may wait behind the held callback thread: Init waits for it as long as a busy
+// machine may need.
+constexpr long kCheckConnectWaitUs = 30000000;
+// Init gives up an answer that waits behind the held callback thread: no machine handles
+// it in time, however fast.
+constexpr long kGivenUpCheckConnectWaitUs = 300000;
+// Each of them would end in a connect, were the monitor to act on a stale verdict.
+constexpr std::size_t kMonitorWaits = 3;
+constexpr auto kPatience = 30s;
+
+const korva_sim::CheckConnectAnswer kRefusal = korva_test::NewerApiWantedAnswer();
+
+class BehindCallback : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(front.start());
+    api.reset(KORVASTRADOAPI::KORVATraderApi::CreateKORVATraderApi(nullptr));
+    korva_test::UseWaits(api.get(), clock, kConnectedWaitUs, kReconnectWaitUs, kCheckConnectWaitUs);
+    session = SessionOf(api.get());
+  }
+
+  // A test that fails with the callback thread held lets it go, so that Release ends it.
+  void TearDown() override { spi.release(); }
+
+  int init(std::string list) { return api->Init(&list[0], &spi); }
+
+  bool lost() const { return session->m_connectStatus.load() == EN_DISCONNECT; }
+
+  bool caughtUp() const { return korva_test::CallbackCaughtUp(api.get()); }
+
+  // Moves the clock to the deadline of the monitor's latest wait, and returns once the
+  // monitor has begun another one: what it decided at that deadline is done.
+  ::testing::AssertionResult passWait() {
+    const std::size_t latest = std::max<std::size_t>(clock.waitsBegun(), 1);
+    const std::optional<std::int64_t> deadline = clock.waitForWait(latest, kPatience);
+    if (!deadline) return ::testing::AssertionFailure() << "the monitor never began wait " << latest;
+    clock.advanceTo(*deadline);
+    if (!clock.waitForWait(latest + 1, kPatience)) {
+      return ::testing::AssertionFailure() << "the monitor did not wait again after wait " << latest;
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  // Several of the monitor's waits run out, and it connects to none of `fronts`. Use with
+  // ASSERT_NO_FATAL_FAILURE.
+  void expectNoConnectOverWaits(std::initializer_list<const SimFront*> fronts) {
+    std::vector<std::uint64_t> before;
+    for (const SimFront* each : fronts) before.push_back(each->connectionCount());
+    for (std::size_t i = 0; i < kMonitorWaits; ++i) {
+      ASSERT_TRUE(passWait());
+      std::size_t index = 0;
+      for (const SimFront* each : fronts) {
+        ASSERT_EQ(each->connectionCount(), before[index]) << "front " << index << ", wait " << clock.waitsBegun() - 1;
+        ++index;
+      }
+    }
+  }
+
+  void expectTheRefusalHeard(std::size_t times) {
+    EXPECT_EQ(spi.count("OnRtnErrorMsg"), times);
+    const std::optional<KORVAErrorRtnField> error = spi.record<KORVAErrorRtnField>("OnRtnErrorMsg");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->nErrorID, LOW_API);
+  }
+
+  // Outlive the API object: the monitor waits on the clock, the fronts serve it.
+  ManualMonitorClock clock{kClockStartUs};
+  SimFront front;
+  SimFront second;
+  RecordingSpi spi;
+  ApiPtr api;
+  CSessionHandle* session = nullptr;
+};
+
+// Where the front refuses: in its answer to Init's check-connect, or unasked on a
+// connection that it had accepted and answered a login on. Either way it closes at once.
+enum class Refused { kAtInit, kWhenLoggedIn };
+
+void PrintTo(Refused when, std::ostream* out) { *out << (when == Refused::kAtInit ? "AtInit" : "WhenLoggedIn"); }
+
+class RefusalBehindHeldCallback : public BehindCallback, public ::testing::WithParamInterface<Refused> {};
+
+TEST_P(RefusalBehindHeldCallback, FrontIsNotConnectedAgainWhileHeldNorAfter) {
+  if (GetParam() == Refused::kAtInit) {
+    korva_test::RefuseAndClose(front, kRefusal);
+    spi.hold();
+    // Only the loss, marked by the receive thread, ends Init's wait short of its time-out.
+    ASSERT_EQ(init(front.frontAddress()), -1);
+  } else {
+    ASSERT_EQ(init(front.frontAddress()), 0);
+    ASSERT_TRUE(spi.waitFor("OnFrontConnected", 1, kPatience));
+    ASSERT_NO_FATAL_FAILURE(korva_test::LogIn(front, spi, kPatience));
+    spi.hold();
+    ASSERT_TRUE(front.sendRaw({korva_test::RefusalBetweenReports(kRefusal)}));
+    front.closeConnection();
+    ASSERT_TRUE(Eventually([this] { return lost(); }));
+  }
+  ASSERT_TRUE(spi.waitForHeld(1, kPatience));
+  // Disconnected, with the refusal read but not handled.
+  ASSERT_NO_FATAL_FAILURE(expectNoConnectOverWaits({&front}));
+  EXPECT_EQ(spi.count("OnRtnErrorMsg"), 0u);
+
+  spi.release();
+  ASSERT_TRUE(spi.waitFor("OnRtnTradingDay", 2, kPatience));
+  ASSERT_TRUE(Eventually([this] { return caughtUp(); }));
+  ASSERT_NO_FATAL_FAILURE(expectNoConnectOverWaits({&front}));
+  expectTheRefusalHeard(1);
+  EXPECT_EQ(session->m_enValidAPI.load(), CSessionHandle::INVALID_API_VERSION);
+}
+
+INSTANTIATE_TEST_SUITE_P(BehindCallback, RefusalBehindHeldCallback,
+                         ::testing::Values(Refused::kAtInit, Refused::kWhenLoggedIn),
+                         [](const ::testing::TestParamInfo<Refused>& info) {
+                           return std::string(info.param == Refused::kAtInit ? "AtInit" : "WhenLoggedIn");
+                         });
+
+// The list "first;second": the first front accepts the library at the start, then turns
+// it away at every check-connect (and closes); the second accepts it.
+struct Rescue {
+  const char* name;
+  // While the callback thread is held after the first front's loss, the application's
+  // Init tries both fronts and gives up both: neither answer is handled in time.
+  bool applicationInitWhileHeld;
+  // Once the session is connected again.
+  std::uint64_t firstConnections;
+  std::uint64_t secondConnections;
+  std::size_t refusalsHeard;
+};
+
+void PrintTo(const Rescue& rescue, std::ostream* out) { *out << rescue.name; }
+
+const Rescue kRescues[] = {
+    {"MonitorMeetsTheRefusal", false, 2, 1, 1},
+    {"ApplicationInitGaveUpBoth", true, 3, 2, 2},
+};
+
+class ListWithARefusingFront : public BehindCallback, public ::testing::WithParamInterface<Rescue> {};
+
+TEST_P(ListWithARefusingFront, MonitorConnectsThroughTheAcceptingFrontOnceCaughtUp) {
+  const Rescue& rescue = GetParam();
+  ASSERT_TRUE(second.start());
+  const std::string list = front.frontAddress() + ";" + second.frontAddress();
+  ASSERT_EQ(init(list), 0);
+  ASSERT_TRUE(spi.waitFor("OnFrontConnected", 1, kPatience));
+  korva_test::RefuseAndClose(front, kRefusal);
+  spi.hold();
+  ASSERT_TRUE(front.send(korva_test::kHoldingReport));
+  ASSERT_TRUE(spi.waitForHeld(1, kPatience));
+  front.closeConnection();
+  ASSERT_TRUE(Eventually([this] { return lost(); }));
+  if (rescue.applicationInitWhileHeld) {
+    session->timing_.checkConnectWaitUs = kGivenUpCheckConnectWaitUs;
+    ASSERT_EQ(init(list), -1);
+    session->timing_.checkConnectWaitUs = kCheckConnectWaitUs;
+    ASSERT_EQ(front.connectionCount(), 2u);
+    // The second front may count the connection only after Init has closed it.
+    ASSERT_TRUE(Eventually([this] { return second.connectionCount() == 1; }));
+  }
+  ASSERT_NO_FATAL_FAILURE(expectNoConnectOverWaits({&front, &second}));
+
+  spi.release();
+  ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, kPatience));
+  ASSERT_TRUE(Eventually([this] { return caughtUp(); }));
+  // The last verdict read accepts the library: the second front's answer, read after the
+  // refusal, or the first front's own from the start.
+  ASSERT_EQ(session->m_enValidAPI.load(), CSessionHandle::VALID_API_VERSION);
+  ASSERT_TRUE(passWait());
+  ASSERT_TRUE(spi.waitFor("OnFrontConnected", 2, kPatience));
+  expectTheRefusalHeard(rescue.refusalsHeard);
+  EXPECT_EQ(session->m_enValidAPI.load(), CSessionHandle::VALID_API_VERSION);
+  EXPECT_EQ(session->m_connectStatus.load(), EN_CONNECT);
+  EXPECT_EQ(front.connectionCount(), rescue.firstConnections);
+  EXPECT_EQ(second.connectionCount(), rescue.secondConnections);
+}
+
+INSTANTIATE_TEST_SUITE_P(BehindCallback, ListWithARefusingFront, ::testing::ValuesIn(kRescues),
+                         [](const ::testing::TestParamInfo<Rescue>& info) { return std::string(info.param.name); });
+
+// The monitor has read the verdict for its heartbeat and waits for the session mutex to
+// send it; meanwhile the front refuses the library and closes. The send fails, and the
+// refusal, handled by then, stops the reconnect that a failed heartbeat would bring.
+TEST_F(BehindCallback, RefusalReadWhileTheHeartbeatWaitsForTheSessionMutexStopsTheReconnect) {
+  ASSERT_EQ(init(front.frontAddress()), 0);
+  ASSERT_TRUE(spi.waitFor("OnFrontConnected", 1, kPatience));
+  // Else the heartbeat would wait for the callback thread rather than for the mutex.
+  ASSERT_TRUE(Eventually([this] { return caughtUp(); }));
+  constexpr std::size_t kHeartbeatWait = MonitorPolicy::kQuietWaitsPerHeartbeat;
+  for (std::size_t wait = 1; wait < kHeartbeatWait; ++wait) ASSERT_TRUE(passWait());
+  const std::optional<std::int64_t> deadline = clock.waitForWait(kHeartbeatWait, kPatience);
+  ASSERT_TRUE(deadline);
+  {
+    std::unique_lock<const KORVAAPI::MutexLock> sessionMutex(session->m_locker);
+    clock.advanceTo(*deadline);
+    // Between the end of its wait and the send, the monitor blocks on nothing but the mutex.
+    ASSERT_TRUE(clock.waitForSleepAfterWait(kHeartbeatWait, kPatience));
+    front.setCheckConnectAnswer(kRefusal);
+    ASSERT_TRUE(front.send(kRefusal.line()));
+    front.closeConnection();
+    // Neither the refusal's callback nor the loss's mark needs the mutex.
+    ASSERT_TRUE(spi.waitFor("OnRtnErrorMsg", 1, kPatience));
+    ASSERT_TRUE(Eventually([this] { return lost(); }));
+  }
+  ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, kPatience));
+  ASSERT_NO_FATAL_FAILURE(expectNoConnectOverWaits({&front}));
+  expectTheRefusalHeard(1);
+  for (const std::string& line : front.lines()) EXPECT_NE(line, SimFront::kHeartbeat);
+}
+
+}  // namespace

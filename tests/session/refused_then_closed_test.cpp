@@ -37,9 +37,6 @@ using KORVASTRADOAPI::KORVAApiError::LOW_FRONT;
 
 namespace {
 
-// A report whose callback is none of the connection's or the error's: the callback thread
-// is held in it while the receive thread finds the connection ended.
-constexpr char kReport[] = "1003|1|20261215";
 constexpr std::int64_t kClockStartUs = 1000000;
 // Distinct, so that a wait's deadline tells which of the two the monitor is waiting.
 constexpr long kConnectedWaitUs = 3000000;
@@ -72,29 +69,12 @@ enum class Refused { kAtInit, kWhenLoggedIn };
 
 void PrintTo(Refused when, std::ostream* out) { *out << (when == Refused::kAtInit ? "AtInit" : "WhenLoggedIn"); }
 
-// The refusal between two reports, all sent at once: the report ahead holds the callback
-// thread, and once the one behind has been delivered the refusal has been handled.
-std::string refusalBetweenReports(const CheckConnectAnswer& refusal) {
-  const std::string report = std::string(kReport) + "\r\n";
-  return report + refusal.line() + "\r\n" + report;
-}
-
 class RefusingFront : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(front.start());
     api.reset(KORVASTRADOAPI::KORVATraderApi::CreateKORVATraderApi(nullptr));
     korva_test::UseWaits(api.get(), clock, kConnectedWaitUs, kReconnectWaitUs, kCheckConnectWaitUs);
-  }
-
-  // `refusing` answers every check-connect with the refusal and closes the connection.
-  static void refuseAndClose(SimFront& refusing, const CheckConnectAnswer& refusal) {
-    refusing.disableCheckConnectAnswer();
-    refusing.onLine(SimFront::kCheckConnectPrefix,
-                    [lines = refusalBetweenReports(refusal)](const std::string&, SimFront& self) {
-                      self.sendRaw({lines});
-                      self.closeConnection();
-                    });
   }
 
   int init(std::string list) { return api->Init(&list[0], &spi); }
@@ -127,7 +107,7 @@ TEST_P(RefusalThenClose, IsHeardOnceAndTheFrontIsNotConnectedAgain) {
   const bool atInit = std::get<1>(GetParam()) == Refused::kAtInit;
   CSessionHandle* session = SessionOf(api.get());
   if (atInit) {
-    refuseAndClose(front, refusal.answer);
+    korva_test::RefuseAndClose(front, refusal.answer);
     spi.hold();
     // Init waits holding the session mutex, and while the answer waits behind the held
     // report only the receive thread's lost mark ends that wait (short of its long
@@ -144,7 +124,7 @@ TEST_P(RefusalThenClose, IsHeardOnceAndTheFrontIsNotConnectedAgain) {
     // The monitor sleeps in its first wait, so that the disconnect notice reaches it.
     ASSERT_TRUE(clock.waitForWait(1, kPatience));
     spi.hold();
-    const bool sent = front.sendRaw({refusalBetweenReports(refusal.answer)});
+    const bool sent = front.sendRaw({korva_test::RefusalBetweenReports(refusal.answer)});
     front.closeConnection();
     const bool held = spi.waitForHeld(1, kPatience);
     // The loss resets the status; the refusal, not handled yet, cannot.
@@ -190,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(RefusedThenClosed, RefusalThenClose,
 TEST_F(RefusingFront, NextFrontThatAcceptsStandsOverTheRefusal) {
   SimFront second;
   ASSERT_TRUE(second.start());
-  refuseAndClose(front, korva_test::NewerApiWantedAnswer());
+  korva_test::RefuseAndClose(front, korva_test::NewerApiWantedAnswer());
   spi.hold();
   int initResult = 1;
   std::thread application([&] { initResult = init(front.frontAddress() + ";" + second.frontAddress()); });

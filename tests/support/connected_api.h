@@ -99,6 +99,28 @@ inline korva_sim::CheckConnectAnswer FrontVersionZeroAnswer() {
   return answer;
 }
 
+// A report whose callback (OnRtnTradingDay) is none of a connection's or an error's: a
+// test holds the callback thread in it while the receive thread reads on.
+inline constexpr char kHoldingReport[] = "1003|1|20261215";
+
+// The refusal between two holding reports, to be sent at once: the report ahead holds the
+// callback thread, and once the one behind has been delivered the refusal has been handled.
+inline std::string RefusalBetweenReports(const korva_sim::CheckConnectAnswer& refusal) {
+  const std::string report = std::string(kHoldingReport) + "\r\n";
+  return report + refusal.line() + "\r\n" + report;
+}
+
+// `front` answers every check-connect with the refusal between two holding reports, and
+// closes the connection at once, as a front that turns the library away often does.
+inline void RefuseAndClose(korva_sim::SimFront& front, const korva_sim::CheckConnectAnswer& refusal) {
+  front.disableCheckConnectAnswer();
+  front.onLine(korva_sim::SimFront::kCheckConnectPrefix,
+               [lines = RefusalBetweenReports(refusal)](const std::string&, korva_sim::SimFront& self) {
+                 self.sendRaw({lines});
+                 self.closeConnection();
+               });
+}
+
 // True once `holds()` does; false when it still does not after `patience`. For a state
 // that another thread reaches without telling anyone.
 inline bool Eventually(const std::function<bool()>& holds,
@@ -109,6 +131,14 @@ inline bool Eventually(const std::function<bool()>& holds,
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
+}
+
+// The callback thread has handled every chunk that the receive thread queued. The monitor
+// sends a heartbeat or reconnects only then: a test that moves the monitor's clock to such
+// a deadline waits for this first, or the monitor puts it off by a reconnect wait.
+inline bool CallbackCaughtUp(KORVASTRADOAPI::KORVATraderApi* api) {
+  const ReadProgress& progress = SessionOf(api)->readProgress_;
+  return progress.handledUpTo(progress.queued());
 }
 
 // Login itself is tested on its own; elsewhere requests only need the session to count as
