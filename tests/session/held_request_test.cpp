@@ -112,16 +112,6 @@ class HeldRequest : public ::testing::Test {
     return heldResult;
   }
 
-  // Every line sent so far has reached the front: a line of the test's own, sent after
-  // them on the same connection, has arrived.
-  bool frontHasReadTheLinesSent() {
-    static const std::string kMarker = "9001|";  // a command the library never sends by itself
-    const std::uint64_t linesBefore = front.lineCount();
-    const std::string line = kMarker + "\r\n";
-    if (SessionOf(api.get())->sendLine(line.data(), line.size()) != 0) return false;
-    return front.waitForLine(kMarker, kPatience, linesBefore).has_value();
-  }
-
   std::size_t ordersOn(std::uint64_t connection) const {
     const std::vector<korva_sim::CapturedLine> lines = front.capturedLines();
     return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const korva_sim::CapturedLine& line) {
@@ -182,7 +172,7 @@ TEST_P(ConnectionEnded, RequestHeldSinceItsLoginCheckIsRefusedAndNeverSent) {
   }
   auto order = korva_test::ValidOrder();
   EXPECT_EQ(api->ReqInsertOrder(&order), 0);
-  ASSERT_TRUE(frontHasReadTheLinesSent());
+  ASSERT_TRUE(korva_test::FrontHasReadTheLinesSent(front, api.get()));
   EXPECT_EQ(ordersOn(kSecondConnection), 1u);
   EXPECT_EQ(ordersOn(kFirstConnection), 0u);
 
@@ -233,7 +223,7 @@ TEST_P(LoginEndedOnItsConnection, RequestHeldSinceItsLoginCheckIsRefusedAndNever
   EXPECT_EQ(releaseHeldOrder(), NOT_LOGIN);
 
   if (!lost) {
-    ASSERT_TRUE(frontHasReadTheLinesSent());
+    ASSERT_TRUE(korva_test::FrontHasReadTheLinesSent(front, api.get()));
   }
   EXPECT_EQ(ordersOn(kFirstConnection), 0u);
   EXPECT_EQ(front.connectionCount(), 1u);
@@ -259,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(HeldRequest, LoginEndedOnItsConnection,
 TEST_F(HeldRequest, GoesOutWhileItsConnectionStands) {
   ASSERT_NO_FATAL_FAILURE(startHeldOrder());
   EXPECT_EQ(releaseHeldOrder(), 0);
-  ASSERT_TRUE(frontHasReadTheLinesSent());
+  ASSERT_TRUE(korva_test::FrontHasReadTheLinesSent(front, api.get()));
   EXPECT_EQ(ordersOn(kFirstConnection), 1u);
   EXPECT_EQ(front.connectionCount(), 1u);
   // A refusal would have been queued before this answer was sent.

@@ -96,16 +96,6 @@ class Monitor : public ::testing::Test {
     return count;
   }
 
-  // The front has read every line that the library sent before: a line of the test's
-  // own, sent after them on the same connection, has arrived.
-  bool frontHasReadTheLinesSent(KORVATraderApi* api) {
-    static const std::string kMarker = "9001|";  // a command the library never sends by itself
-    const std::uint64_t linesBefore = front.lineCount();
-    const std::string line = kMarker + "\r\n";
-    if (SessionOf(api)->sendLine(line.data(), line.size()) != 0) return false;
-    return front.waitForLine(kMarker, kBusyMachineWait, linesBefore).has_value();
-  }
-
   SimFront front;
   RecordingSpi spi;
 };
@@ -140,7 +130,7 @@ TEST_F(Monitor, QuietSessionWaitsTheSessionsWaitAndSendsAHeartbeatEveryThird) {
     ASSERT_EQ(*deadline, waitFrom + kConnectedWaitUs) << "wait " << wait;
     // Whatever the monitor sent after the waits that ran out so far was sent before it
     // began this one.
-    ASSERT_TRUE(frontHasReadTheLinesSent(api.get()));
+    ASSERT_TRUE(korva_test::FrontHasReadTheLinesSent(front, api.get()));
     EXPECT_EQ(heartbeatsSent(), (wait - 1) / kWaitsPerHeartbeat) << "wait " << wait;
     clock.advanceTo(*deadline);
     waitFrom = *deadline;

@@ -182,16 +182,6 @@ class HeldSealedLine : public ::testing::Test {
     ASSERT_EQ(front.connectionCount(), kSecondConnection);
   }
 
-  // Every line sent so far has reached the front: a line of the test's own, sent after
-  // them on the same connection, has arrived.
-  bool frontHasReadTheLinesSent() {
-    static const std::string kMarker = "9001|";  // a command the library never sends by itself
-    const std::uint64_t linesBefore = front.lineCount();
-    const std::string line = kMarker + "\r\n";
-    if (SessionOf(api.get())->sendLine(line.data(), line.size()) != 0) return false;
-    return front.waitForLine(kMarker, kPatience, linesBefore).has_value();
-  }
-
   std::size_t linesOnAnyConnection(const char* prefix) const {
     const std::vector<korva_sim::CapturedLine> lines = front.capturedLines();
     return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const korva_sim::CapturedLine& line) {
@@ -224,7 +214,7 @@ TEST_P(SealedThenConnectionEnds, ReachesNeitherConnection) {
   }
   ASSERT_NO_FATAL_FAILURE(connectAgain());
   EXPECT_EQ(releaseRequest(), -1);
-  ASSERT_TRUE(frontHasReadTheLinesSent());
+  ASSERT_TRUE(korva_test::FrontHasReadTheLinesSent(front, api.get()));
   EXPECT_EQ(linesOnAnyConnection(sealed.prefix), 0u);
 }
 
@@ -248,7 +238,7 @@ TEST_P(SealedWithoutKey, IsRefusedWithNothingOnTheWire) {
   ASSERT_NO_FATAL_FAILURE(connectAgain());
   EXPECT_EQ(releaseRequest(), -1);
   EXPECT_EQ(outcome, Outcome::kReturned) << "a line was sealed without a key";
-  ASSERT_TRUE(frontHasReadTheLinesSent());
+  ASSERT_TRUE(korva_test::FrontHasReadTheLinesSent(front, api.get()));
   EXPECT_EQ(linesOnAnyConnection(sealed.prefix), 0u);
 }
 

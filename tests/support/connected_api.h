@@ -133,6 +133,17 @@ inline bool Eventually(const std::function<bool()>& holds,
   return true;
 }
 
+// Every line that `api` has sent so far has reached `front`: a line of the test's own,
+// sent after them on the same connection, has arrived.
+inline bool FrontHasReadTheLinesSent(korva_sim::SimFront& front, KORVASTRADOAPI::KORVATraderApi* api,
+                                     std::chrono::milliseconds patience = std::chrono::seconds(30)) {
+  static const std::string kMarker = "9001|";  // a command the library never sends by itself
+  const std::uint64_t linesBefore = front.lineCount();
+  const std::string line = kMarker + "\r\n";
+  if (SessionOf(api)->sendLine(line.data(), line.size()) != 0) return false;
+  return front.waitForLine(kMarker, patience, linesBefore).has_value();
+}
+
 // The callback thread has handled every chunk that the receive thread queued. The monitor
 // sends a heartbeat or reconnects only then: a test that moves the monitor's clock to such
 // a deadline waits for this first, or the monitor puts it off by a reconnect wait.
