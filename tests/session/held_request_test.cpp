@@ -7,7 +7,6 @@
 // check and its send while the connection changes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +14,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "KORVAApiError.h"
 #include "KORVAApiStruct.h"
@@ -25,17 +22,12 @@
 #include "session/session_handle.h"
 #include "sim/sim_front.h"
 #include "support/connected_api.h"
+#include "support/held_line_session.h"
 #include "support/held_send_port.h"
-#include "support/manual_monitor_clock.h"
 #include "support/orders.h"
-#include "support/recording_spi.h"
 
 using namespace std::chrono_literals;
-using korva_sim::SimFront;
-using korva_test::ApiPtr;
 using korva_test::HeldSendPort;
-using korva_test::ManualMonitorClock;
-using korva_test::RecordingSpi;
 using korva_test::SessionOf;
 using KORVASTRADOAPI::KORVAOrderRspDataRtnField;
 using KORVASTRADOAPI::KORVAApiError::NOT_LOGIN;
@@ -46,13 +38,6 @@ constexpr char kOrderPrefix[] = "1021|";
 // The front numbers its connections from 1.
 constexpr std::uint64_t kFirstConnection = 1;
 constexpr std::uint64_t kSecondConnection = 2;
-constexpr std::int64_t kClockStartUs = 1000000;
-// Distinct, so that a wait's deadline tells which of the two the monitor is waiting.
-constexpr long kConnectedWaitUs = 3000000;
-constexpr long kReconnectWaitUs = 2000000;
-// The front answers every check-connect: Init waits as long as a busy machine may need.
-constexpr long kCheckConnectWaitUs = 30000000;
-constexpr auto kPatience = 30s;
 
 // How the connection that the held request's check found logged in ends, and who
 // connects anew.
@@ -68,65 +53,24 @@ struct Ending {
 
 void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.name; }
 
-class HeldRequest : public ::testing::Test {
+class HeldRequest : public korva_test::HeldLineSession {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(front.start());
-    api.reset(KORVASTRADOAPI::KORVATraderApi::CreateKORVATraderApi(nullptr));
-    // The monitor acts only when the test moves the clock.
-    korva_test::UseWaits(api.get(), clock, kConnectedWaitUs, kReconnectWaitUs, kCheckConnectWaitUs);
-    ASSERT_EQ(init(), 0);
-    ASSERT_TRUE(spi.waitFor("OnFrontConnected", 1, kPatience));
-    ASSERT_NO_FATAL_FAILURE(logIn());
-    // The monitor sleeps in its first wait, so that a disconnect notice reaches it.
-    ASSERT_TRUE(clock.waitForWait(1, kPatience));
-    held.emplace(*SessionOf(api.get()));
-    static_cast<CKORVATraderApiEx*>(api.get())->port_ = &*held;
-  }
-
-  // Release waits for the calls in progress, the held one among them.
-  void TearDown() override {
-    if (held) held->release();
-    if (request.joinable()) request.join();
-  }
-
-  int init() {
-    std::string address = front.frontAddress();
-    return api->Init(&address[0], &spi);
+    ASSERT_NO_FATAL_FAILURE(connectAndHold(HeldSendPort::Kind::kNeedsLogin, [this] { logIn(); }));
   }
 
   void logIn() { korva_test::LogIn(front, spi, kPatience); }
 
   // An order on a thread of its own, held once its login check has passed.
   void startHeldOrder() {
-    request = std::thread([this] {
+    startRequest([this] {
       auto order = korva_test::ValidOrder();
-      heldResult = api->ReqInsertOrder(&order);
+      return api->ReqInsertOrder(&order);
     });
     ASSERT_TRUE(held->waitForHeld(kPatience));
   }
 
-  int releaseHeldOrder() {
-    held->release();
-    request.join();
-    return heldResult;
-  }
-
-  std::size_t ordersOn(std::uint64_t connection) const {
-    const std::vector<korva_sim::CapturedLine> lines = front.capturedLines();
-    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const korva_sim::CapturedLine& line) {
-      return line.connection == connection && line.text.rfind(kOrderPrefix, 0) == 0;
-    }));
-  }
-
-  // Outlive the API object: the monitor waits on the clock, requests call the port.
-  ManualMonitorClock clock{kClockStartUs};
-  std::optional<HeldSendPort> held;
-  SimFront front;
-  RecordingSpi spi;
-  ApiPtr api;
-  std::thread request;
-  int heldResult = 1;
+  std::size_t ordersOn(std::uint64_t connection) const { return linesOn(kOrderPrefix, connection); }
 };
 
 class ConnectionEnded : public HeldRequest, public ::testing::WithParamInterface<Ending> {
@@ -163,7 +107,7 @@ TEST_P(ConnectionEnded, RequestHeldSinceItsLoginCheckIsRefusedAndNeverSent) {
   if (ending.loggedInAgain) {
     ASSERT_NO_FATAL_FAILURE(logIn());
   }
-  EXPECT_EQ(releaseHeldOrder(), NOT_LOGIN);
+  EXPECT_EQ(releaseRequest(), NOT_LOGIN);
 
   // A login on the new connection lets an order through. A connection's lines reach the
   // front in the order sent, so a held order sent after all would stand before this one.
@@ -220,7 +164,7 @@ TEST_P(LoginEndedOnItsConnection, RequestHeldSinceItsLoginCheckIsRefusedAndNever
     ASSERT_TRUE(spi.waitFor("OnRspUserLogout", 1, kPatience));
   }
   ASSERT_EQ(SessionOf(api.get())->loginConnection(), SessionPort::kNoConnection);
-  EXPECT_EQ(releaseHeldOrder(), NOT_LOGIN);
+  EXPECT_EQ(releaseRequest(), NOT_LOGIN);
 
   if (!lost) {
     ASSERT_TRUE(korva_test::FrontHasReadTheLinesSent(front, api.get()));
@@ -248,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(HeldRequest, LoginEndedOnItsConnection,
 // With the connection unchanged, holding the request changes nothing: it goes out.
 TEST_F(HeldRequest, GoesOutWhileItsConnectionStands) {
   ASSERT_NO_FATAL_FAILURE(startHeldOrder());
-  EXPECT_EQ(releaseHeldOrder(), 0);
+  EXPECT_EQ(releaseRequest(), 0);
   ASSERT_TRUE(korva_test::FrontHasReadTheLinesSent(front, api.get()));
   EXPECT_EQ(ordersOn(kFirstConnection), 1u);
   EXPECT_EQ(front.connectionCount(), 1u);

@@ -7,7 +7,6 @@
 // its seal and its send while the connection changes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +14,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -28,18 +26,13 @@
 #include "sim/sim_front.h"
 #include "sim/wire_fields.h"
 #include "support/connected_api.h"
+#include "support/held_line_session.h"
 #include "support/held_send_port.h"
-#include "support/manual_monitor_clock.h"
-#include "support/recording_spi.h"
 
 using namespace std::chrono_literals;
 using korva_sim::CheckConnectAnswer;
 using korva_sim::LoginDesk;
-using korva_sim::SimFront;
-using korva_test::ApiPtr;
 using korva_test::HeldSendPort;
-using korva_test::ManualMonitorClock;
-using korva_test::RecordingSpi;
 using korva_test::SessionOf;
 using KORVASTRADOAPI::KORVAResetPwdField;
 using KORVASTRADOAPI::KORVATraderApi;
@@ -53,12 +46,6 @@ constexpr std::uint64_t kFirstConnection = 1;
 constexpr std::uint64_t kSecondConnection = 2;
 constexpr char kFirstKey[] = "first-key-0001ab";
 constexpr char kSecondKey[] = "second-key-002cd";
-constexpr std::int64_t kClockStartUs = 1000000;
-constexpr long kConnectedWaitUs = 3000000;
-constexpr long kReconnectWaitUs = 2000000;
-// The front answers every check-connect: Init waits as long as a busy machine may need.
-constexpr long kCheckConnectWaitUs = 30000000;
-constexpr auto kPatience = 30s;
 
 constexpr char kPassword[] = "P@ssw0rd-of-the-login";
 constexpr char kAuthCode[] = "AUTH-CODE-0001";
@@ -128,47 +115,17 @@ enum class End { kLost, kRefused };
 const char* NameOf(End end) { return end == End::kLost ? "LostThenInit" : "RefusedThenInit"; }
 void PrintTo(End end, std::ostream* out) { *out << NameOf(end); }
 
-class HeldSealedLine : public ::testing::Test {
+class HeldSealedLine : public korva_test::HeldLineSession {
  protected:
   void SetUp() override {
     front.setCheckConnectAnswer(Accepting(kFirstKey));
-    ASSERT_TRUE(front.start());
-    api.reset(KORVATraderApi::CreateKORVATraderApi(nullptr));
-    // The monitor acts only when the test moves the clock: it never connects anew.
-    korva_test::UseWaits(api.get(), clock, kConnectedWaitUs, kReconnectWaitUs, kCheckConnectWaitUs);
-    ASSERT_EQ(init(), 0);
-    ASSERT_TRUE(spi.waitFor("OnFrontConnected", 1, kPatience));
     // Init returned once the first answer was read: the next connection gets the second key.
-    front.setCheckConnectAnswer(Accepting(kSecondKey));
-    // The monitor sleeps in its first wait, so that a disconnect notice reaches it.
-    ASSERT_TRUE(clock.waitForWait(1, kPatience));
-    held.emplace(*SessionOf(api.get()), HeldSendPort::Kind::kSealed);
-    static_cast<CKORVATraderApiEx*>(api.get())->port_ = &*held;
+    ASSERT_NO_FATAL_FAILURE(
+        connectAndHold(HeldSendPort::Kind::kSealed, [this] { front.setCheckConnectAnswer(Accepting(kSecondKey)); }));
   }
 
-  // Release waits for the calls in progress, the held one among them.
-  void TearDown() override {
-    if (held) held->release();
-    if (request.joinable()) request.join();
-  }
-
-  int init() {
-    std::string address = front.frontAddress();
-    return api->Init(&address[0], &spi);
-  }
-
-  // The request on a thread of its own; it tells the port when it has returned.
   void startRequest(const SealedRequest& sealed) {
-    request = std::thread([this, &sealed] {
-      result = sealed.call(*api);
-      held->noteReturned();
-    });
-  }
-
-  int releaseRequest() {
-    held->release();
-    request.join();
-    return result;
+    HeldLineSession::startRequest([this, &sealed] { return sealed.call(*api); });
   }
 
   void loseConnection() {
@@ -181,22 +138,6 @@ class HeldSealedLine : public ::testing::Test {
     ASSERT_TRUE(spi.waitFor("OnFrontConnected", 2, kPatience));
     ASSERT_EQ(front.connectionCount(), kSecondConnection);
   }
-
-  std::size_t linesOnAnyConnection(const char* prefix) const {
-    const std::vector<korva_sim::CapturedLine> lines = front.capturedLines();
-    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const korva_sim::CapturedLine& line) {
-      return line.text.rfind(prefix, 0) == 0;
-    }));
-  }
-
-  // Outlive the API object: the monitor waits on the clock, requests call the port.
-  ManualMonitorClock clock{kClockStartUs};
-  std::optional<HeldSendPort> held;
-  SimFront front;
-  RecordingSpi spi;
-  ApiPtr api;
-  std::thread request;
-  int result = 1;
 };
 
 class SealedThenConnectionEnds : public HeldSealedLine,
@@ -215,7 +156,7 @@ TEST_P(SealedThenConnectionEnds, ReachesNeitherConnection) {
   ASSERT_NO_FATAL_FAILURE(connectAgain());
   EXPECT_EQ(releaseRequest(), -1);
   ASSERT_TRUE(korva_test::FrontHasReadTheLinesSent(front, api.get()));
-  EXPECT_EQ(linesOnAnyConnection(sealed.prefix), 0u);
+  EXPECT_EQ(linesOn(sealed.prefix), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(SealedLine, SealedThenConnectionEnds,
@@ -239,7 +180,7 @@ TEST_P(SealedWithoutKey, IsRefusedWithNothingOnTheWire) {
   EXPECT_EQ(releaseRequest(), -1);
   EXPECT_EQ(outcome, Outcome::kReturned) << "a line was sealed without a key";
   ASSERT_TRUE(korva_test::FrontHasReadTheLinesSent(front, api.get()));
-  EXPECT_EQ(linesOnAnyConnection(sealed.prefix), 0u);
+  EXPECT_EQ(linesOn(sealed.prefix), 0u);
 }
 
 class SealedWhileConnectionStands : public HeldSealedLine, public ::testing::WithParamInterface<SealedRequest> {};
