@@ -43,5 +43,5 @@ class MonitorPolicy {
   std::int64_t deadline_;
   int countdown_ = kQuietWaitsPerHeartbeat;
   bool lossLogged_ = false;
-  bool due_ = false;  // a heartbeat is due since a wait that ran out, held back by onBehind
+  bool due_ = false;  // a heartbeat or reconnect is due, held back by onBehind
 };

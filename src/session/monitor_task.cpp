@@ -76,7 +76,7 @@ void CMonitorTask::run(void*) {
       policy.onBehind(clock.nowUs());
       continue;
     }
-    if (!validApi()) {
+    if (!validApi()) {  // as HeartBeat does after a refusal: nothing to send, nothing to reconnect
       policy.onHeartBeatSent(clock.nowUs());
       continue;
     }
