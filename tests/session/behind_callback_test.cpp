@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -23,49 +22,37 @@
 #include "session/session_handle.h"
 #include "sim/sim_front.h"
 #include "support/connected_api.h"
-#include "support/manual_monitor_clock.h"
-#include "support/recording_spi.h"
+#include "support/manual_clock_session.h"
 
-using namespace std::chrono_literals;
 using korva_sim::SimFront;
-using korva_test::ApiPtr;
 using korva_test::Eventually;
-using korva_test::ManualMonitorClock;
-using korva_test::RecordingSpi;
 using korva_test::SessionOf;
 using KORVASTRADOAPI::KORVAErrorRtnField;
 using KORVASTRADOAPI::KORVAApiError::LOW_API;
 
 namespace {
 
-constexpr std::int64_t kClockStartUs = 1000000;
-constexpr long kConnectedWaitUs = 3000000;
-constexpr long kReconnectWaitUs = 2000000;
-// An answer may wait behind the held callback thread: Init waits for it as long as a busy
-// machine may need.
-constexpr long kCheckConnectWaitUs = 30000000;
 // Init gives up an answer that waits behind the held callback thread: no machine handles
 // it in time, however fast.
 constexpr long kGivenUpCheckConnectWaitUs = 300000;
 // Each of them would end in a connect, were the monitor to act on a stale verdict.
 constexpr std::size_t kMonitorWaits = 3;
-constexpr auto kPatience = 30s;
 
 const korva_sim::CheckConnectAnswer kRefusal = korva_test::NewerApiWantedAnswer();
 
-class BehindCallback : public ::testing::Test {
+class BehindCallback : public korva_test::ManualClockSession {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(front.start());
-    api.reset(KORVASTRADOAPI::KORVATraderApi::CreateKORVATraderApi(nullptr));
-    korva_test::UseWaits(api.get(), clock, kConnectedWaitUs, kReconnectWaitUs, kCheckConnectWaitUs);
+    ASSERT_NO_FATAL_FAILURE(ManualClockSession::SetUp());
     session = SessionOf(api.get());
   }
 
-  // A test that fails with the callback thread held lets it go, so that Release ends it.
-  void TearDown() override { spi.release(); }
-
-  int init(std::string list) { return api->Init(&list[0], &spi); }
+  // A test that fails with the callback thread held lets it go, so that Release ends it;
+  // the API object goes before the second front that it may be connected to.
+  void TearDown() override {
+    spi.release();
+    api.reset();
+  }
 
   bool lost() const { return session->m_connectStatus.load() == EN_DISCONNECT; }
 
@@ -106,12 +93,7 @@ class BehindCallback : public ::testing::Test {
     EXPECT_EQ(error->nErrorID, LOW_API);
   }
 
-  // Outlive the API object: the monitor waits on the clock, the fronts serve it.
-  ManualMonitorClock clock{kClockStartUs};
-  SimFront front;
   SimFront second;
-  RecordingSpi spi;
-  ApiPtr api;
   CSessionHandle* session = nullptr;
 };
 

@@ -7,7 +7,6 @@
 // check and its send while the connection changes.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -26,7 +25,6 @@
 #include "support/held_send_port.h"
 #include "support/orders.h"
 
-using namespace std::chrono_literals;
 using korva_test::HeldSendPort;
 using korva_test::SessionOf;
 using KORVASTRADOAPI::KORVAOrderRspDataRtnField;
@@ -56,6 +54,7 @@ void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.name; }
 class HeldRequest : public korva_test::HeldLineSession {
  protected:
   void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(HeldLineSession::SetUp());
     ASSERT_NO_FATAL_FAILURE(connectAndHold(HeldSendPort::Kind::kNeedsLogin, [this] { logIn(); }));
   }
 

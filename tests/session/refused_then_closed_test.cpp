@@ -6,7 +6,6 @@
 // accepts the library stands over the refusal.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -20,15 +19,10 @@
 #include "session/session_handle.h"
 #include "sim/sim_front.h"
 #include "support/connected_api.h"
-#include "support/manual_monitor_clock.h"
-#include "support/recording_spi.h"
+#include "support/manual_clock_session.h"
 
-using namespace std::chrono_literals;
 using korva_sim::CheckConnectAnswer;
 using korva_sim::SimFront;
-using korva_test::ApiPtr;
-using korva_test::ManualMonitorClock;
-using korva_test::RecordingSpi;
 using korva_test::SessionOf;
 using KORVASTRADOAPI::KORVAErrorRtnField;
 using KORVASTRADOAPI::KORVAApiError::INVAL_TD_FRONT;
@@ -37,16 +31,8 @@ using KORVASTRADOAPI::KORVAApiError::LOW_FRONT;
 
 namespace {
 
-constexpr std::int64_t kClockStartUs = 1000000;
-// Distinct, so that a wait's deadline tells which of the two the monitor is waiting.
-constexpr long kConnectedWaitUs = 3000000;
-constexpr long kReconnectWaitUs = 2000000;
-// An answer waits behind the held callback thread: Init waits for it as long as a busy
-// machine may need.
-constexpr long kCheckConnectWaitUs = 30000000;
 // Each of them would end in a reconnect, were the refusal forgotten.
 constexpr std::size_t kMonitorWaits = 3;
-constexpr auto kPatience = 30s;
 
 struct Refusal {
   const char* name;
@@ -69,16 +55,8 @@ enum class Refused { kAtInit, kWhenLoggedIn };
 
 void PrintTo(Refused when, std::ostream* out) { *out << (when == Refused::kAtInit ? "AtInit" : "WhenLoggedIn"); }
 
-class RefusingFront : public ::testing::Test {
+class RefusingFront : public korva_test::ManualClockSession {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(front.start());
-    api.reset(KORVASTRADOAPI::KORVATraderApi::CreateKORVATraderApi(nullptr));
-    korva_test::UseWaits(api.get(), clock, kConnectedWaitUs, kReconnectWaitUs, kCheckConnectWaitUs);
-  }
-
-  int init(std::string list) { return api->Init(&list[0], &spi); }
-
   // The first call of `earlier` came before the first call of `later`.
   bool calledBefore(const std::string& earlier, const std::string& later) const {
     const std::optional<korva_test::RecordedCall> first = spi.call(earlier);
@@ -92,12 +70,6 @@ class RefusingFront : public ::testing::Test {
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->nErrorID, code);
   }
-
-  // Outlives the API object, whose monitor waits on it.
-  ManualMonitorClock clock{kClockStartUs};
-  SimFront front;
-  RecordingSpi spi;
-  ApiPtr api;
 };
 
 class RefusalThenClose : public RefusingFront, public ::testing::WithParamInterface<std::tuple<Refusal, Refused>> {};

@@ -7,7 +7,6 @@
 // its seal and its send while the connection changes.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -29,7 +28,6 @@
 #include "support/held_line_session.h"
 #include "support/held_send_port.h"
 
-using namespace std::chrono_literals;
 using korva_sim::CheckConnectAnswer;
 using korva_sim::LoginDesk;
 using korva_test::HeldSendPort;
@@ -118,6 +116,7 @@ void PrintTo(End end, std::ostream* out) { *out << NameOf(end); }
 class HeldSealedLine : public korva_test::HeldLineSession {
  protected:
   void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(HeldLineSession::SetUp());
     front.setCheckConnectAnswer(Accepting(kFirstKey));
     // Init returned once the first answer was read: the next connection gets the second key.
     ASSERT_NO_FATAL_FAILURE(

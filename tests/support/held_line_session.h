@@ -1,8 +1,8 @@
 #pragma once
 
-// A session on a simulated front whose monitor acts only when the test moves its clock,
-// with a HeldSendPort between the request methods and the session, and a request on a
-// thread of its own: the test holds the request's line at its send while it changes the
+// A session on a simulated front whose monitor acts only when the test moves its clock
+// (ManualClockSession), with a HeldSendPort between the request methods and the session,
+// and a request on a thread of its own: the test holds the request's line at its send while it changes the
 // connection, as another thread's Init might, then lets it go on.
 
 #include <gtest/gtest.h>
@@ -20,29 +20,17 @@
 #include "sim/sim_front.h"
 #include "support/connected_api.h"
 #include "support/held_send_port.h"
-#include "support/manual_monitor_clock.h"
-#include "support/recording_spi.h"
+#include "support/manual_clock_session.h"
 
 namespace korva_test {
 
-class HeldLineSession : public ::testing::Test {
+class HeldLineSession : public ManualClockSession {
  protected:
-  static constexpr std::int64_t kClockStartUs = 1000000;
-  // Distinct, so that a wait's deadline tells which of the two the monitor is waiting.
-  static constexpr long kConnectedWaitUs = 3000000;
-  static constexpr long kReconnectWaitUs = 2000000;
-  // The front answers every check-connect: Init waits as long as a busy machine may need.
-  static constexpr long kCheckConnectWaitUs = 30000000;
-  static constexpr std::chrono::seconds kPatience{30};
-
-  // Starts the front, connects, runs `connected` (a login, say), and puts the port that
-  // holds the first line of `kind` in front of the session once the monitor sleeps in its
-  // first wait, so that a disconnect notice reaches it. Use with ASSERT_NO_FATAL_FAILURE.
+  // Connects, runs `connected` (a login, say), and puts the port that holds the first line
+  // of `kind` in front of the session once the monitor sleeps in its first wait, so that a
+  // disconnect notice reaches it. Use with ASSERT_NO_FATAL_FAILURE.
   void connectAndHold(
       HeldSendPort::Kind kind, const std::function<void()>& connected = [] {}) {
-    ASSERT_TRUE(front.start());
-    api.reset(KORVASTRADOAPI::KORVATraderApi::CreateKORVATraderApi(nullptr));
-    UseWaits(api.get(), clock, kConnectedWaitUs, kReconnectWaitUs, kCheckConnectWaitUs);
     ASSERT_EQ(init(), 0);
     ASSERT_TRUE(spi.waitFor("OnFrontConnected", 1, kPatience));
     ASSERT_NO_FATAL_FAILURE(connected());
@@ -51,15 +39,12 @@ class HeldLineSession : public ::testing::Test {
     static_cast<CKORVATraderApiEx*>(api.get())->port_ = &*held;
   }
 
-  // Release waits for the calls in progress, the held one among them.
+  // Release waits for the calls in progress, the held one among them; the API object goes
+  // before the port that its requests call.
   void TearDown() override {
     if (held) held->release();
     if (request.joinable()) request.join();
-  }
-
-  int init() {
-    std::string address = front.frontAddress();
-    return api->Init(&address[0], &spi);
+    api.reset();
   }
 
   // Runs `call` on a thread of its own, which tells the port when it has returned.
@@ -86,12 +71,7 @@ class HeldLineSession : public ::testing::Test {
     return count;
   }
 
-  // Outlive the API object: the monitor waits on the clock, requests call the port.
-  ManualMonitorClock clock{kClockStartUs};
   std::optional<HeldSendPort> held;
-  korva_sim::SimFront front;
-  RecordingSpi spi;
-  ApiPtr api;
   std::thread request;
   int result = 1;
 };
