@@ -2,22 +2,18 @@
 
 // A session on a simulated front whose monitor acts only when the test moves its clock
 // (ManualClockSession), with a HeldSendPort between the request methods and the session,
-// and a request on a thread of its own: the test holds the request's line at its send while it changes the
-// connection, as another thread's Init might, then lets it go on.
+// and a request on a thread of its own: the test holds the request's line at its send
+// while it changes the connection, as another thread's Init might, then lets it go on.
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <string>
 #include <thread>
-#include <vector>
 
 #include "requests/api_ex.h"
-#include "sim/sim_front.h"
 #include "support/connected_api.h"
 #include "support/held_send_port.h"
 #include "support/manual_clock_session.h"
@@ -29,8 +25,7 @@ class HeldLineSession : public ManualClockSession {
   // Connects, runs `connected` (a login, say), and puts the port that holds the first line
   // of `kind` in front of the session once the monitor sleeps in its first wait, so that a
   // disconnect notice reaches it. Use with ASSERT_NO_FATAL_FAILURE.
-  void connectAndHold(
-      HeldSendPort::Kind kind, const std::function<void()>& connected = [] {}) {
+  void connectAndHold(HeldSendPort::Kind kind, const std::function<void()>& connected) {
     ASSERT_EQ(init(), 0);
     ASSERT_TRUE(spi.waitFor("OnFrontConnected", 1, kPatience));
     ASSERT_NO_FATAL_FAILURE(connected());
