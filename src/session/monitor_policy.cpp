@@ -10,28 +10,28 @@ void MonitorPolicy::onWoken(std::int64_t nowUs, bool disconnected) {
   waitFrom(nowUs);
 }
 
-bool MonitorPolicy::onTimedOut(std::int64_t nowUs, bool connected) {
-  if (due_) return true;
+MonitorPolicy::Action MonitorPolicy::onTimedOut(std::int64_t nowUs, bool connected) {
+  if (reconnectDue_) return Action::kReconnect;
   if (--countdown_ > 0 && connected) {
     waitFrom(nowUs);
-    return false;
+    return Action::kWait;
   }
   countdown_ = kQuietWaitsPerHeartbeat;
-  return true;
-}
-
-void MonitorPolicy::onBehind(std::int64_t nowUs) {
-  due_ = true;
-  deadline_ = nowUs + reconnectWaitUs_;
+  return Action::kHeartBeat;
 }
 
 void MonitorPolicy::onHeartBeatSent(std::int64_t nowUs) {
-  due_ = false;
+  reconnectDue_ = false;
   waitFrom(nowUs);
 }
 
+void MonitorPolicy::onReconnectHeld(std::int64_t nowUs) {
+  reconnectDue_ = true;
+  deadline_ = nowUs + reconnectWaitUs_;
+}
+
 bool MonitorPolicy::onHeartBeatFailed() {
-  due_ = false;
+  reconnectDue_ = false;
   waitUs_ = reconnectWaitUs_;
   const bool firstSinceReconnect = !lossLogged_;
   lossLogged_ = true;

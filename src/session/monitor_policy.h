@@ -8,12 +8,16 @@
 // While connected, a heartbeat goes out after every third wait that ran out; a wake-up
 // (a heartbeat from the front) starts a new wait but leaves the count as it was. Once a
 // heartbeat cannot be sent the monitor reconnects, and while disconnected it waits the
-// shorter reconnect length between attempts. A heartbeat or reconnect that is due while
-// the callback thread is behind stays due: the monitor looks again a reconnect length
-// later.
+// shorter reconnect length between attempts. A reconnect that is due while the callback
+// thread is behind stays due: the monitor looks again a reconnect length later and then
+// reconnects, without a heartbeat first. Heartbeats keep their schedule whatever the
+// callback thread does.
 class MonitorPolicy {
  public:
   static constexpr int kQuietWaitsPerHeartbeat = 3;
+
+  // What the monitor does once a wait has run out.
+  enum class Action { kWait, kHeartBeat, kReconnect };
 
   // Times in microseconds of a monotonic clock.
   MonitorPolicy(std::int64_t connectedWaitUs, std::int64_t reconnectWaitUs, std::int64_t nowUs);
@@ -22,12 +26,12 @@ class MonitorPolicy {
   std::int64_t deadline() const { return deadline_; }
   // The wait ended early: a heartbeat from the front, a disconnect notice, or teardown.
   void onWoken(std::int64_t nowUs, bool disconnected);
-  // The wait ran out: true when a heartbeat is to be sent now.
-  bool onTimedOut(std::int64_t nowUs, bool connected);
-  // The heartbeat or reconnect that is due waits for the callback thread.
-  void onBehind(std::int64_t nowUs);
-  // The heartbeat went out.
+  // The wait ran out.
+  Action onTimedOut(std::int64_t nowUs, bool connected);
+  // The heartbeat went out, or nothing is to be sent or reconnected.
   void onHeartBeatSent(std::int64_t nowUs);
+  // The reconnect that is due waits for the callback thread.
+  void onReconnectHeld(std::int64_t nowUs);
   // The heartbeat could not be sent: reconnect now. True the first time since the last
   // successful reconnect, when the loss is to be logged.
   bool onHeartBeatFailed();
@@ -43,5 +47,5 @@ class MonitorPolicy {
   std::int64_t deadline_;
   int countdown_ = kQuietWaitsPerHeartbeat;
   bool lossLogged_ = false;
-  bool due_ = false;  // a heartbeat or reconnect is due, held back by onBehind
+  bool reconnectDue_ = false;  // held back by onReconnectHeld
 };

@@ -31,8 +31,6 @@ class CatchUp {
     marked_ = false;
     return true;
   }
-  // The next look marks anew: what was read since the last mark counts too.
-  void remark() { marked_ = false; }
 
  private:
   const ReadProgress& progress_;
@@ -50,30 +48,29 @@ void CMonitorTask::run(void*) {
   const MonitorClock::Quit quit = [this] { return m_sh->isQuit(); };
   MonitorPolicy policy(m_sh->timing_.connectedWaitUs, m_sh->timing_.reconnectWaitUs, clock.nowUs());
   CatchUp caughtUp(m_sh->readProgress_);
+  char heartBeat[16];
+  const int heartBeatLen = std::snprintf(heartBeat, sizeof heartBeat, "%d\r\n", command::kHeartBeat);
   while (!m_sh->isQuit()) {
     if (clock.waitUntil(*m_sh->m_semHeartBeat, policy.deadline(), quit) == MonitorClock::Wake::kWoken) {
       policy.onWoken(clock.nowUs(), m_sh->m_connectStatus.load() == EN_DISCONNECT);
       continue;
     }
     if (m_sh->isQuit()) break;
-    if (!policy.onTimedOut(clock.nowUs(), m_sh->m_connectStatus.load() == EN_CONNECT)) continue;
-    // A refusal read but not handled yet stops the heartbeat as a handled one would.
-    if (!caughtUp.reached()) {
-      policy.onBehind(clock.nowUs());
-      continue;
-    }
-    char heartBeat[16];
-    const int heartBeatLen = std::snprintf(heartBeat, sizeof heartBeat, "%d\r\n", command::kHeartBeat);
-    if (HeartBeat(m_sh->m_connector, heartBeat, static_cast<unsigned long>(heartBeatLen)) == 0) {
+    const MonitorPolicy::Action action = policy.onTimedOut(clock.nowUs(), m_sh->m_connectStatus.load() == EN_CONNECT);
+    if (action == MonitorPolicy::Action::kWait) continue;
+    // A heartbeat goes out on its schedule, however far behind the callback thread is: the
+    // verdict it reads may be older than a line queued, but a heartbeat sent in vain harms
+    // nothing.
+    if (action == MonitorPolicy::Action::kHeartBeat &&
+        HeartBeat(m_sh->m_connector, heartBeat, static_cast<unsigned long>(heartBeatLen)) == 0) {
       policy.onHeartBeatSent(clock.nowUs());
       continue;
     }
-    // The send failed after the verdict was read: the lines read meanwhile, up to the loss
-    // that failed it, may have refused the library. The reconnect waits until they are
-    // handled, and a refusal among them stops it.
-    caughtUp.remark();
+    // A reconnect does harm after a refusal, and the lines read up to the loss may hold
+    // one that the callback thread has not handled yet: it waits until they are handled,
+    // and a refusal among them stops it.
     if (!caughtUp.reached()) {
-      policy.onBehind(clock.nowUs());
+      policy.onReconnectHeld(clock.nowUs());
       continue;
     }
     if (!validApi()) {  // as HeartBeat does after a refusal: nothing to send, nothing to reconnect

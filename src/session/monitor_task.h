@@ -6,7 +6,7 @@
 #include "session/session_handle.h"
 
 // Keeps the connection alive: sends a heartbeat after three quiet waits and, once a
-// heartbeat cannot be sent, reconnects every few seconds through Init. It does either only
+// heartbeat cannot be sent, reconnects every few seconds through Init. It reconnects only
 // once the callback thread has handled every line read before, so that the check-connect
 // verdict it goes by is that of the last answer read.
 class CMonitorTask : public KORVAAPI::CAbstractTask {

@@ -1,9 +1,10 @@
-// The monitor's heartbeat and reconnect rest on the check-connect verdict, which the
-// callback thread sets, while the receive thread marks a loss as soon as it reads it.
-// Behind a callback thread held in an application callback, the monitor acts only once
-// every chunk read has been handled, and it reads the verdict again after a heartbeat it
-// could not send: a refusal still queued stops the reconnect, and an acceptance read after
-// a refusal lets it go on. The monitor's clock moves only when the test moves it.
+// The monitor's reconnect rests on the check-connect verdict, which the callback thread
+// sets, while the receive thread marks a loss as soon as it reads it. Behind a callback
+// thread held in an application callback, the monitor reconnects only once every chunk
+// read has been handled, and it reads the verdict again after a heartbeat it could not
+// send: a refusal still queued stops the reconnect, and an acceptance read after a refusal
+// lets it go on. Heartbeats keep their schedule meanwhile. The monitor's clock moves only
+// when the test moves it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -201,14 +202,40 @@ TEST_P(ListWithARefusingFront, MonitorConnectsThroughTheAcceptingFrontOnceCaught
 INSTANTIATE_TEST_SUITE_P(BehindCallback, ListWithARefusingFront, ::testing::ValuesIn(kRescues),
                          [](const ::testing::TestParamInfo<Rescue>& info) { return std::string(info.param.name); });
 
+// A heartbeat rests on no line still queued: with the callback thread held and a line
+// waiting behind it, the library sends one after every third wait, and every wait has the
+// connected length.
+TEST_F(BehindCallback, HeartbeatsKeepTheirScheduleWhileTheCallbackThreadIsHeld) {
+  ASSERT_EQ(init(), 0);
+  ASSERT_TRUE(spi.waitFor("OnFrontConnected", 1, kPatience));
+  spi.hold();
+  const std::string report = std::string(korva_test::kHoldingReport) + "\r\n";
+  ASSERT_TRUE(front.sendRaw({report + report}));
+  ASSERT_TRUE(spi.waitForHeld(1, kPatience));
+  constexpr std::size_t kWaits = 2 * MonitorPolicy::kQuietWaitsPerHeartbeat;
+  for (std::size_t wait = 1; wait <= kWaits + 1; ++wait) {
+    const std::optional<std::int64_t> deadline = clock.waitForWait(wait, kPatience);
+    ASSERT_TRUE(deadline) << "wait " << wait;
+    ASSERT_EQ(*deadline, kClockStartUs + static_cast<std::int64_t>(wait) * kConnectedWaitUs) << "wait " << wait;
+    if (wait <= kWaits) clock.advanceTo(*deadline);
+  }
+  // The monitor sent what it sent before it began its last wait.
+  ASSERT_TRUE(korva_test::FrontHasReadTheLinesSent(front, api.get()));
+  const std::vector<std::string> lines = front.lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), SimFront::kHeartbeat), 2);
+  EXPECT_FALSE(caughtUp());
+  EXPECT_EQ(session->m_connectStatus.load(), EN_CONNECT);
+
+  spi.release();
+  EXPECT_TRUE(spi.waitFor("OnRtnTradingDay", 2, kPatience));
+}
+
 // The monitor has read the verdict for its heartbeat and waits for the session mutex to
 // send it; meanwhile the front refuses the library and closes. The send fails, and the
 // refusal, handled by then, stops the reconnect that a failed heartbeat would bring.
 TEST_F(BehindCallback, RefusalReadWhileTheHeartbeatWaitsForTheSessionMutexStopsTheReconnect) {
   ASSERT_EQ(init(front.frontAddress()), 0);
   ASSERT_TRUE(spi.waitFor("OnFrontConnected", 1, kPatience));
-  // Else the heartbeat would wait for the callback thread rather than for the mutex.
-  ASSERT_TRUE(Eventually([this] { return caughtUp(); }));
   constexpr std::size_t kHeartbeatWait = MonitorPolicy::kQuietWaitsPerHeartbeat;
   for (std::size_t wait = 1; wait < kHeartbeatWait; ++wait) ASSERT_TRUE(passWait());
   const std::optional<std::int64_t> deadline = clock.waitForWait(kHeartbeatWait, kPatience);

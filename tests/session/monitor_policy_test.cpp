@@ -53,14 +53,15 @@ Outcome drive(const FrontScript& front, std::int64_t until) {
       policy.onWoken(now, !connected);
       continue;
     }
-    if (!policy.onTimedOut(now, connected)) continue;
-    if (now < front.behindUntil) {
-      policy.onBehind(now);
-      continue;
-    }
-    if (connected) {
+    const MonitorPolicy::Action action = policy.onTimedOut(now, connected);
+    if (action == MonitorPolicy::Action::kWait) continue;
+    if (action == MonitorPolicy::Action::kHeartBeat && connected) {
       outcome.heartbeats.push_back(now);
       policy.onHeartBeatSent(now);
+      continue;
+    }
+    if (now < front.behindUntil) {
+      policy.onReconnectHeld(now);
       continue;
     }
     outcome.lossLogged.push_back(policy.onHeartBeatFailed());
@@ -115,15 +116,16 @@ TEST(MonitorPolicy, CheckConnectTimeOutIsRetriedAfterTheFirstWaitThenEveryEightS
   EXPECT_TRUE(outcome.heartbeats.empty());
 }
 
-// What is due while the callback thread is behind stays due, and is looked at again
-// every reconnect wait; the count of quiet waits starts again only from the heartbeat.
-TEST(MonitorPolicy, HeartbeatDueWhileTheCallbackThreadIsBehindWaitsForIt) {
+// A heartbeat keeps its schedule while the callback thread is behind.
+TEST(MonitorPolicy, HeartbeatsKeepTheirScheduleWhileTheCallbackThreadIsBehind) {
   FrontScript front;
   front.behindUntil = 35 * kSecond;
   const Outcome outcome = drive(front, 70 * kSecond);
-  EXPECT_EQ(outcome.heartbeats, (std::vector<std::int64_t>{36 * kSecond, 66 * kSecond}));
+  EXPECT_EQ(outcome.heartbeats, (std::vector<std::int64_t>{30 * kSecond, 60 * kSecond}));
 }
 
+// A reconnect due while the callback thread is behind stays due and is looked at again
+// every reconnect wait.
 TEST(MonitorPolicy, ReconnectDueWhileTheCallbackThreadIsBehindWaitsForIt) {
   FrontScript front;
   front.downFrom = 5 * kSecond;
@@ -132,6 +134,29 @@ TEST(MonitorPolicy, ReconnectDueWhileTheCallbackThreadIsBehindWaitsForIt) {
   const Outcome outcome = drive(front, 20 * kSecond);
   // due at 8 s (3 s after the notice), looked at again at 11 s and 14 s
   EXPECT_EQ(outcome.attempts, (std::vector<std::int64_t>{14 * kSecond}));
+}
+
+// Whatever the session's state by then, the look after a held reconnect reconnects (Init
+// itself tells a standing connection): no heartbeat comes first, and the count of quiet
+// waits starts again only after the attempt.
+TEST(MonitorPolicy, HeldReconnectIsTakenUpWithoutAHeartbeat) {
+  MonitorPolicy policy(kConnectedWait, kReconnectWait, 0);
+  ASSERT_EQ(policy.onTimedOut(kConnectedWait, false), MonitorPolicy::Action::kHeartBeat);
+  policy.onReconnectHeld(kConnectedWait);
+  EXPECT_EQ(policy.deadline(), kConnectedWait + kReconnectWait);
+  policy.onWoken(11 * kSecond, true);
+  EXPECT_EQ(policy.deadline(), 11 * kSecond + kReconnectWait);
+  for (const bool connected : {false, true}) {
+    EXPECT_EQ(policy.onTimedOut(14 * kSecond, connected), MonitorPolicy::Action::kReconnect) << connected;
+    policy.onReconnectHeld(14 * kSecond);
+  }
+  EXPECT_TRUE(policy.onHeartBeatFailed());
+  policy.onReconnected(15 * kSecond, true, false);
+  EXPECT_EQ(policy.deadline(), 15 * kSecond + kConnectedWait);
+  for (int wait = 1; wait < MonitorPolicy::kQuietWaitsPerHeartbeat; ++wait) {
+    EXPECT_EQ(policy.onTimedOut(policy.deadline(), true), MonitorPolicy::Action::kWait) << wait;
+  }
+  EXPECT_EQ(policy.onTimedOut(policy.deadline(), true), MonitorPolicy::Action::kHeartBeat);
 }
 
 TEST(MonitorPolicy, LossIsLoggedOnceUntilAReconnectSucceeds) {

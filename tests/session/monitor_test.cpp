@@ -122,7 +122,6 @@ TEST_F(Monitor, QuietSessionWaitsTheSessionsWaitAndSendsAHeartbeatEveryThird) {
   ManualMonitorClock clock(kClockStartUs);
   ApiPtr api = createOn(clock);
   ASSERT_EQ(init(api.get()), 0);
-  ASSERT_TRUE(korva_test::Eventually([&api] { return korva_test::CallbackCaughtUp(api.get()); }));
   std::int64_t waitFrom = kClockStartUs;
   for (std::size_t wait = 1; wait <= kWaits; ++wait) {
     const std::optional<std::int64_t> deadline = clock.waitForWait(wait, kBusyMachineWait);
