@@ -222,8 +222,8 @@ class CSessionHandle : public SessionPort {
   // receipts mark it. Its members are atomic.
   KORVAAPI::SpinWindow replySpin_;
   // How far the callback thread has come through what the receive thread queued; the
-  // monitor acts on the check-connect verdict only once it covers every chunk read. Its
-  // members are atomic.
+  // monitor reconnects on the check-connect verdict only once it covers every chunk read.
+  // Its members are atomic.
   ReadProgress readProgress_;
   // The callback and monitor tasks run once per session, whatever callback object Init got.
   // Under m_locker (Init only).

@@ -145,8 +145,7 @@ inline bool FrontHasReadTheLinesSent(korva_sim::SimFront& front, KORVASTRADOAPI:
 }
 
 // The callback thread has handled every chunk that the receive thread queued. The monitor
-// sends a heartbeat or reconnects only then: a test that moves the monitor's clock to such
-// a deadline waits for this first, or the monitor puts it off by a reconnect wait.
+// reconnects only then: until then a reconnect that is due is put off by a reconnect wait.
 inline bool CallbackCaughtUp(KORVASTRADOAPI::KORVATraderApi* api) {
   const ReadProgress& progress = SessionOf(api)->readProgress_;
   return progress.handledUpTo(progress.queued());
