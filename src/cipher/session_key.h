@@ -24,8 +24,9 @@ class CSessionKey {
   // Copies the current key, NUL-terminated, into key and returns its owner; all zero and
   // kNoOwner while there is no key.
   Owner copyTo(Buffer& key) const;
-  // True while the key is the one that `owner`'s answer set: neither cleared nor
-  // replaced since.
+  // True while the key belongs to `owner`: that connection's answer set it, and the
+  // connection has not ended since (its end clears the key). A front answers the
+  // check-connect once per connection, so no other answer replaces it meanwhile.
   bool heldFor(Owner owner) const;
   // Forgets the key (all zero again, no owner).
   void clear();

@@ -14,10 +14,9 @@ namespace {
 constexpr int kSigpipePlaceHeartBeat = 107;
 
 // Whether the callback thread has handled every chunk that the receive thread had queued
-// when the monitor began to look: only then does the check-connect verdict that the
-// monitor reads cover every line already read. The mark stays until it is reached, so
-// that a stream which the callback thread follows a little behind holds nothing back for
-// long.
+// when the reconnect first looked, after the heartbeat that could not be sent: only then
+// does the check-connect verdict cover every line read up to the loss. The mark stays
+// until it is reached, so that chunks queued after it do not put the reconnect off.
 class CatchUp {
  public:
   explicit CatchUp(const ReadProgress& progress) : progress_(progress) {}

@@ -57,6 +57,15 @@ class BehindCallback : public korva_test::ManualClockSession {
 
   bool lost() const { return session->m_connectStatus.load() == EN_DISCONNECT; }
 
+  // The callback thread is held in the first of two reports, the second queued behind it.
+  ::testing::AssertionResult holdWithALineBehind() {
+    spi.hold();
+    const std::string report = std::string(korva_test::kHoldingReport) + "\r\n";
+    if (!front.sendRaw({report + report})) return ::testing::AssertionFailure() << "the front could not send";
+    if (!spi.waitForHeld(1, kPatience)) return ::testing::AssertionFailure() << "no callback was held";
+    return ::testing::AssertionSuccess();
+  }
+
   bool caughtUp() const { return korva_test::CallbackCaughtUp(api.get()); }
 
   // Moves the clock to the deadline of the monitor's latest wait, and returns once the
@@ -202,32 +211,54 @@ TEST_P(ListWithARefusingFront, MonitorConnectsThroughTheAcceptingFrontOnceCaught
 INSTANTIATE_TEST_SUITE_P(BehindCallback, ListWithARefusingFront, ::testing::ValuesIn(kRescues),
                          [](const ::testing::TestParamInfo<Rescue>& info) { return std::string(info.param.name); });
 
-// A heartbeat rests on no line still queued: with the callback thread held and a line
+// A heartbeat rests on no line still queued: with the callback thread held and lines
 // waiting behind it, the library sends one after every third wait, and every wait has the
 // connected length.
 TEST_F(BehindCallback, HeartbeatsKeepTheirScheduleWhileTheCallbackThreadIsHeld) {
   ASSERT_EQ(init(), 0);
   ASSERT_TRUE(spi.waitFor("OnFrontConnected", 1, kPatience));
-  spi.hold();
-  const std::string report = std::string(korva_test::kHoldingReport) + "\r\n";
-  ASSERT_TRUE(front.sendRaw({report + report}));
-  ASSERT_TRUE(spi.waitForHeld(1, kPatience));
+  ASSERT_TRUE(holdWithALineBehind());
   constexpr std::size_t kWaits = 2 * MonitorPolicy::kQuietWaitsPerHeartbeat;
-  for (std::size_t wait = 1; wait <= kWaits + 1; ++wait) {
+  for (std::size_t wait = 1; wait <= kWaits; ++wait) {
     const std::optional<std::int64_t> deadline = clock.waitForWait(wait, kPatience);
     ASSERT_TRUE(deadline) << "wait " << wait;
     ASSERT_EQ(*deadline, kClockStartUs + static_cast<std::int64_t>(wait) * kConnectedWaitUs) << "wait " << wait;
-    if (wait <= kWaits) clock.advanceTo(*deadline);
+    clock.advanceTo(*deadline);
+    // The monitor sent what it decided at the deadline before it began the next wait.
+    ASSERT_TRUE(clock.waitForWait(wait + 1, kPatience)) << "wait " << wait;
+    ASSERT_TRUE(korva_test::FrontHasReadTheLinesSent(front, api.get()));
+    const std::vector<std::string> lines = front.lines();
+    EXPECT_EQ(static_cast<std::size_t>(std::count(lines.begin(), lines.end(), SimFront::kHeartbeat)),
+              wait / MonitorPolicy::kQuietWaitsPerHeartbeat)
+        << "after wait " << wait;
   }
-  // The monitor sent what it sent before it began its last wait.
-  ASSERT_TRUE(korva_test::FrontHasReadTheLinesSent(front, api.get()));
-  const std::vector<std::string> lines = front.lines();
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), SimFront::kHeartbeat), 2);
   EXPECT_FALSE(caughtUp());
   EXPECT_EQ(session->m_connectStatus.load(), EN_CONNECT);
 
   spi.release();
   EXPECT_TRUE(spi.waitFor("OnRtnTradingDay", 2, kPatience));
+}
+
+// The front ends a connection that nothing refused while a callback is held with a line
+// behind it: the loss is reported, and the front connected again, only once the callback
+// returns.
+TEST_F(BehindCallback, LossWhileHeldIsReconnectedOnceTheCallbackThreadIsReleased) {
+  ASSERT_EQ(init(), 0);
+  ASSERT_TRUE(spi.waitFor("OnFrontConnected", 1, kPatience));
+  ASSERT_TRUE(holdWithALineBehind());
+  front.closeConnection();
+  ASSERT_TRUE(Eventually([this] { return lost(); }));
+  ASSERT_NO_FATAL_FAILURE(expectNoConnectOverWaits({&front}));
+  EXPECT_EQ(spi.count("OnFrontDisconnected"), 0u);
+
+  spi.release();
+  ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, kPatience));
+  ASSERT_TRUE(Eventually([this] { return caughtUp(); }));
+  ASSERT_TRUE(passWait());
+  ASSERT_TRUE(spi.waitFor("OnFrontConnected", 2, kPatience));
+  EXPECT_EQ(front.connectionCount(), 2u);
+  EXPECT_EQ(session->m_connectStatus.load(), EN_CONNECT);
+  EXPECT_EQ(spi.count("OnRtnTradingDay"), 2u);
 }
 
 // The monitor has read the verdict for its heartbeat and waits for the session mutex to
@@ -253,6 +284,39 @@ TEST_F(BehindCallback, RefusalReadWhileTheHeartbeatWaitsForTheSessionMutexStopsT
     ASSERT_TRUE(Eventually([this] { return lost(); }));
   }
   ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, kPatience));
+  ASSERT_NO_FATAL_FAILURE(expectNoConnectOverWaits({&front}));
+  expectTheRefusalHeard(1);
+  for (const std::string& line : front.lines()) EXPECT_NE(line, SimFront::kHeartbeat);
+}
+
+// As above, but the callback thread is held too, so that the refusal is read and not yet
+// handled when the send fails: only the reconnect's wait for the callback thread, and its
+// second reading of the verdict after it, keep the monitor away from the refusing front.
+TEST_F(BehindCallback, RefusalNotYetHandledWhenTheHeartbeatFailsStopsTheReconnect) {
+  ASSERT_EQ(init(front.frontAddress()), 0);
+  ASSERT_TRUE(spi.waitFor("OnFrontConnected", 1, kPatience));
+  constexpr std::size_t kHeartbeatWait = MonitorPolicy::kQuietWaitsPerHeartbeat;
+  for (std::size_t wait = 1; wait < kHeartbeatWait; ++wait) ASSERT_TRUE(passWait());
+  const std::optional<std::int64_t> deadline = clock.waitForWait(kHeartbeatWait, kPatience);
+  ASSERT_TRUE(deadline);
+  ASSERT_TRUE(holdWithALineBehind());
+  {
+    std::unique_lock<const KORVAAPI::MutexLock> sessionMutex(session->m_locker);
+    clock.advanceTo(*deadline);
+    ASSERT_TRUE(clock.waitForSleepAfterWait(kHeartbeatWait, kPatience));
+    front.setCheckConnectAnswer(kRefusal);
+    ASSERT_TRUE(front.send(kRefusal.line()));
+    front.closeConnection();
+    // The loss, marked once the receive thread has read past the refusal.
+    ASSERT_TRUE(Eventually([this] { return lost(); }));
+  }
+  ASSERT_NO_FATAL_FAILURE(expectNoConnectOverWaits({&front}));
+  EXPECT_EQ(spi.count("OnRtnErrorMsg"), 0u);
+  EXPECT_EQ(session->m_enValidAPI.load(), CSessionHandle::VALID_API_VERSION);
+
+  spi.release();
+  ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, kPatience));
+  ASSERT_TRUE(Eventually([this] { return caughtUp(); }));
   ASSERT_NO_FATAL_FAILURE(expectNoConnectOverWaits({&front}));
   expectTheRefusalHeard(1);
   for (const std::string& line : front.lines()) EXPECT_NE(line, SimFront::kHeartbeat);
