@@ -261,16 +261,35 @@ TEST_F(BehindCallback, LossWhileHeldIsReconnectedOnceTheCallbackThreadIsReleased
   EXPECT_EQ(spi.count("OnRtnTradingDay"), 2u);
 }
 
+// Whether the callback thread runs free or is held in a callback with a line behind it.
+enum class CallbackThread { kFree, kHeld };
+
+const char* NameOf(CallbackThread thread) {
+  return thread == CallbackThread::kFree ? "CallbackThreadFree" : "CallbackThreadHeld";
+}
+
+void PrintTo(CallbackThread thread, std::ostream* out) { *out << NameOf(thread); }
+
+class RefusalWhileTheHeartbeatWaitsForTheSessionMutex : public BehindCallback,
+                                                        public ::testing::WithParamInterface<CallbackThread> {};
+
 // The monitor has read the verdict for its heartbeat and waits for the session mutex to
 // send it; meanwhile the front refuses the library and closes. The send fails, and the
-// refusal, handled by then, stops the reconnect that a failed heartbeat would bring.
-TEST_F(BehindCallback, RefusalReadWhileTheHeartbeatWaitsForTheSessionMutexStopsTheReconnect) {
+// refusal stops the reconnect that a failed heartbeat would bring: handled by then on a
+// free callback thread, or read but not yet handled behind a held one, where only the
+// reconnect's wait for the callback thread, and its second reading of the verdict after
+// it, keep the monitor away from the refusing front.
+TEST_P(RefusalWhileTheHeartbeatWaitsForTheSessionMutex, StopsTheReconnect) {
+  const bool held = GetParam() == CallbackThread::kHeld;
   ASSERT_EQ(init(front.frontAddress()), 0);
   ASSERT_TRUE(spi.waitFor("OnFrontConnected", 1, kPatience));
   constexpr std::size_t kHeartbeatWait = MonitorPolicy::kQuietWaitsPerHeartbeat;
   for (std::size_t wait = 1; wait < kHeartbeatWait; ++wait) ASSERT_TRUE(passWait());
   const std::optional<std::int64_t> deadline = clock.waitForWait(kHeartbeatWait, kPatience);
   ASSERT_TRUE(deadline);
+  if (held) {
+    ASSERT_TRUE(holdWithALineBehind());
+  }
   {
     std::unique_lock<const KORVAAPI::MutexLock> sessionMutex(session->m_locker);
     clock.advanceTo(*deadline);
@@ -279,47 +298,30 @@ TEST_F(BehindCallback, RefusalReadWhileTheHeartbeatWaitsForTheSessionMutexStopsT
     front.setCheckConnectAnswer(kRefusal);
     ASSERT_TRUE(front.send(kRefusal.line()));
     front.closeConnection();
-    // Neither the refusal's callback nor the loss's mark needs the mutex.
-    ASSERT_TRUE(spi.waitFor("OnRtnErrorMsg", 1, kPatience));
+    // Neither the refusal's callback nor the loss's mark needs the mutex; the loss is
+    // marked once the receive thread has read past the refusal.
+    if (!held) {
+      ASSERT_TRUE(spi.waitFor("OnRtnErrorMsg", 1, kPatience));
+    }
     ASSERT_TRUE(Eventually([this] { return lost(); }));
   }
-  ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, kPatience));
-  ASSERT_NO_FATAL_FAILURE(expectNoConnectOverWaits({&front}));
-  expectTheRefusalHeard(1);
-  for (const std::string& line : front.lines()) EXPECT_NE(line, SimFront::kHeartbeat);
-}
-
-// As above, but the callback thread is held too, so that the refusal is read and not yet
-// handled when the send fails: only the reconnect's wait for the callback thread, and its
-// second reading of the verdict after it, keep the monitor away from the refusing front.
-TEST_F(BehindCallback, RefusalNotYetHandledWhenTheHeartbeatFailsStopsTheReconnect) {
-  ASSERT_EQ(init(front.frontAddress()), 0);
-  ASSERT_TRUE(spi.waitFor("OnFrontConnected", 1, kPatience));
-  constexpr std::size_t kHeartbeatWait = MonitorPolicy::kQuietWaitsPerHeartbeat;
-  for (std::size_t wait = 1; wait < kHeartbeatWait; ++wait) ASSERT_TRUE(passWait());
-  const std::optional<std::int64_t> deadline = clock.waitForWait(kHeartbeatWait, kPatience);
-  ASSERT_TRUE(deadline);
-  ASSERT_TRUE(holdWithALineBehind());
-  {
-    std::unique_lock<const KORVAAPI::MutexLock> sessionMutex(session->m_locker);
-    clock.advanceTo(*deadline);
-    ASSERT_TRUE(clock.waitForSleepAfterWait(kHeartbeatWait, kPatience));
-    front.setCheckConnectAnswer(kRefusal);
-    ASSERT_TRUE(front.send(kRefusal.line()));
-    front.closeConnection();
-    // The loss, marked once the receive thread has read past the refusal.
-    ASSERT_TRUE(Eventually([this] { return lost(); }));
+  if (held) {
+    ASSERT_NO_FATAL_FAILURE(expectNoConnectOverWaits({&front}));
+    EXPECT_EQ(spi.count("OnRtnErrorMsg"), 0u);
+    EXPECT_EQ(session->m_enValidAPI.load(), CSessionHandle::VALID_API_VERSION);
+    spi.release();
   }
-  ASSERT_NO_FATAL_FAILURE(expectNoConnectOverWaits({&front}));
-  EXPECT_EQ(spi.count("OnRtnErrorMsg"), 0u);
-  EXPECT_EQ(session->m_enValidAPI.load(), CSessionHandle::VALID_API_VERSION);
-
-  spi.release();
   ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, kPatience));
   ASSERT_TRUE(Eventually([this] { return caughtUp(); }));
   ASSERT_NO_FATAL_FAILURE(expectNoConnectOverWaits({&front}));
   expectTheRefusalHeard(1);
   for (const std::string& line : front.lines()) EXPECT_NE(line, SimFront::kHeartbeat);
 }
+
+INSTANTIATE_TEST_SUITE_P(BehindCallback, RefusalWhileTheHeartbeatWaitsForTheSessionMutex,
+                         ::testing::Values(CallbackThread::kFree, CallbackThread::kHeld),
+                         [](const ::testing::TestParamInfo<CallbackThread>& info) {
+                           return std::string(NameOf(info.param));
+                         });
 
 }  // namespace
