@@ -128,21 +128,23 @@ void SimFront::serve() {
   LineSplitter splitter;
   std::vector<char> chunk(kReadChunkBytes);
   std::shared_ptr<Connection> reading;
+  bool readEnded = false;
   while (!stopping_) {
     const std::shared_ptr<Connection> active = activeConnection();
     if (active != reading) {
       splitter.reset();
       reading = active;
+      readEnded = false;
     }
     pollfd slots[kPollSlots] = {
-        {wakeFd_, POLLIN, 0}, {listenFd_, POLLIN, 0}, {reading ? reading->fd() : -1, POLLIN, 0}};
+        {wakeFd_, POLLIN, 0}, {listenFd_, POLLIN, 0}, {reading && !readEnded ? reading->fd() : -1, POLLIN, 0}};
     if (::poll(slots, kPollSlots, -1) < 0) continue;
     if (slots[kWakeSlot].revents != 0) {
       std::uint64_t drained = 0;
       if (::read(wakeFd_, &drained, sizeof(drained)) < 0) continue;
     }
     if (slots[kListenSlot].revents != 0) acceptClient();
-    if (reading && slots[kClientSlot].revents != 0) readFrom(reading, splitter, chunk);
+    if (reading && slots[kClientSlot].revents != 0) readEnded = !readFrom(reading, splitter, chunk);
   }
 }
 
@@ -161,17 +163,19 @@ void SimFront::acceptClient() {
   if (replaced) replaced->shutdownBoth();
 }
 
-void SimFront::readFrom(const std::shared_ptr<Connection>& connection, LineSplitter& splitter,
+bool SimFront::readFrom(const std::shared_ptr<Connection>& connection, LineSplitter& splitter,
                         std::vector<char>& chunk) {
   const ssize_t received = ::recv(connection->fd(), chunk.data(), chunk.size(), MSG_DONTWAIT);
-  if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
+  if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return true;
+  if (received == 0 && answerSettings().keepHalfClosed) return false;
   if (received <= 0) {
     dropConnection(connection);
-    return;
+    return false;
   }
   const Clock::time_point at = Clock::now();
   splitter.feed(chunk.data(), static_cast<std::size_t>(received),
                 [&](std::string line) { handleLine(*connection, std::move(line), at); });
+  return true;
 }
 
 void SimFront::handleLine(Connection& connection, std::string line, Clock::time_point at) {
@@ -314,6 +318,11 @@ void SimFront::setAnswerHeartbeats(bool answer) {
 void SimFront::setSilent(bool silent) {
   std::lock_guard<std::mutex> lock(mutex_);
   settings_.silent = silent;
+}
+
+void SimFront::setKeepHalfClosed(bool keep) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  settings_.keepHalfClosed = keep;
 }
 
 void SimFront::onLine(const std::string& prefix, LineHandler handler) {

@@ -115,6 +115,9 @@ class SimFront {
   // A silent front sends nothing by itself: no auto-answer, no handler. Lines are still
   // captured.
   void setSilent(bool silent);
+  // Whether a client's end of stream leaves its connection open for the front's own lines
+  // (a TCP half-close, until closeConnection()) rather than ending it; off by default.
+  void setKeepHalfClosed(bool keep);
   // Runs `handler` for every received line that starts with `prefix`, after the
   // auto-answers, in registration order, on the I/O thread: it may send or close the
   // connection but must not stop the front.
@@ -128,13 +131,15 @@ class SimFront {
     std::optional<std::string> checkConnectLine = CheckConnectAnswer().line();
     bool answerHeartbeats = false;
     bool silent = false;
+    bool keepHalfClosed = false;
     std::shared_ptr<const Handlers> handlers = std::make_shared<const Handlers>();
   };
 
   bool openListener(std::uint16_t port);
   void serve();
   void acceptClient();
-  void readFrom(const std::shared_ptr<Connection>& connection, LineSplitter& splitter, std::vector<char>& chunk);
+  // False once nothing more is to be read from `connection`.
+  bool readFrom(const std::shared_ptr<Connection>& connection, LineSplitter& splitter, std::vector<char>& chunk);
   void handleLine(Connection& connection, std::string line, Clock::time_point at);
   void dropConnection(const std::shared_ptr<Connection>& connection);
   std::shared_ptr<Connection> activeConnection() const;

@@ -160,6 +160,27 @@ TEST_F(SimFrontTest, SurvivesClientsThatCloseAndServesTheNextOne) {
   EXPECT_FALSE(front.waitForLine("25|cut", kQuiet));
 }
 
+TEST_F(SimFrontTest, KeepsAHalfClosedConnectionOpenOnlyWhenAsked) {
+  for (const bool keep : {false, true}) {
+    front.setKeepHalfClosed(keep);
+    auto client = connect();
+    const std::uint64_t mark = front.lineCount();
+    ASSERT_TRUE(client->send("1000\r\n"));
+    ASSERT_TRUE(client->shutdownSending());
+    ASSERT_TRUE(front.waitForLine("1000", kWait, mark)) << keep;
+    if (!keep) {
+      EXPECT_TRUE(front.waitForDisconnect(kWait));
+      continue;
+    }
+    EXPECT_FALSE(front.waitForDisconnect(kQuiet));
+    ASSERT_TRUE(front.send("26|after"));
+    EXPECT_EQ(client->readLines(1, kWait), std::vector<std::string>{"26|after"});
+    front.closeConnection();
+    std::string bytes;
+    EXPECT_TRUE(client->readToEnd(bytes, kWait));
+  }
+}
+
 TEST_F(SimFrontTest, NewClientReplacesTheCurrentOne) {
   auto first = connect();
   auto second = connect();

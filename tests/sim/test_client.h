@@ -38,6 +38,9 @@ class TestClient {
     return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
   }
 
+  // Ends the stream toward the front (a TCP half-close); reading goes on.
+  bool shutdownSending() { return ::shutdown(fd_, SHUT_WR) == 0; }
+
   void close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
