@@ -299,9 +299,7 @@ int ConnectSession(CSessionHandle* sh, const char* pszFrontAddr, KORVASTRADOAPI:
   if (!guard.owns_lock()) guard.lock();
   if (sh->isQuit()) return -1;
   if (apr_socket_t* current = sh->m_connector.load()) {
-    if (sh->m_enValidAPI.load() == CSessionHandle::VALID_API_VERSION && sh->m_connectStatus.load() == EN_CONNECT &&
-        sh->connections_.currentIsLive())
-      return 0;
+    if (sh->m_enValidAPI.load() == CSessionHandle::VALID_API_VERSION && sh->connectionStands()) return 0;
     CloseSocket(sh, current);
   }
   for (const auto& entry : entries) {

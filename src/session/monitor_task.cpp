@@ -8,34 +8,11 @@
 #include "runtime/thread.h"
 #include "session/monitor_clock.h"
 #include "session/monitor_policy.h"
+#include "session/reconnect_gate.h"
 
 namespace {
 
 constexpr int kSigpipePlaceHeartBeat = 107;
-
-// Whether the callback thread has handled every chunk that the receive thread had queued
-// when the reconnect first looked, after the heartbeat that could not be sent: only then
-// does the check-connect verdict cover every line read up to the loss. The mark stays
-// until it is reached, so that chunks queued after it do not put the reconnect off.
-class CatchUp {
- public:
-  explicit CatchUp(const ReadProgress& progress) : progress_(progress) {}
-
-  bool reached() {
-    if (!marked_) {
-      mark_ = progress_.queued();
-      marked_ = true;
-    }
-    if (!progress_.handledUpTo(mark_)) return false;
-    marked_ = false;
-    return true;
-  }
-
- private:
-  const ReadProgress& progress_;
-  ReadProgress::Count mark_ = 0;
-  bool marked_ = false;
-};
 
 }  // namespace
 
@@ -46,7 +23,7 @@ void CMonitorTask::run(void*) {
   // under: a Release never waits out a whole wait.
   const MonitorClock::Quit quit = [this] { return m_sh->isQuit(); };
   MonitorPolicy policy(m_sh->timing_.connectedWaitUs, m_sh->timing_.reconnectWaitUs, clock.nowUs());
-  CatchUp caughtUp(m_sh->readProgress_);
+  ReconnectGate reconnectGate(m_sh->readProgress_, [this] { return m_sh->connectionStands(); });
   char heartBeat[16];
   const int heartBeatLen = std::snprintf(heartBeat, sizeof heartBeat, "%d\r\n", command::kHeartBeat);
   while (!m_sh->isQuit()) {
@@ -65,10 +42,12 @@ void CMonitorTask::run(void*) {
       policy.onHeartBeatSent(clock.nowUs());
       continue;
     }
-    // A reconnect does harm after a refusal, and the lines read up to the loss may hold
-    // one that the callback thread has not handled yet: it waits until they are handled,
-    // and a refusal among them stops it.
-    if (!caughtUp.reached()) {
+    // A reconnect waits until the lines of the lost connection are handled, and a refusal
+    // among them stops it. A connection that still stands is kept, as Init would keep it;
+    // Init is not called, for it could meet a loss declared after the look and reconnect
+    // before the lines read up to that loss are handled.
+    const ReconnectGate::Look look = reconnectGate.look();
+    if (look == ReconnectGate::Look::kCallbackThreadBehind) {
       policy.onReconnectHeld(clock.nowUs());
       continue;
     }
@@ -77,7 +56,8 @@ void CMonitorTask::run(void*) {
       continue;
     }
     if (policy.onHeartBeatFailed()) m_sh->TD_LOG(5, "CMonitorTask: send heart beat failed and ready to reconnect");
-    const bool reconnected = m_sh->m_pApi->Init(m_sh->m_addrStr, m_sh->m_pSpi.load()) == 0;
+    const bool reconnected =
+        look == ReconnectGate::Look::kConnectionStands || m_sh->m_pApi->Init(m_sh->m_addrStr, m_sh->m_pSpi.load()) == 0;
     policy.onReconnected(clock.nowUs(), reconnected, m_sh->m_connectStatus.load() == EN_DISCONNECT);
   }
   m_sh->TD_LOG(5, "CMonitorTask: [%u] exit %p", KORVAAPI::LogThreadId(), static_cast<void*>(m_sh->m_connector));

@@ -7,8 +7,8 @@
 
 // Keeps the connection alive: sends a heartbeat after three quiet waits and, once a
 // heartbeat cannot be sent, reconnects every few seconds through Init. It reconnects only
-// once the callback thread has handled every line read before, so that the check-connect
-// verdict it goes by is that of the last answer read.
+// once the callback thread has handled every line of the lost connection, so that the
+// check-connect verdict it goes by is that of the last answer read.
 class CMonitorTask : public KORVAAPI::CAbstractTask {
  public:
   explicit CMonitorTask(CSessionHandle* sh) : m_sh(sh) {}

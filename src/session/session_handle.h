@@ -122,6 +122,8 @@ class CSessionHandle : public SessionPort {
   // may have registered its callback object meanwhile.
   void beginTeardown();
   bool isQuit() const { return m_taskMng != nullptr && m_taskMng->is_quit(); }
+  // The current connection is connected and not lost: Init keeps it.
+  bool connectionStands() const { return m_connectStatus.load() == EN_CONNECT && connections_.currentIsLive(); }
   bool onCallbackThread() const;
 
   void TD_LOG(int level, const char* fmt, ...) __attribute__((format(printf, 3, 4)));

@@ -5,12 +5,17 @@
 // send: a refusal still queued stops the reconnect, and an acceptance read after a refusal
 // lets it go on. Heartbeats keep their schedule meanwhile. The monitor's clock moves only
 // when the test moves it.
+#include <apr_portable.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <ostream>
@@ -24,6 +29,7 @@
 #include "sim/sim_front.h"
 #include "support/connected_api.h"
 #include "support/manual_clock_session.h"
+#include "support/recording_spi.h"
 
 using korva_sim::SimFront;
 using korva_test::Eventually;
@@ -323,5 +329,101 @@ INSTANTIATE_TEST_SUITE_P(BehindCallback, RefusalWhileTheHeartbeatWaitsForTheSess
                          [](const ::testing::TestParamInfo<CallbackThread>& info) {
                            return std::string(NameOf(info.param));
                          });
+
+// Lets the callback thread through the holding reports one at a time: each waits in its
+// callback for a pass of its own. Open once it goes, so that Release can end the thread.
+class ReportGate {
+ public:
+  explicit ReportGate(korva_test::RecordingSpi& spi) : state_(std::make_shared<State>()) {
+    spi.setHook("OnRtnTradingDay", [state = state_](const korva_test::RecordedCall&) { state->enter(); });
+  }
+  ~ReportGate() { open(); }
+  ReportGate(const ReportGate&) = delete;
+  ReportGate& operator=(const ReportGate&) = delete;
+
+  // True once `count` reports have come to the gate, the last of them waiting in it.
+  bool waitForArrivals(std::size_t count, std::chrono::seconds timeout) {
+    std::unique_lock<std::mutex> lock(state_->mutex);
+    return state_->changed.wait_for(lock, timeout, [&] { return state_->arrived >= count; });
+  }
+  void passOne() {
+    state_->change([](State& state) { ++state.passes; });
+  }
+  void open() {
+    state_->change([](State& state) { state.open = true; });
+  }
+
+ private:
+  struct State {
+    void enter() {
+      std::unique_lock<std::mutex> lock(mutex);
+      ++arrived;
+      changed.notify_all();
+      changed.wait(lock, [this] { return open || passes > 0; });
+      if (!open) --passes;
+    }
+    template <class Change>
+    void change(Change apply) {
+      std::lock_guard<std::mutex> lock(mutex);
+      apply(*this);
+      changed.notify_all();
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t arrived = 0;
+    std::size_t passes = 0;
+    bool open = false;
+  };
+  std::shared_ptr<State> state_;
+};
+
+// The library's socket sends no more, while the front can still send to it: the next
+// heartbeat fails, and nothing that the receive thread reads ends the connection.
+::testing::AssertionResult EndTheLibrarysSending(CSessionHandle* session) {
+  apr_os_sock_t fd = -1;
+  if (apr_os_sock_get(&fd, session->m_connector.load()) != APR_SUCCESS || ::shutdown(fd, SHUT_WR) != 0) {
+    return ::testing::AssertionFailure() << "the library's socket could not be shut for sending";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// A heartbeat fails while the connection still stands, the callback thread held in a
+// report. Then the front refuses the library behind a second report and closes. The
+// monitor keeps the standing connection as Init would, and marks nothing then: once the
+// callback thread is past the first report, the refusal, read after the failed heartbeat,
+// is still unhandled, and no reconnect may come before it is.
+TEST_F(BehindCallback, RefusalReadAfterAHeartbeatFailedOnAStandingConnectionStopsTheReconnect) {
+  front.setKeepHalfClosed(true);
+  ASSERT_EQ(init(), 0);
+  ASSERT_TRUE(spi.waitFor("OnFrontConnected", 1, kPatience));
+  ReportGate gate(spi);
+  ASSERT_TRUE(front.send(korva_test::kHoldingReport));
+  ASSERT_TRUE(gate.waitForArrivals(1, kPatience));
+  ASSERT_TRUE(EndTheLibrarysSending(session));
+  constexpr std::size_t kHeartbeatWait = MonitorPolicy::kQuietWaitsPerHeartbeat;
+  for (std::size_t wait = 1; wait <= kHeartbeatWait; ++wait) ASSERT_TRUE(passWait());
+  // Kept: the next wait is a connected one, and the front was not connected again.
+  const std::optional<std::int64_t> heartbeatDeadline = clock.waitForWait(kHeartbeatWait, kPatience);
+  const std::optional<std::int64_t> nextDeadline = clock.waitForWait(kHeartbeatWait + 1, kPatience);
+  ASSERT_TRUE(heartbeatDeadline && nextDeadline);
+  EXPECT_EQ(*nextDeadline, *heartbeatDeadline + kConnectedWaitUs);
+  EXPECT_EQ(session->m_connectStatus.load(), EN_CONNECT);
+
+  ASSERT_TRUE(front.sendRaw({korva_test::RefusalBetweenReports(kRefusal)}));
+  front.closeConnection();
+  ASSERT_TRUE(Eventually([this] { return lost(); }));
+  gate.passOne();
+  ASSERT_TRUE(gate.waitForArrivals(2, kPatience));
+  ASSERT_NO_FATAL_FAILURE(expectNoConnectOverWaits({&front}));
+  EXPECT_EQ(spi.count("OnRtnErrorMsg"), 0u);
+
+  gate.open();
+  ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, kPatience));
+  ASSERT_TRUE(Eventually([this] { return caughtUp(); }));
+  ASSERT_NO_FATAL_FAILURE(expectNoConnectOverWaits({&front}));
+  expectTheRefusalHeard(1);
+  EXPECT_EQ(front.connectionCount(), 1u);
+}
 
 }  // namespace

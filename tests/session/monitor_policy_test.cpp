@@ -136,9 +136,9 @@ TEST(MonitorPolicy, ReconnectDueWhileTheCallbackThreadIsBehindWaitsForIt) {
   EXPECT_EQ(outcome.attempts, (std::vector<std::int64_t>{14 * kSecond}));
 }
 
-// Whatever the session's state by then, the look after a held reconnect reconnects (Init
-// itself tells a standing connection): no heartbeat comes first, and the count of quiet
-// waits starts again only after the attempt.
+// Whatever the session's state by then, the look after a held reconnect reconnects (or
+// keeps a connection that stands): no heartbeat comes first, and the count of quiet waits
+// starts again only after it.
 TEST(MonitorPolicy, HeldReconnectIsTakenUpWithoutAHeartbeat) {
   MonitorPolicy policy(kConnectedWait, kReconnectWait, 0);
   ASSERT_EQ(policy.onTimedOut(kConnectedWait, false), MonitorPolicy::Action::kHeartBeat);
