@@ -5,10 +5,10 @@
 
 // How far the callback thread has come through the chunks that the receive thread read
 // and queued. The monitor's reconnect rests on what the callback thread learns from the
-// lines (the check-connect verdict), so it waits until every chunk read before it has been
-// handled, however far behind the callback thread is; heartbeats do not wait. The
-// callback thread counts a chunk once it has delivered every whole line of it, after what
-// those lines set.
+// lines (the check-connect verdict), so it waits until every chunk of the lost connection
+// has been handled (ReconnectGate), however far behind the callback thread is; heartbeats
+// do not wait. The callback thread counts a chunk once it has delivered every whole line
+// of it, after what those lines set.
 class ReadProgress {
  public:
   using Count = std::uint64_t;
