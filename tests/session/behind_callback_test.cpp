@@ -109,6 +109,21 @@ class BehindCallback : public korva_test::ManualClockSession {
     EXPECT_EQ(error->nErrorID, LOW_API);
   }
 
+  // With a refusal read but not yet handled, the monitor connects to the front over its
+  // waits no more than it calls OnRtnErrorMsg. Use with ASSERT_NO_FATAL_FAILURE.
+  void expectNothingWhileTheRefusalWaits() {
+    ASSERT_NO_FATAL_FAILURE(expectNoConnectOverWaits({&front}));
+    EXPECT_EQ(spi.count("OnRtnErrorMsg"), 0u);
+  }
+
+  // Once the callback thread has caught up, the refusal has been heard once, and the
+  // monitor does not connect to the front over its waits. Use with ASSERT_NO_FATAL_FAILURE.
+  void expectTheRefusalStopsTheMonitor() {
+    ASSERT_TRUE(Eventually([this] { return caughtUp(); }));
+    ASSERT_NO_FATAL_FAILURE(expectNoConnectOverWaits({&front}));
+    expectTheRefusalHeard(1);
+  }
+
   SimFront second;
   CSessionHandle* session = nullptr;
 };
@@ -138,14 +153,11 @@ TEST_P(RefusalBehindHeldCallback, FrontIsNotConnectedAgainWhileHeldNorAfter) {
   }
   ASSERT_TRUE(spi.waitForHeld(1, kPatience));
   // Disconnected, with the refusal read but not handled.
-  ASSERT_NO_FATAL_FAILURE(expectNoConnectOverWaits({&front}));
-  EXPECT_EQ(spi.count("OnRtnErrorMsg"), 0u);
+  ASSERT_NO_FATAL_FAILURE(expectNothingWhileTheRefusalWaits());
 
   spi.release();
   ASSERT_TRUE(spi.waitFor("OnRtnTradingDay", 2, kPatience));
-  ASSERT_TRUE(Eventually([this] { return caughtUp(); }));
-  ASSERT_NO_FATAL_FAILURE(expectNoConnectOverWaits({&front}));
-  expectTheRefusalHeard(1);
+  ASSERT_NO_FATAL_FAILURE(expectTheRefusalStopsTheMonitor());
   EXPECT_EQ(session->m_enValidAPI.load(), CSessionHandle::INVALID_API_VERSION);
 }
 
@@ -312,15 +324,12 @@ TEST_P(RefusalWhileTheHeartbeatWaitsForTheSessionMutex, StopsTheReconnect) {
     ASSERT_TRUE(Eventually([this] { return lost(); }));
   }
   if (held) {
-    ASSERT_NO_FATAL_FAILURE(expectNoConnectOverWaits({&front}));
-    EXPECT_EQ(spi.count("OnRtnErrorMsg"), 0u);
+    ASSERT_NO_FATAL_FAILURE(expectNothingWhileTheRefusalWaits());
     EXPECT_EQ(session->m_enValidAPI.load(), CSessionHandle::VALID_API_VERSION);
     spi.release();
   }
   ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, kPatience));
-  ASSERT_TRUE(Eventually([this] { return caughtUp(); }));
-  ASSERT_NO_FATAL_FAILURE(expectNoConnectOverWaits({&front}));
-  expectTheRefusalHeard(1);
+  ASSERT_NO_FATAL_FAILURE(expectTheRefusalStopsTheMonitor());
   for (const std::string& line : front.lines()) EXPECT_NE(line, SimFront::kHeartbeat);
 }
 
@@ -415,14 +424,11 @@ TEST_F(BehindCallback, RefusalReadAfterAHeartbeatFailedOnAStandingConnectionStop
   ASSERT_TRUE(Eventually([this] { return lost(); }));
   gate.passOne();
   ASSERT_TRUE(gate.waitForArrivals(2, kPatience));
-  ASSERT_NO_FATAL_FAILURE(expectNoConnectOverWaits({&front}));
-  EXPECT_EQ(spi.count("OnRtnErrorMsg"), 0u);
+  ASSERT_NO_FATAL_FAILURE(expectNothingWhileTheRefusalWaits());
 
   gate.open();
   ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, kPatience));
-  ASSERT_TRUE(Eventually([this] { return caughtUp(); }));
-  ASSERT_NO_FATAL_FAILURE(expectNoConnectOverWaits({&front}));
-  expectTheRefusalHeard(1);
+  ASSERT_NO_FATAL_FAILURE(expectTheRefusalStopsTheMonitor());
   EXPECT_EQ(front.connectionCount(), 1u);
 }
 
