@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -107,6 +108,17 @@ class BehindCallback : public korva_test::ManualClockSession {
     const std::optional<KORVAErrorRtnField> error = spi.record<KORVAErrorRtnField>("OnRtnErrorMsg");
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->nErrorID, LOW_API);
+  }
+
+  // Lets the callback thread go on (`release`) while the monitor sleeps in its latest
+  // wait, and returns once the loss has been reported and its notice has ended that wait:
+  // a wait passed from here on is one that ran out, not one that the notice cut short.
+  // Use with ASSERT_NO_FATAL_FAILURE.
+  void releaseUntilTheLossNoticeWakesTheMonitor(const std::function<void()>& release) {
+    const std::size_t asleepIn = clock.waitsBegun();
+    release();
+    ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, kPatience));
+    ASSERT_TRUE(clock.waitForWait(asleepIn + 1, kPatience)) << "the loss notice woke no wait";
   }
 
   // With a refusal read but not yet handled, the monitor connects to the front over its
@@ -211,8 +223,7 @@ TEST_P(ListWithARefusingFront, MonitorConnectsThroughTheAcceptingFrontOnceCaught
   }
   ASSERT_NO_FATAL_FAILURE(expectNoConnectOverWaits({&front, &second}));
 
-  spi.release();
-  ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, kPatience));
+  ASSERT_NO_FATAL_FAILURE(releaseUntilTheLossNoticeWakesTheMonitor([this] { spi.release(); }));
   ASSERT_TRUE(Eventually([this] { return caughtUp(); }));
   // The last verdict read accepts the library: the second front's answer, read after the
   // refusal, or the first front's own from the start.
@@ -269,8 +280,7 @@ TEST_F(BehindCallback, LossWhileHeldIsReconnectedOnceTheCallbackThreadIsReleased
   ASSERT_NO_FATAL_FAILURE(expectNoConnectOverWaits({&front}));
   EXPECT_EQ(spi.count("OnFrontDisconnected"), 0u);
 
-  spi.release();
-  ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, kPatience));
+  ASSERT_NO_FATAL_FAILURE(releaseUntilTheLossNoticeWakesTheMonitor([this] { spi.release(); }));
   ASSERT_TRUE(Eventually([this] { return caughtUp(); }));
   ASSERT_TRUE(passWait());
   ASSERT_TRUE(spi.waitFor("OnFrontConnected", 2, kPatience));
@@ -326,9 +336,10 @@ TEST_P(RefusalWhileTheHeartbeatWaitsForTheSessionMutex, StopsTheReconnect) {
   if (held) {
     ASSERT_NO_FATAL_FAILURE(expectNothingWhileTheRefusalWaits());
     EXPECT_EQ(session->m_enValidAPI.load(), CSessionHandle::VALID_API_VERSION);
-    spi.release();
+    ASSERT_NO_FATAL_FAILURE(releaseUntilTheLossNoticeWakesTheMonitor([this] { spi.release(); }));
+  } else {
+    ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, kPatience));
   }
-  ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, kPatience));
   ASSERT_NO_FATAL_FAILURE(expectTheRefusalStopsTheMonitor());
   for (const std::string& line : front.lines()) EXPECT_NE(line, SimFront::kHeartbeat);
 }
@@ -426,8 +437,7 @@ TEST_F(BehindCallback, RefusalReadAfterAHeartbeatFailedOnAStandingConnectionStop
   ASSERT_TRUE(gate.waitForArrivals(2, kPatience));
   ASSERT_NO_FATAL_FAILURE(expectNothingWhileTheRefusalWaits());
 
-  gate.open();
-  ASSERT_TRUE(spi.waitFor("OnFrontDisconnected", 1, kPatience));
+  ASSERT_NO_FATAL_FAILURE(releaseUntilTheLossNoticeWakesTheMonitor([&gate] { gate.open(); }));
   ASSERT_NO_FATAL_FAILURE(expectTheRefusalStopsTheMonitor());
   EXPECT_EQ(front.connectionCount(), 1u);
 }
