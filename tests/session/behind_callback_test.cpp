@@ -351,7 +351,8 @@ INSTANTIATE_TEST_SUITE_P(BehindCallback, RefusalWhileTheHeartbeatWaitsForTheSess
                          });
 
 // Lets the callback thread through the holding reports one at a time: each waits in its
-// callback for a pass of its own. Open once it goes, so that Release can end the thread.
+// callback for a pass of its own. The gate opens when it goes, so that Release can end
+// the callback thread.
 class ReportGate {
  public:
   explicit ReportGate(korva_test::RecordingSpi& spi) : state_(std::make_shared<State>()) {
