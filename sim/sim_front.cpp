@@ -34,6 +34,23 @@ void setFlag(int fd, int level, int option) {
   ::setsockopt(fd, level, option, &on, sizeof(on));
 }
 
+// A TCP socket bound to 127.0.0.1:`port` (an ephemeral port when 0), or -1 with errno set.
+// A restart must bind again while connections of the last run sit in TIME_WAIT.
+int bindLoopback(std::uint16_t port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return -1;
+  setFlag(fd, SOL_SOCKET, SO_REUSEADDR);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  ::inet_pton(AF_INET, kLoopback, &address.sin_addr);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) return fd;
+  const int reason = errno;
+  ::close(fd);
+  errno = reason;
+  return -1;
+}
+
 }  // namespace
 
 std::string CheckConnectAnswer::line() const {
@@ -53,13 +70,17 @@ std::string CheckConnectAnswer::line() const {
 
 SimFront::SimFront(std::size_t captureLimit) : log_(captureLimit) {}
 
-SimFront::~SimFront() { stop(); }
+SimFront::~SimFront() {
+  stop();
+  releasePort();
+}
 
 bool SimFront::start(std::uint16_t port) {
   if (server_.joinable()) {
     errno = EALREADY;
     return false;
   }
+  releasePort();
   wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (wakeFd_ < 0 || !openListener(port)) {
     const int reason = errno;  // closing the descriptors must not hide why
@@ -73,16 +94,9 @@ bool SimFront::start(std::uint16_t port) {
 }
 
 bool SimFront::openListener(std::uint16_t port) {
-  listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (listenFd_ < 0) return false;
-  // A restart must bind again while connections of the last run sit in TIME_WAIT.
-  setFlag(listenFd_, SOL_SOCKET, SO_REUSEADDR);
+  listenFd_ = bindLoopback(port);
+  if (listenFd_ < 0 || ::listen(listenFd_, kListenBacklog) != 0) return false;
   sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  ::inet_pton(AF_INET, kLoopback, &address.sin_addr);
-  if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) return false;
-  if (::listen(listenFd_, kListenBacklog) != 0) return false;
   socklen_t length = sizeof(address);
   if (::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) return false;
   std::lock_guard<std::mutex> lock(mutex_);
@@ -98,6 +112,17 @@ void SimFront::stop() {
   server_.join();
   closeConnection();
   closeDescriptors();
+  holdPort();
+}
+
+// Bound but not listening: connections are refused, and no ephemeral bind of another
+// process gets the port. Without it, a test's client still dialing a stopped front could
+// reach a front that another test had just started on the freed port.
+void SimFront::holdPort() { heldPortFd_ = bindLoopback(port()); }
+
+void SimFront::releasePort() {
+  if (heldPortFd_ >= 0) ::close(heldPortFd_);
+  heldPortFd_ = -1;
 }
 
 void SimFront::closeDescriptors() {

@@ -66,7 +66,8 @@ class SimFront {
   // the front is already running, with errno telling why (EALREADY for the latter).
   bool start(std::uint16_t port = 0);
   // Ends the connection, the flood and every thread of the front. Captured lines, the
-  // connection count and the answer settings stay for the next start().
+  // connection count and the answer settings stay for the next start(). The port stays
+  // held, refusing connections, until the next start() or the front's end.
   void stop();
   bool running() const;
   // The port of the current or last run.
@@ -146,6 +147,8 @@ class SimFront {
   AnswerSettings answerSettings() const;
   void wakeServer();
   void closeDescriptors();
+  void holdPort();
+  void releasePort();
 
   LineLog log_;
   Flood flood_;
@@ -159,6 +162,7 @@ class SimFront {
 
   int listenFd_ = -1;
   int wakeFd_ = -1;
+  int heldPortFd_ = -1;  // bound to the stopped front's port, not listening
   std::atomic<bool> stopping_{false};
   std::thread server_;
 };

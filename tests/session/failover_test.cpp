@@ -65,15 +65,6 @@ long residentKb() {
   return -1;
 }
 
-// A port on 127.0.0.1 that refuses connections: it was just free.
-std::uint16_t refusingPort() {
-  SimFront probe;
-  if (!probe.start()) return 0;
-  const std::uint16_t port = probe.port();
-  probe.stop();
-  return port;
-}
-
 // A front that takes the connection, reads the check-connect line and resets the
 // connection (RST, not an orderly close) without answering.
 class ResettingFront {
@@ -288,9 +279,10 @@ TEST(Failover, ConnectAttemptsLeaveNoMemoryBehind) {
   static constexpr int kAttempts = 5000;
   // Each attempt used to keep about 680 bytes until Release: over 3 MB here.
   static constexpr long kAllowedGrowthKb = 512;
-  const std::uint16_t port = refusingPort();
-  ASSERT_NE(port, 0);
-  std::string list = "tcp://127.0.0.1:" + std::to_string(port);
+  SimFront stopped;  // holds its port, where connections are refused
+  ASSERT_TRUE(stopped.start());
+  stopped.stop();
+  std::string list = stopped.frontAddress();
   RecordingSpi spi;
   ApiPtr api = createApi(kLongCheckConnectWaitUs);
   for (int i = 0; i < kWarmUpAttempts; ++i) ASSERT_EQ(api->Init(&list[0], &spi), -1);

@@ -1,6 +1,10 @@
 #include "sim/sim_front.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -179,6 +183,22 @@ TEST_F(SimFrontTest, KeepsAHalfClosedConnectionOpenOnlyWhenAsked) {
     std::string bytes;
     EXPECT_TRUE(client->readToEnd(bytes, kWait));
   }
+}
+
+// A client still dialing a stopped front must not reach a front that another process
+// started meanwhile on the freed port: the stopped front holds it, refusing connections.
+TEST_F(SimFrontTest, StoppedFrontHoldsItsPort) {
+  const std::uint16_t port = front.port();
+  front.stop();
+  EXPECT_FALSE(TestClient(port).connected());
+  const int other = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(other, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  EXPECT_NE(::bind(other, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ::close(other);
 }
 
 TEST_F(SimFrontTest, NewClientReplacesTheCurrentOne) {
