@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -229,6 +228,31 @@ bool tryEntry(CSessionHandle* sh, const char* entry, const std::string& list, KO
   return CheckConnect(sh, connection, sock);
 }
 
+// Init keeps the current connection: it stands, and the last verdict accepted the library.
+bool keepsCurrent(CSessionHandle* sh) {
+  return sh->m_enValidAPI.load() == CSessionHandle::VALID_API_VERSION && sh->connectionStands();
+}
+
+void logInit(CSessionHandle* sh, const std::string& list, KORVASTRADOAPI::KORVATraderSpi* pSpi) {
+  sh->TD_LOG(4, "TradeInit: front=%s, spi=%ld, thrid=%u", list.c_str(), reinterpret_cast<long>(pSpi),
+             KORVAAPI::LogThreadId());
+}
+
+// Init's work under the session mutex: keeps a standing connection, or connects through
+// `list`.
+int connectHeld(CSessionHandle* sh, const std::string& list, KORVASTRADOAPI::KORVATraderSpi* pSpi) {
+  if (sh->isQuit()) return -1;
+  if (apr_socket_t* current = sh->m_connector.load()) {
+    if (keepsCurrent(sh)) return 0;
+    CloseSocket(sh, current);
+  }
+  for (const auto& entry : splitFrontList(list)) {
+    if (sh->isQuit()) return -1;  // a Release meanwhile ends the search
+    if (tryEntry(sh, entry.c_str(), list, pSpi)) return 0;
+  }
+  return -1;
+}
+
 }  // namespace
 
 void getAddress(std::string str, std::string& protocol, std::string& addr, unsigned short& port) {
@@ -288,23 +312,24 @@ int CloseSocket(CSessionHandle* sh, apr_socket_t* sock) {
 }
 
 int ConnectSession(CSessionHandle* sh, const char* pszFrontAddr, KORVASTRADOAPI::KORVATraderSpi* pSpi) {
-  std::unique_lock<const KORVAAPI::MutexLock> guard(sh->m_locker, std::defer_lock);
-  // The monitor reconnects with the session's own list, which an Init of the application
-  // rewrites under the session mutex: that list is read under it.
-  if (pszFrontAddr == sh->m_addrStr) guard.lock();
   const std::string list = CopyFrontList(pszFrontAddr);
-  sh->TD_LOG(4, "TradeInit: front=%s, spi=%ld, thrid=%u", list.c_str(), reinterpret_cast<long>(pSpi),
-             KORVAAPI::LogThreadId());
-  const auto entries = splitFrontList(list);
-  if (!guard.owns_lock()) guard.lock();
-  if (sh->isQuit()) return -1;
-  if (apr_socket_t* current = sh->m_connector.load()) {
-    if (sh->m_enValidAPI.load() == CSessionHandle::VALID_API_VERSION && sh->connectionStands()) return 0;
-    CloseSocket(sh, current);
+  logInit(sh, list, pSpi);
+  KORVAAPI::MutexLockGuard guard(sh->m_locker);
+  return connectHeld(sh, list, pSpi);
+}
+
+Reconnect ReconnectSession(CSessionHandle* sh, const std::function<void()>& goingOn) {
+  KORVAAPI::MutexLockGuard guard(sh->m_locker);
+  if (!keepsCurrent(sh)) {
+    // A connection seen ended has every chunk read from it counted, and only an Init,
+    // which holds this mutex, makes another: whatever an Init read is counted by now.
+    if (!sh->readProgress_.allHandled()) return Reconnect::kHeld;
+    if (sh->m_enValidAPI.load() != CSessionHandle::VALID_API_VERSION) return Reconnect::kRefused;
   }
-  for (const auto& entry : entries) {
-    if (sh->isQuit()) return -1;  // a Release meanwhile ends the search
-    if (tryEntry(sh, entry.c_str(), list, pSpi)) return 0;
-  }
-  return -1;
+  goingOn();
+  // The list of the last connect, which an Init of the application rewrites under this mutex.
+  const std::string list = CopyFrontList(sh->m_addrStr);
+  KORVASTRADOAPI::KORVATraderSpi* const spi = sh->m_pSpi.load();
+  logInit(sh, list, spi);
+  return connectHeld(sh, list, spi) == 0 ? Reconnect::kConnected : Reconnect::kFailed;
 }

@@ -2,6 +2,7 @@
 
 #include <apr_network_io.h>
 
+#include <functional>
 #include <string>
 
 #include "session/session_handle.h"
@@ -22,3 +23,18 @@ int CloseSocket(CSessionHandle* sh, apr_socket_t* sock);
 // Connects the session to the first front of the list that accepts the check-connect
 // exchange (holding the session mutex throughout); 0 on success, -1 otherwise.
 int ConnectSession(CSessionHandle* sh, const char* pszFrontAddr, KORVASTRADOAPI::KORVATraderSpi* pSpi);
+
+// How the monitor's reconnect ended.
+enum class Reconnect {
+  kConnected,  // a connection stands: the one kept, or one made through the list
+  kFailed,     // no front of the list accepted the library
+  kHeld,       // a chunk read is not handled yet and may hold a refusal: nothing was done
+  kRefused,    // the last check-connect answer handled refused the library: nothing was done
+};
+
+// Init as the monitor runs it, with the session's own list and callback object. Whether
+// to go on is decided in one step with the connect, under the session mutex, so that an
+// Init of the application in between cannot lead it to a front that refused the library.
+// A standing connection is kept, as Init keeps it. `goingOn` runs under the mutex once the
+// reconnect goes on (neither held nor refused), before Init's first log line.
+Reconnect ReconnectSession(CSessionHandle* sh, const std::function<void()>& goingOn);

@@ -32,8 +32,8 @@ class MonitorPolicy {
   void onHeartBeatSent(std::int64_t nowUs);
   // The reconnect that is due waits for the callback thread.
   void onReconnectHeld(std::int64_t nowUs);
-  // The heartbeat could not be sent: reconnect now. True the first time since the last
-  // successful reconnect, when the loss is to be logged.
+  // The heartbeat could not be sent, and the reconnect goes on (nothing holds it). True the
+  // first time since the last successful reconnect, when the loss is to be logged.
   bool onHeartBeatFailed();
   // A reconnect attempt ended at `nowUs`.
   void onReconnected(std::int64_t nowUs, bool succeeded, bool disconnected);

@@ -35,7 +35,7 @@ void handOn(CSessionHandle* sh, data_node* node, apr_size_t got, bool moreWaitin
   sh->replySpin_.noteReceived(KORVAAPI::monotonicNanos());
   node->buf_len = got;
   node->isSingleCmd = false;
-  if (sh->pushUnrung(node)) sh->readProgress_.noteQueued();
+  if (!sh->pushUnrung(node)) sh->readProgress_.noteDropped();
   if (moreWaiting && unrung + 1 < kNodesPerRing) {
     ++unrung;
   } else {
@@ -177,6 +177,7 @@ void CRecvTask::run(void*) {
     kept = nullptr;
     apr_size_t got = data_node::kReadSize;
     apr_status_t rv;
+    bool gotData;
     {
       ConnectionBook::Locked book(m_sh->connections_);
       if (!book.isCurrent(connection)) {  // closed by Init since the poll
@@ -184,9 +185,13 @@ void CRecvTask::run(void*) {
         continue;
       }
       rv = apr_socket_recv(m_sh->m_connector.load(), node->buff, &got);
+      gotData = rv == APR_SUCCESS && got > 0;
+      // Counted before the book is let go: whoever sees the connection ended sees this
+      // chunk counted.
+      if (gotData) m_sh->readProgress_.noteRead();
     }
     node->connection = connection;
-    if (rv == APR_SUCCESS && got > 0) {
+    if (gotData) {
       spinner.found();
       moreWaiting = got == data_node::kReadSize;
       handOn(m_sh, node, got, moreWaiting, unrung);

@@ -161,7 +161,7 @@ class CSessionHandle : public SessionPort {
   // "atomic", a named lock, or "set before the threads start" (then only read).
 
   // The front list of the last Init; under m_locker (Init writes it, the monitor's
-  // reconnect reads it through Init).
+  // reconnect reads it).
   char m_addrStr[kAddrListSize];
   // Its own lock: the callback thread sets it for the live connection whose answer
   // accepted the library, with connections_ locked; requests copy it with its connection;
@@ -169,7 +169,7 @@ class CSessionHandle : public SessionPort {
   CSessionKey m_key;
   // Atomic: Init sets it, Release clears it, the callback thread reads it per line.
   std::atomic<KORVASTRADOAPI::KORVATraderSpi*> m_pSpi{nullptr};
-  // Set before the threads start (by the factory).
+  // The API object that owns the session. Set before the threads start (by the factory).
   KORVASTRADOAPI::KORVATraderApi* m_pApi = nullptr;
   // Local IP and MAC of the connected socket; under m_locker (Init writes, login reads).
   KORVAAPI::CAddrConf m_addr_conf;
@@ -223,7 +223,7 @@ class CSessionHandle : public SessionPort {
   // When the receive and callback threads spin for a reply rather than sleep: sends and
   // receipts mark it. Its members are atomic.
   KORVAAPI::SpinWindow replySpin_;
-  // How far the callback thread has come through what the receive thread queued; the
+  // How far the callback thread has come through what the receive thread read; the
   // monitor reconnects on the check-connect verdict only once it covers every chunk read.
   // Its members are atomic.
   ReadProgress readProgress_;

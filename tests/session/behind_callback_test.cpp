@@ -1,10 +1,10 @@
 // The monitor's reconnect rests on the check-connect verdict, which the callback thread
 // sets, while the receive thread marks a loss as soon as it reads it. Behind a callback
 // thread held in an application callback, the monitor reconnects only once every chunk
-// read has been handled, and it reads the verdict again after a heartbeat it could not
-// send: a refusal still queued stops the reconnect, and an acceptance read after a refusal
-// lets it go on. Heartbeats keep their schedule meanwhile. The monitor's clock moves only
-// when the test moves it.
+// read has been handled, and it reads the verdict in the same step as it connects, under
+// the session mutex: a refusal still queued stops the reconnect, whichever Init read it,
+// and an acceptance read after a refusal lets it go on. Heartbeats keep their schedule
+// meanwhile. The monitor's clock moves only when the test moves it.
 #include <apr_portable.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -14,13 +14,17 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "KORVAApiError.h"
@@ -31,6 +35,7 @@
 #include "support/connected_api.h"
 #include "support/manual_clock_session.h"
 #include "support/recording_spi.h"
+#include "support/temp_dir.h"
 
 using korva_sim::SimFront;
 using korva_test::Eventually;
@@ -47,6 +52,55 @@ constexpr long kGivenUpCheckConnectWaitUs = 300000;
 constexpr std::size_t kMonitorWaits = 3;
 
 const korva_sim::CheckConnectAnswer kRefusal = korva_test::NewerApiWantedAnswer();
+
+// Lets the callback thread through the calls of one callback one at a time: each waits in
+// the callback for a pass of its own. The gate opens when it goes, so that Release can end
+// the callback thread.
+class CallbackGate {
+ public:
+  CallbackGate(korva_test::RecordingSpi& spi, const std::string& callback) : state_(std::make_shared<State>()) {
+    spi.setHook(callback, [state = state_](const korva_test::RecordedCall&) { state->enter(); });
+  }
+  ~CallbackGate() { open(); }
+  CallbackGate(const CallbackGate&) = delete;
+  CallbackGate& operator=(const CallbackGate&) = delete;
+
+  // True once `count` calls have come to the gate, the last of them waiting in it.
+  bool waitForArrivals(std::size_t count, std::chrono::seconds timeout) {
+    std::unique_lock<std::mutex> lock(state_->mutex);
+    return state_->changed.wait_for(lock, timeout, [&] { return state_->arrived >= count; });
+  }
+  void passOne() {
+    state_->change([](State& state) { ++state.passes; });
+  }
+  void open() {
+    state_->change([](State& state) { state.open = true; });
+  }
+
+ private:
+  struct State {
+    void enter() {
+      std::unique_lock<std::mutex> lock(mutex);
+      ++arrived;
+      changed.notify_all();
+      changed.wait(lock, [this] { return open || passes > 0; });
+      if (!open) --passes;
+    }
+    template <class Change>
+    void change(Change apply) {
+      std::lock_guard<std::mutex> lock(mutex);
+      apply(*this);
+      changed.notify_all();
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t arrived = 0;
+    std::size_t passes = 0;
+    bool open = false;
+  };
+  std::shared_ptr<State> state_;
+};
 
 class BehindCallback : public korva_test::ManualClockSession {
  protected:
@@ -134,6 +188,15 @@ class BehindCallback : public korva_test::ManualClockSession {
     ASSERT_TRUE(Eventually([this] { return caughtUp(); }));
     ASSERT_NO_FATAL_FAILURE(expectNoConnectOverWaits({&front}));
     expectTheRefusalHeard(1);
+  }
+
+  // The refusal waits behind a call held in `gate`: nothing is connected meanwhile, and
+  // once the gate opens, the refusal is heard once and stops the monitor. Use with
+  // ASSERT_NO_FATAL_FAILURE.
+  void expectTheRefusalToWaitBehind(CallbackGate& gate) {
+    ASSERT_NO_FATAL_FAILURE(expectNothingWhileTheRefusalWaits());
+    ASSERT_NO_FATAL_FAILURE(releaseUntilTheLossNoticeWakesTheMonitor([&gate] { gate.open(); }));
+    ASSERT_NO_FATAL_FAILURE(expectTheRefusalStopsTheMonitor());
   }
 
   SimFront second;
@@ -305,8 +368,8 @@ class RefusalWhileTheHeartbeatWaitsForTheSessionMutex : public BehindCallback,
 // send it; meanwhile the front refuses the library and closes. The send fails, and the
 // refusal stops the reconnect that a failed heartbeat would bring: handled by then on a
 // free callback thread, or read but not yet handled behind a held one, where only the
-// reconnect's wait for the callback thread, and its second reading of the verdict after
-// it, keep the monitor away from the refusing front.
+// reconnect's wait for the callback thread, and its reading of the verdict after it, keep
+// the monitor away from the refusing front.
 TEST_P(RefusalWhileTheHeartbeatWaitsForTheSessionMutex, StopsTheReconnect) {
   const bool held = GetParam() == CallbackThread::kHeld;
   ASSERT_EQ(init(front.frontAddress()), 0);
@@ -350,55 +413,6 @@ INSTANTIATE_TEST_SUITE_P(BehindCallback, RefusalWhileTheHeartbeatWaitsForTheSess
                            return std::string(NameOf(info.param));
                          });
 
-// Lets the callback thread through the holding reports one at a time: each waits in its
-// callback for a pass of its own. The gate opens when it goes, so that Release can end
-// the callback thread.
-class ReportGate {
- public:
-  explicit ReportGate(korva_test::RecordingSpi& spi) : state_(std::make_shared<State>()) {
-    spi.setHook("OnRtnTradingDay", [state = state_](const korva_test::RecordedCall&) { state->enter(); });
-  }
-  ~ReportGate() { open(); }
-  ReportGate(const ReportGate&) = delete;
-  ReportGate& operator=(const ReportGate&) = delete;
-
-  // True once `count` reports have come to the gate, the last of them waiting in it.
-  bool waitForArrivals(std::size_t count, std::chrono::seconds timeout) {
-    std::unique_lock<std::mutex> lock(state_->mutex);
-    return state_->changed.wait_for(lock, timeout, [&] { return state_->arrived >= count; });
-  }
-  void passOne() {
-    state_->change([](State& state) { ++state.passes; });
-  }
-  void open() {
-    state_->change([](State& state) { state.open = true; });
-  }
-
- private:
-  struct State {
-    void enter() {
-      std::unique_lock<std::mutex> lock(mutex);
-      ++arrived;
-      changed.notify_all();
-      changed.wait(lock, [this] { return open || passes > 0; });
-      if (!open) --passes;
-    }
-    template <class Change>
-    void change(Change apply) {
-      std::lock_guard<std::mutex> lock(mutex);
-      apply(*this);
-      changed.notify_all();
-    }
-
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::size_t arrived = 0;
-    std::size_t passes = 0;
-    bool open = false;
-  };
-  std::shared_ptr<State> state_;
-};
-
 // The library's socket sends no more, while the front can still send to it: the next
 // heartbeat fails, and nothing that the receive thread reads ends the connection.
 ::testing::AssertionResult EndTheLibrarysSending(CSessionHandle* session) {
@@ -411,14 +425,14 @@ class ReportGate {
 
 // A heartbeat fails while the connection still stands, the callback thread held in a
 // report. Then the front refuses the library behind a second report and closes. The
-// monitor keeps the standing connection as Init would, and marks nothing then: once the
-// callback thread is past the first report, the refusal, read after the failed heartbeat,
-// is still unhandled, and no reconnect may come before it is.
+// monitor keeps the standing connection as Init would: once the callback thread is past
+// the first report, the refusal, read after the failed heartbeat, is still unhandled, and
+// no reconnect may come before it is.
 TEST_F(BehindCallback, RefusalReadAfterAHeartbeatFailedOnAStandingConnectionStopsTheReconnect) {
   front.setKeepHalfClosed(true);
   ASSERT_EQ(init(), 0);
   ASSERT_TRUE(spi.waitFor("OnFrontConnected", 1, kPatience));
-  ReportGate gate(spi);
+  CallbackGate gate(spi, "OnRtnTradingDay");
   ASSERT_TRUE(front.send(korva_test::kHoldingReport));
   ASSERT_TRUE(gate.waitForArrivals(1, kPatience));
   ASSERT_TRUE(EndTheLibrarysSending(session));
@@ -436,11 +450,124 @@ TEST_F(BehindCallback, RefusalReadAfterAHeartbeatFailedOnAStandingConnectionStop
   ASSERT_TRUE(Eventually([this] { return lost(); }));
   gate.passOne();
   ASSERT_TRUE(gate.waitForArrivals(2, kPatience));
-  ASSERT_NO_FATAL_FAILURE(expectNothingWhileTheRefusalWaits());
-
-  ASSERT_NO_FATAL_FAILURE(releaseUntilTheLossNoticeWakesTheMonitor([&gate] { gate.open(); }));
-  ASSERT_NO_FATAL_FAILURE(expectTheRefusalStopsTheMonitor());
+  ASSERT_NO_FATAL_FAILURE(expectTheRefusalToWaitBehind(gate));
   EXPECT_EQ(front.connectionCount(), 1u);
+}
+
+// The application's Init on a thread of its own, held where it makes its new connection
+// current: the test holds the connection book, which Init locks then. Until finish(), that
+// Init holds the session mutex, having connected.
+class PinnedInit {
+ public:
+  PinnedInit(CSessionHandle& session, std::function<int()> init)
+      : book_(std::in_place, session.connections_), thread_([this, init = std::move(init)] { result_ = init(); }) {}
+  ~PinnedInit() { finish(); }
+  PinnedInit(const PinnedInit&) = delete;
+  PinnedInit& operator=(const PinnedInit&) = delete;
+
+  // Lets the Init go on; its result once it has returned.
+  int finish() {
+    book_.reset();
+    if (thread_.joinable()) thread_.join();
+    return result_;
+  }
+
+ private:
+  std::optional<ConnectionBook::Locked> book_;
+  int result_ = 0;
+  std::thread thread_;
+};
+
+class RefusalMetByTheApplicationsInit : public BehindCallback, public ::testing::WithParamInterface<CallbackThread> {};
+
+// After a loss, a heartbeat of the monitor fails while the application's Init holds the
+// session mutex, and the reconnect waits for the mutex. That Init meets the front's
+// refusal: handled at once on a free callback thread, or read behind one held in the
+// loss's OnFrontDisconnected. The reconnect decides once it has the mutex, and does not
+// connect to the refusing front.
+TEST_P(RefusalMetByTheApplicationsInit, KeepsTheReconnectThatWaitedForTheSessionMutexAwayFromTheFront) {
+  const bool held = GetParam() == CallbackThread::kHeld;
+  ASSERT_EQ(init(), 0);
+  ASSERT_TRUE(spi.waitFor("OnFrontConnected", 1, kPatience));
+  CallbackGate lossNotice(spi, "OnFrontDisconnected");
+  if (!held) lossNotice.open();
+  ASSERT_TRUE(clock.waitForWait(1, kPatience));
+  front.closeConnection();
+  ASSERT_TRUE(lossNotice.waitForArrivals(1, kPatience));
+  if (!held) {
+    ASSERT_TRUE(clock.waitForWait(2, kPatience)) << "the loss notice woke no wait";
+  }
+  // A first Init of the application finds no front, having closed the lost connection's
+  // socket: the heartbeat fails without waiting for the session mutex.
+  ASSERT_TRUE(second.start());
+  second.stop();
+  ASSERT_EQ(init(second.frontAddress()), -1);
+
+  korva_test::RefuseAndClose(front, kRefusal);
+  PinnedInit applicationInit(*session, [this] { return init(); });
+  ASSERT_TRUE(front.waitForConnection(kPatience, 2));
+  const std::size_t heartbeatWait = clock.waitsBegun();
+  const std::optional<std::int64_t> deadline = clock.waitForWait(heartbeatWait, kPatience);
+  ASSERT_TRUE(deadline);
+  clock.advanceTo(*deadline);
+  ASSERT_TRUE(clock.waitForSleepAfterWait(heartbeatWait, kPatience)) << "the reconnect does not wait for the mutex";
+  EXPECT_EQ(applicationInit.finish(), -1);
+
+  if (held) {
+    ASSERT_NO_FATAL_FAILURE(expectTheRefusalToWaitBehind(lossNotice));
+  } else {
+    ASSERT_NO_FATAL_FAILURE(expectTheRefusalStopsTheMonitor());
+  }
+  EXPECT_EQ(front.connectionCount(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BehindCallback, RefusalMetByTheApplicationsInit,
+                         ::testing::Values(CallbackThread::kFree, CallbackThread::kHeld),
+                         [](const ::testing::TestParamInfo<CallbackThread>& info) {
+                           return std::string(NameOf(info.param));
+                         });
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::size_t CountOf(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+// The reconnect is held behind a report whose callback blocks, the connection lost.
+// Meanwhile the application's Init reads the front's refusal, which waits behind that
+// report. Once the callback thread is past the report, held in the loss's
+// OnFrontDisconnected, every chunk read before the reconnect was first held has been
+// handled, but not the refusal: the reconnect stays held, and logs nothing that says a
+// reconnect is under way.
+TEST_F(BehindCallback, RefusalReadByTheApplicationsInitWhileTheReconnectIsHeldKeepsItHeld) {
+  const korva_test::TempDir dir;
+  const std::string log = dir.path() + "/api.log";
+  ASSERT_EQ(api->OpenApiLog(log.c_str()), 0);
+  ASSERT_EQ(init(), 0);
+  ASSERT_TRUE(spi.waitFor("OnFrontConnected", 1, kPatience));
+  CallbackGate lossNotice(spi, "OnFrontDisconnected");
+  spi.hold();
+  ASSERT_TRUE(front.send(korva_test::kHoldingReport));
+  ASSERT_TRUE(spi.waitForHeld(1, kPatience));
+  front.closeConnection();
+  ASSERT_TRUE(Eventually([this] { return lost(); }));
+  ASSERT_TRUE(passWait());  // the heartbeat fails, and the reconnect is held
+
+  korva_test::RefuseAndClose(front, kRefusal);
+  ASSERT_EQ(init(), -1);
+  spi.release();
+  ASSERT_TRUE(lossNotice.waitForArrivals(1, kPatience));
+  ASSERT_NO_FATAL_FAILURE(expectTheRefusalToWaitBehind(lossNotice));
+  EXPECT_EQ(front.connectionCount(), 2u);
+  api.reset();
+  const std::string text = ReadFile(log);
+  EXPECT_EQ(CountOf(text, "ready to reconnect"), 0u);
+  EXPECT_EQ(CountOf(text, "TradeInit: "), 2u) << "only the application's two";
 }
 
 }  // namespace

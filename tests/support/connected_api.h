@@ -144,12 +144,9 @@ inline bool FrontHasReadTheLinesSent(korva_sim::SimFront& front, KORVASTRADOAPI:
   return front.waitForLine(kMarker, patience, linesBefore).has_value();
 }
 
-// The callback thread has handled every chunk that the receive thread queued. The monitor
+// The callback thread has handled every chunk that the receive thread read. The monitor
 // reconnects only then: until then a reconnect that is due is put off by a reconnect wait.
-inline bool CallbackCaughtUp(KORVASTRADOAPI::KORVATraderApi* api) {
-  const ReadProgress& progress = SessionOf(api)->readProgress_;
-  return progress.handledUpTo(progress.queued());
-}
+inline bool CallbackCaughtUp(KORVASTRADOAPI::KORVATraderApi* api) { return SessionOf(api)->readProgress_.allHandled(); }
 
 // Login itself is tested on its own; elsewhere requests only need the session to count as
 // logged in.
