@@ -320,7 +320,11 @@ int ConnectSession(CSessionHandle* sh, const char* pszFrontAddr, KORVASTRADOAPI:
 
 Reconnect ReconnectSession(CSessionHandle* sh, const std::function<void()>& goingOn) {
   KORVAAPI::MutexLockGuard guard(sh->m_locker);
-  if (!keepsCurrent(sh)) {
+  // Looked at once: the receive thread may declare a loss meanwhile without this mutex, and
+  // a kept connection found lost later must not be replaced before the lines read up to
+  // the loss are handled.
+  const bool keep = keepsCurrent(sh);
+  if (!keep) {
     // A connection seen ended has every chunk read from it counted, and only an Init,
     // which holds this mutex, makes another: whatever an Init read is counted by now.
     if (!sh->readProgress_.allHandled()) return Reconnect::kHeld;
@@ -331,5 +335,6 @@ Reconnect ReconnectSession(CSessionHandle* sh, const std::function<void()>& goin
   const std::string list = CopyFrontList(sh->m_addrStr);
   KORVASTRADOAPI::KORVATraderSpi* const spi = sh->m_pSpi.load();
   logInit(sh, list, spi);
+  if (keep) return Reconnect::kConnected;
   return connectHeld(sh, list, spi) == 0 ? Reconnect::kConnected : Reconnect::kFailed;
 }
